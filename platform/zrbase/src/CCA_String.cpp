@@ -1,0 +1,189 @@
+#include "zrbase/CCA_String.h"
+
+#include <cstdio>
+#include <cwctype>
+#include <vector>
+
+namespace {
+template <class S, class C>
+int FindIn(const S& s, const C* sub, int start) {
+    if (!sub || start < 0 || static_cast<size_t>(start) > s.size()) return -1;
+    size_t p = s.find(sub, static_cast<size_t>(start));
+    return p == S::npos ? -1 : static_cast<int>(p);
+}
+template <class S, class C>
+int FindChar(const S& s, C c, int start) {
+    if (start < 0 || static_cast<size_t>(start) > s.size()) return -1;
+    size_t p = s.find(c, static_cast<size_t>(start));
+    return p == S::npos ? -1 : static_cast<int>(p);
+}
+template <class S>
+S MidOf(const S& s, int first, int count) {
+    if (first < 0) first = 0;
+    if (static_cast<size_t>(first) >= s.size() || count == 0) return S();
+    if (count < 0) return s.substr(static_cast<size_t>(first));
+    return s.substr(static_cast<size_t>(first), static_cast<size_t>(count));
+}
+template <class S>
+int ReplaceAll(S& s, const S& from, const S& to) {
+    if (from.empty()) return 0;
+    int n = 0;
+    size_t p = 0;
+    while ((p = s.find(from, p)) != S::npos) {
+        s.replace(p, from.size(), to);
+        p += to.size();
+        ++n;
+    }
+    return n;
+}
+}  // namespace
+
+int CCA_String::Find(const char* sub, int start) const { return FindIn(m_s, sub, start); }
+int CCA_String::Find(char c, int start) const { return FindChar(m_s, c, start); }
+int CCA_String::ReverseFind(char c) const {
+    size_t p = m_s.rfind(c);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+CCA_String CCA_String::Mid(int first, int count) const { return CCA_String(MidOf(m_s, first, count)); }
+CCA_String CCA_String::Right(int count) const {
+    if (count <= 0) return CCA_String();
+    if (static_cast<size_t>(count) >= m_s.size()) return *this;
+    return CCA_String(m_s.substr(m_s.size() - static_cast<size_t>(count)));
+}
+CCA_String& CCA_String::MakeUpper() {
+    for (char& c : m_s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return *this;
+}
+CCA_String& CCA_String::MakeLower() {
+    for (char& c : m_s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return *this;
+}
+int CCA_String::Replace(const char* from, const char* to) {
+    if (!from) return 0;
+    return ReplaceAll(m_s, std::string(from), std::string(to ? to : ""));
+}
+int CCA_String::Replace(char from, char to) {
+    int n = 0;
+    for (char& c : m_s)
+        if (c == from) { c = to; ++n; }
+    return n;
+}
+void CCA_String::Format(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    FormatV(format, ap);
+    va_end(ap);
+}
+void CCA_String::FormatV(const char* format, va_list args) {
+    if (!format) { m_s.clear(); return; }
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n < 0) { m_s.clear(); return; }
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format, args);
+    m_s.assign(buf.data(), static_cast<size_t>(n));
+}
+
+int CCA_WString::Find(const wchar_t* sub, int start) const { return FindIn(m_s, sub, start); }
+int CCA_WString::Find(wchar_t c, int start) const { return FindChar(m_s, c, start); }
+int CCA_WString::ReverseFind(wchar_t c) const {
+    size_t p = m_s.rfind(c);
+    return p == std::wstring::npos ? -1 : static_cast<int>(p);
+}
+CCA_WString CCA_WString::Mid(int first, int count) const { return CCA_WString(MidOf(m_s, first, count)); }
+CCA_WString CCA_WString::Right(int count) const {
+    if (count <= 0) return CCA_WString();
+    if (static_cast<size_t>(count) >= m_s.size()) return *this;
+    return CCA_WString(m_s.substr(m_s.size() - static_cast<size_t>(count)));
+}
+CCA_WString& CCA_WString::MakeUpper() {
+    for (wchar_t& c : m_s)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return *this;
+}
+CCA_WString& CCA_WString::MakeLower() {
+    for (wchar_t& c : m_s)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return *this;
+}
+int CCA_WString::Replace(const wchar_t* from, const wchar_t* to) {
+    if (!from) return 0;
+    return ReplaceAll(m_s, std::wstring(from), std::wstring(to ? to : L""));
+}
+int CCA_WString::Replace(wchar_t from, wchar_t to) {
+    int n = 0;
+    for (wchar_t& c : m_s)
+        if (c == from) { c = to; ++n; }
+    return n;
+}
+
+CCA_WString CCA_StringConverter::utf8_to_unicode(const char* s, int len) {
+    if (!s) return CCA_WString();
+    size_t n = len < 0 ? std::char_traits<char>::length(s) : static_cast<size_t>(len);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    std::wstring out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        unsigned c = p[i];
+        unsigned cp;
+        int extra;
+        if (c < 0x80) { cp = c; extra = 0; }
+        else if (c >= 0xC2 && c <= 0xDF) { cp = c & 0x1F; extra = 1; }
+        else if (c >= 0xE0 && c <= 0xEF) { cp = c & 0x0F; extra = 2; }
+        else if (c >= 0xF0 && c <= 0xF4) { cp = c & 0x07; extra = 3; }
+        else return CCA_WString();
+        if (i + static_cast<size_t>(extra) >= n && extra > 0) return CCA_WString();
+        for (int k = 1; k <= extra; ++k) {
+            unsigned cc = p[i + static_cast<size_t>(k)];
+            if ((cc & 0xC0) != 0x80) return CCA_WString();
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are invalid.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return CCA_WString();
+        out += static_cast<wchar_t>(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return CCA_WString(std::move(out));
+}
+
+CCA_String CCA_StringConverter::unicode_to_utf8(const wchar_t* s, int len) {
+    if (!s) return CCA_String();
+    size_t n = len < 0 ? std::char_traits<wchar_t>::length(s) : static_cast<size_t>(len);
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned long cp = static_cast<unsigned long>(s[i]);
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return CCA_String();
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return CCA_String(std::move(out));
+}
+
+int CCA_StringConverter::utf16_length(const wchar_t* s, int len) {
+    if (!s) return 0;
+    size_t n = len < 0 ? std::char_traits<wchar_t>::length(s) : static_cast<size_t>(len);
+    int units = 0;
+    for (size_t i = 0; i < n; ++i) units += static_cast<unsigned long>(s[i]) > 0xFFFF ? 2 : 1;
+    return units;
+}

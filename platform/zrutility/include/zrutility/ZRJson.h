@@ -1,0 +1,194 @@
+// JSON values of the utility library: a typed value tree (members keep their
+// insertion order) with a factory that parses and prints compact JSON text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zrbase/CCA_String.h"
+#include "zrutility/ZRSharedPtr.h"
+#include "zrutility/ZRUtilityExport.h"
+
+// Stored types. The numbers are fixed (the configuration store tests them).
+enum ZRJsonType : int {
+    ZRJsonType_Null = 0,
+    ZRJsonType_Int = 1,
+    ZRJsonType_UInt = 2,
+    ZRJsonType_Int64 = 3,
+    ZRJsonType_UInt64 = 4,
+    ZRJsonType_Float = 5,
+    ZRJsonType_Double = 6,
+    ZRJsonType_String = 7,
+    ZRJsonType_Bool = 8,
+    ZRJsonType_Array = 9,
+    ZRJsonType_Object = 10,
+};
+
+// A value node. Child nodes are owned by their parent; pointers to children stay
+// valid until that child is removed or replaced, or its parent is destroyed.
+//
+// Getters never fail: an absent key, an index out of range or a value of another
+// kind gives the default. Integer getters accept every integer type whose value
+// fits; float and double getters accept any number; bool and string getters accept
+// only their own type. Setters replace a value of another type.
+class ZRUTILITY_API ZRJson {
+public:
+    ZRJson();
+    explicit ZRJson(ZRJsonType type);
+    ZRJson(const ZRJson& other);
+    ZRJson& operator=(const ZRJson& other);
+    virtual ~ZRJson();
+
+    ZRJsonType GetType() const { return m_type; }
+    bool IsNull() const { return m_type == ZRJsonType_Null; }
+    bool IsObject() const { return m_type == ZRJsonType_Object; }
+    bool IsArray() const { return m_type == ZRJsonType_Array; }
+    bool IsString() const { return m_type == ZRJsonType_String; }
+    bool IsBool() const { return m_type == ZRJsonType_Bool; }
+    bool IsNumber() const;
+    bool IsInteger() const;
+
+    // ---- this node's own value
+    int AsInt(int def = 0) const;
+    unsigned AsUInt(unsigned def = 0) const;
+    int64_t AsInt64(int64_t def = 0) const;
+    uint64_t AsUInt64(uint64_t def = 0) const;
+    float AsFloat(float def = 0) const;
+    double AsDouble(double def = 0) const;
+    bool AsBool(bool def = false) const;
+    const char* AsString(const char* def = "") const;
+    size_t AsStringLength() const;
+
+    void SetNullValue();
+    void SetIntValue(int v);
+    void SetUIntValue(unsigned v);
+    void SetInt64Value(int64_t v);
+    void SetUInt64Value(uint64_t v);
+    void SetFloatValue(float v);
+    void SetDoubleValue(double v);
+    void SetBoolValue(bool v);
+    void SetStringValue(const char* v);
+    void SetStringValue(const char* v, size_t len);
+    // Becomes an empty object / array (whatever it held before).
+    void SetEmptyObject();
+    void SetEmptyArray();
+
+    // ---- object members
+    int MemberCount() const;
+    const char* MemberName(int index) const;
+    ZRJson* MemberValue(int index);
+    const ZRJson* MemberValue(int index) const;
+    bool HasMember(const char* key) const;
+    ZRJson* Member(const char* key);
+    const ZRJson* Member(const char* key) const;
+    bool RemoveMember(const char* key);
+
+    int GetInt(const char* key, int def = 0) const;
+    unsigned GetUInt(const char* key, unsigned def = 0) const;
+    int64_t GetInt64(const char* key, int64_t def = 0) const;
+    uint64_t GetUInt64(const char* key, uint64_t def = 0) const;
+    float GetFloat(const char* key, float def = 0) const;
+    double GetDouble(const char* key, double def = 0) const;
+    bool GetBool(const char* key, bool def = false) const;
+    const char* GetString(const char* key, const char* def = "") const;
+    // The member when it is an object / array, else null.
+    ZRJson* GetObject(const char* key);
+    const ZRJson* GetObject(const char* key) const;
+    ZRJson* GetArray(const char* key);
+    const ZRJson* GetArray(const char* key) const;
+
+    // Setters on members; a node that is not an object becomes an empty object first.
+    // Each answers the member node.
+    ZRJson* SetNull(const char* key);
+    ZRJson* SetInt(const char* key, int v);
+    ZRJson* SetUInt(const char* key, unsigned v);
+    ZRJson* SetInt64(const char* key, int64_t v);
+    ZRJson* SetUInt64(const char* key, uint64_t v);
+    ZRJson* SetFloat(const char* key, float v);
+    ZRJson* SetDouble(const char* key, double v);
+    ZRJson* SetBool(const char* key, bool v);
+    ZRJson* SetString(const char* key, const char* v);
+    ZRJson* Set(const char* key, const ZRJson& value);  // deep copy
+    // The member object / array, created (or replacing a value of another kind) on demand.
+    ZRJson* ObjectMember(const char* key);
+    ZRJson* ArrayMember(const char* key);
+
+    // ---- array elements
+    int Size() const;  // elements of an array, members of an object, else 0
+    ZRJson* At(int index);
+    const ZRJson* At(int index) const;
+    int GetIntAt(int index, int def = 0) const;
+    unsigned GetUIntAt(int index, unsigned def = 0) const;
+    float GetFloatAt(int index, float def = 0) const;
+    double GetDoubleAt(int index, double def = 0) const;
+    bool GetBoolAt(int index, bool def = false) const;
+    const char* GetStringAt(int index, const char* def = "") const;
+
+    // Inserts a deep copy at `index` (-1 or beyond the end appends, 0 prepends); a node
+    // that is not an array becomes an empty array first. Answers the new element.
+    ZRJson* Insert(int index, const ZRJson& value);
+    ZRJson* Append(const ZRJson& value) { return Insert(-1, value); }
+    ZRJson* AppendInt(int v);
+    ZRJson* AppendUInt(unsigned v);
+    ZRJson* AppendDouble(double v);
+    ZRJson* AppendFloat(float v);
+    ZRJson* AppendBool(bool v);
+    ZRJson* AppendString(const char* v);
+    ZRJson* AppendObject();
+    ZRJson* AppendArray();
+    bool RemoveAt(int index);
+
+    // Removes every member or element (the type stays).
+    void Clear();
+    ZRJson* Clone() const;
+    // Compact JSON text, keys in insertion order.
+    CCA_String ToString() const;
+    bool Equals(const ZRJson& other) const;
+
+private:
+    friend class ZRJsonBuilder;
+    struct MemberEntry;
+    void Reset(ZRJsonType type);
+    ZRJson* FindMember(const char* key) const;
+    ZRJson* EnsureMember(const char* key);
+    static ZRJson* New(ZRJsonType type);
+
+    ZRJsonType m_type;
+    union {
+        int32_t i;
+        uint32_t u;
+        int64_t i64;
+        uint64_t u64;
+        float f;
+        double d;
+        bool b;
+    } m_v;
+    std::string m_str;
+    std::vector<std::pair<std::string, std::unique_ptr<ZRJson>>> m_members;
+    std::vector<std::unique_ptr<ZRJson>> m_items;
+};
+
+class ZRUTILITY_API ZRJsonFactory {
+public:
+    // Maximum nesting depth of parsed text; deeper documents are refused.
+    static const int kMaxDepth = 512;
+
+    // Parses JSON text; null pointer on any error.
+    static ZRSharedPtr<ZRJson> Parse(const char* text);
+    static ZRSharedPtr<ZRJson> Parse(const char* text, size_t length);
+    static ZRSharedPtr<ZRJson> CreateObject();
+    static ZRSharedPtr<ZRJson> CreateArray();
+    static ZRSharedPtr<ZRJson> Create(ZRJsonType type);
+    // Deep copy; null in, null out.
+    static ZRSharedPtr<ZRJson> Copy(const ZRJson* value);
+    static CCA_String Print(const ZRJson* value);
+};
+
+// Fixed lower-case type names: "null", "bool", "int", "uint", "int64", "uint64",
+// "float", "double", "string", "array", "object".
+ZRUTILITY_API const char* GetJsonTypeString(ZRJsonType type);
+ZRUTILITY_API const char* GetJsonTypeString(const ZRJson* value);

@@ -1,0 +1,4 @@
+// Symbol visibility of the utility library.
+#pragma once
+
+#define ZRUTILITY_API __attribute__((visibility("default")))

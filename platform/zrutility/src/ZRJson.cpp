@@ -1,0 +1,494 @@
+#include "zrutility/ZRJson.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "rapidjson/encodedstream.h"
+#include "rapidjson/memorystream.h"
+#include "rapidjson/reader.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+ZRJson::ZRJson() : m_type(ZRJsonType_Null) { m_v.u64 = 0; }
+
+ZRJson::ZRJson(ZRJsonType type) : m_type(type) { m_v.u64 = 0; }
+
+ZRJson::ZRJson(const ZRJson& o) : m_type(o.m_type), m_v(o.m_v), m_str(o.m_str) {
+    m_members.reserve(o.m_members.size());
+    for (const auto& m : o.m_members) m_members.emplace_back(m.first, std::make_unique<ZRJson>(*m.second));
+    m_items.reserve(o.m_items.size());
+    for (const auto& e : o.m_items) m_items.push_back(std::make_unique<ZRJson>(*e));
+}
+
+ZRJson& ZRJson::operator=(const ZRJson& o) {
+    if (this != &o) {
+        ZRJson copy(o);
+        m_type = copy.m_type;
+        m_v = copy.m_v;
+        m_str.swap(copy.m_str);
+        m_members.swap(copy.m_members);
+        m_items.swap(copy.m_items);
+    }
+    return *this;
+}
+
+ZRJson::~ZRJson() = default;
+
+ZRJson* ZRJson::New(ZRJsonType type) { return new ZRJson(type); }
+
+void ZRJson::Reset(ZRJsonType type) {
+    m_type = type;
+    m_v.u64 = 0;
+    m_str.clear();
+    m_members.clear();
+    m_items.clear();
+}
+
+bool ZRJson::IsNumber() const {
+    switch (m_type) {
+        case ZRJsonType_Int: case ZRJsonType_UInt: case ZRJsonType_Int64: case ZRJsonType_UInt64:
+        case ZRJsonType_Float: case ZRJsonType_Double:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ZRJson::IsInteger() const {
+    return m_type == ZRJsonType_Int || m_type == ZRJsonType_UInt || m_type == ZRJsonType_Int64 ||
+           m_type == ZRJsonType_UInt64;
+}
+
+namespace {
+// Integer value of an integer node as a signed/unsigned pair; false for other kinds.
+bool IntegerOf(ZRJsonType t, int64_t i64, uint64_t u64, int32_t i, uint32_t u, bool& neg, uint64_t& mag) {
+    switch (t) {
+        case ZRJsonType_Int: neg = i < 0; mag = neg ? static_cast<uint64_t>(-static_cast<int64_t>(i)) : static_cast<uint64_t>(i); return true;
+        case ZRJsonType_UInt: neg = false; mag = u; return true;
+        case ZRJsonType_Int64:
+            neg = i64 < 0;
+            mag = neg ? static_cast<uint64_t>(0) - static_cast<uint64_t>(i64) : static_cast<uint64_t>(i64);
+            return true;
+        case ZRJsonType_UInt64: neg = false; mag = u64; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+int ZRJson::AsInt(int def) const {
+    bool neg; uint64_t mag;
+    if (!IntegerOf(m_type, m_v.i64, m_v.u64, m_v.i, m_v.u, neg, mag)) return def;
+    if (neg) return mag <= static_cast<uint64_t>(INT_MAX) + 1 ? static_cast<int>(-static_cast<int64_t>(mag)) : def;
+    return mag <= static_cast<uint64_t>(INT_MAX) ? static_cast<int>(mag) : def;
+}
+
+unsigned ZRJson::AsUInt(unsigned def) const {
+    bool neg; uint64_t mag;
+    if (!IntegerOf(m_type, m_v.i64, m_v.u64, m_v.i, m_v.u, neg, mag)) return def;
+    if (neg || mag > UINT_MAX) return def;
+    return static_cast<unsigned>(mag);
+}
+
+int64_t ZRJson::AsInt64(int64_t def) const {
+    bool neg; uint64_t mag;
+    if (!IntegerOf(m_type, m_v.i64, m_v.u64, m_v.i, m_v.u, neg, mag)) return def;
+    if (neg) return mag <= static_cast<uint64_t>(INT64_MAX) + 1 ? static_cast<int64_t>(0 - mag) : def;
+    return mag <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(mag) : def;
+}
+
+uint64_t ZRJson::AsUInt64(uint64_t def) const {
+    bool neg; uint64_t mag;
+    if (!IntegerOf(m_type, m_v.i64, m_v.u64, m_v.i, m_v.u, neg, mag)) return def;
+    return neg ? def : mag;
+}
+
+double ZRJson::AsDouble(double def) const {
+    switch (m_type) {
+        case ZRJsonType_Int: return m_v.i;
+        case ZRJsonType_UInt: return m_v.u;
+        case ZRJsonType_Int64: return static_cast<double>(m_v.i64);
+        case ZRJsonType_UInt64: return static_cast<double>(m_v.u64);
+        case ZRJsonType_Float: return m_v.f;
+        case ZRJsonType_Double: return m_v.d;
+        default: return def;
+    }
+}
+
+float ZRJson::AsFloat(float def) const {
+    if (m_type == ZRJsonType_Float) return m_v.f;
+    return IsNumber() ? static_cast<float>(AsDouble()) : def;
+}
+
+bool ZRJson::AsBool(bool def) const { return m_type == ZRJsonType_Bool ? m_v.b : def; }
+
+const char* ZRJson::AsString(const char* def) const { return m_type == ZRJsonType_String ? m_str.c_str() : def; }
+
+size_t ZRJson::AsStringLength() const { return m_type == ZRJsonType_String ? m_str.size() : 0; }
+
+void ZRJson::SetNullValue() { Reset(ZRJsonType_Null); }
+void ZRJson::SetIntValue(int v) { Reset(ZRJsonType_Int); m_v.i = v; }
+void ZRJson::SetUIntValue(unsigned v) { Reset(ZRJsonType_UInt); m_v.u = v; }
+void ZRJson::SetInt64Value(int64_t v) { Reset(ZRJsonType_Int64); m_v.i64 = v; }
+void ZRJson::SetUInt64Value(uint64_t v) { Reset(ZRJsonType_UInt64); m_v.u64 = v; }
+void ZRJson::SetFloatValue(float v) { Reset(ZRJsonType_Float); m_v.f = v; }
+void ZRJson::SetDoubleValue(double v) { Reset(ZRJsonType_Double); m_v.d = v; }
+void ZRJson::SetBoolValue(bool v) { Reset(ZRJsonType_Bool); m_v.b = v; }
+void ZRJson::SetStringValue(const char* v) { SetStringValue(v, v ? std::strlen(v) : 0); }
+void ZRJson::SetStringValue(const char* v, size_t len) {
+    std::string s(v ? v : "", v ? len : 0);
+    Reset(ZRJsonType_String);
+    m_str.swap(s);
+}
+void ZRJson::SetEmptyObject() { Reset(ZRJsonType_Object); }
+void ZRJson::SetEmptyArray() { Reset(ZRJsonType_Array); }
+
+int ZRJson::MemberCount() const { return m_type == ZRJsonType_Object ? static_cast<int>(m_members.size()) : 0; }
+
+const char* ZRJson::MemberName(int index) const {
+    if (index < 0 || index >= MemberCount()) return nullptr;
+    return m_members[static_cast<size_t>(index)].first.c_str();
+}
+
+ZRJson* ZRJson::MemberValue(int index) {
+    if (index < 0 || index >= MemberCount()) return nullptr;
+    return m_members[static_cast<size_t>(index)].second.get();
+}
+
+const ZRJson* ZRJson::MemberValue(int index) const { return const_cast<ZRJson*>(this)->MemberValue(index); }
+
+ZRJson* ZRJson::FindMember(const char* key) const {
+    if (m_type != ZRJsonType_Object || !key) return nullptr;
+    for (const auto& m : m_members)
+        if (m.first == key) return m.second.get();
+    return nullptr;
+}
+
+bool ZRJson::HasMember(const char* key) const { return FindMember(key) != nullptr; }
+ZRJson* ZRJson::Member(const char* key) { return FindMember(key); }
+const ZRJson* ZRJson::Member(const char* key) const { return FindMember(key); }
+
+bool ZRJson::RemoveMember(const char* key) {
+    if (m_type != ZRJsonType_Object || !key) return false;
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        if (it->first == key) {
+            m_members.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int ZRJson::GetInt(const char* key, int def) const { const ZRJson* m = FindMember(key); return m ? m->AsInt(def) : def; }
+unsigned ZRJson::GetUInt(const char* key, unsigned def) const { const ZRJson* m = FindMember(key); return m ? m->AsUInt(def) : def; }
+int64_t ZRJson::GetInt64(const char* key, int64_t def) const { const ZRJson* m = FindMember(key); return m ? m->AsInt64(def) : def; }
+uint64_t ZRJson::GetUInt64(const char* key, uint64_t def) const { const ZRJson* m = FindMember(key); return m ? m->AsUInt64(def) : def; }
+float ZRJson::GetFloat(const char* key, float def) const { const ZRJson* m = FindMember(key); return m ? m->AsFloat(def) : def; }
+double ZRJson::GetDouble(const char* key, double def) const { const ZRJson* m = FindMember(key); return m ? m->AsDouble(def) : def; }
+bool ZRJson::GetBool(const char* key, bool def) const { const ZRJson* m = FindMember(key); return m ? m->AsBool(def) : def; }
+const char* ZRJson::GetString(const char* key, const char* def) const { const ZRJson* m = FindMember(key); return m ? m->AsString(def) : def; }
+
+ZRJson* ZRJson::GetObject(const char* key) { ZRJson* m = FindMember(key); return m && m->IsObject() ? m : nullptr; }
+const ZRJson* ZRJson::GetObject(const char* key) const { const ZRJson* m = FindMember(key); return m && m->IsObject() ? m : nullptr; }
+ZRJson* ZRJson::GetArray(const char* key) { ZRJson* m = FindMember(key); return m && m->IsArray() ? m : nullptr; }
+const ZRJson* ZRJson::GetArray(const char* key) const { const ZRJson* m = FindMember(key); return m && m->IsArray() ? m : nullptr; }
+
+ZRJson* ZRJson::EnsureMember(const char* key) {
+    if (m_type != ZRJsonType_Object) Reset(ZRJsonType_Object);
+    const char* k = key ? key : "";
+    if (ZRJson* m = FindMember(k)) return m;
+    m_members.emplace_back(k, std::unique_ptr<ZRJson>(New(ZRJsonType_Null)));
+    return m_members.back().second.get();
+}
+
+ZRJson* ZRJson::SetNull(const char* key) { ZRJson* m = EnsureMember(key); m->SetNullValue(); return m; }
+ZRJson* ZRJson::SetInt(const char* key, int v) { ZRJson* m = EnsureMember(key); m->SetIntValue(v); return m; }
+ZRJson* ZRJson::SetUInt(const char* key, unsigned v) { ZRJson* m = EnsureMember(key); m->SetUIntValue(v); return m; }
+ZRJson* ZRJson::SetInt64(const char* key, int64_t v) { ZRJson* m = EnsureMember(key); m->SetInt64Value(v); return m; }
+ZRJson* ZRJson::SetUInt64(const char* key, uint64_t v) { ZRJson* m = EnsureMember(key); m->SetUInt64Value(v); return m; }
+ZRJson* ZRJson::SetFloat(const char* key, float v) { ZRJson* m = EnsureMember(key); m->SetFloatValue(v); return m; }
+ZRJson* ZRJson::SetDouble(const char* key, double v) { ZRJson* m = EnsureMember(key); m->SetDoubleValue(v); return m; }
+ZRJson* ZRJson::SetBool(const char* key, bool v) { ZRJson* m = EnsureMember(key); m->SetBoolValue(v); return m; }
+ZRJson* ZRJson::SetString(const char* key, const char* v) { ZRJson* m = EnsureMember(key); m->SetStringValue(v); return m; }
+
+ZRJson* ZRJson::Set(const char* key, const ZRJson& value) {
+    ZRJson copy(value);  // value may be a descendant of this node
+    ZRJson* m = EnsureMember(key);
+    *m = copy;
+    return m;
+}
+
+ZRJson* ZRJson::ObjectMember(const char* key) {
+    ZRJson* m = EnsureMember(key);
+    if (!m->IsObject()) m->SetEmptyObject();
+    return m;
+}
+
+ZRJson* ZRJson::ArrayMember(const char* key) {
+    ZRJson* m = EnsureMember(key);
+    if (!m->IsArray()) m->SetEmptyArray();
+    return m;
+}
+
+int ZRJson::Size() const {
+    if (m_type == ZRJsonType_Array) return static_cast<int>(m_items.size());
+    if (m_type == ZRJsonType_Object) return static_cast<int>(m_members.size());
+    return 0;
+}
+
+ZRJson* ZRJson::At(int index) {
+    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_items.size())) return nullptr;
+    return m_items[static_cast<size_t>(index)].get();
+}
+const ZRJson* ZRJson::At(int index) const { return const_cast<ZRJson*>(this)->At(index); }
+
+int ZRJson::GetIntAt(int index, int def) const { const ZRJson* e = At(index); return e ? e->AsInt(def) : def; }
+unsigned ZRJson::GetUIntAt(int index, unsigned def) const { const ZRJson* e = At(index); return e ? e->AsUInt(def) : def; }
+float ZRJson::GetFloatAt(int index, float def) const { const ZRJson* e = At(index); return e ? e->AsFloat(def) : def; }
+double ZRJson::GetDoubleAt(int index, double def) const { const ZRJson* e = At(index); return e ? e->AsDouble(def) : def; }
+bool ZRJson::GetBoolAt(int index, bool def) const { const ZRJson* e = At(index); return e ? e->AsBool(def) : def; }
+const char* ZRJson::GetStringAt(int index, const char* def) const { const ZRJson* e = At(index); return e ? e->AsString(def) : def; }
+
+ZRJson* ZRJson::Insert(int index, const ZRJson& value) {
+    std::unique_ptr<ZRJson> copy(new ZRJson(value));
+    if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
+    ZRJson* raw = copy.get();
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        m_items.push_back(std::move(copy));
+    else
+        m_items.insert(m_items.begin() + index, std::move(copy));
+    return raw;
+}
+
+ZRJson* ZRJson::AppendInt(int v) { ZRJson j; j.SetIntValue(v); return Append(j); }
+ZRJson* ZRJson::AppendUInt(unsigned v) { ZRJson j; j.SetUIntValue(v); return Append(j); }
+ZRJson* ZRJson::AppendDouble(double v) { ZRJson j; j.SetDoubleValue(v); return Append(j); }
+ZRJson* ZRJson::AppendFloat(float v) { ZRJson j; j.SetFloatValue(v); return Append(j); }
+ZRJson* ZRJson::AppendBool(bool v) { ZRJson j; j.SetBoolValue(v); return Append(j); }
+ZRJson* ZRJson::AppendString(const char* v) { ZRJson j; j.SetStringValue(v); return Append(j); }
+ZRJson* ZRJson::AppendObject() { return Append(ZRJson(ZRJsonType_Object)); }
+ZRJson* ZRJson::AppendArray() { return Append(ZRJson(ZRJsonType_Array)); }
+
+bool ZRJson::RemoveAt(int index) {
+    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_items.size())) return false;
+    m_items.erase(m_items.begin() + index);
+    return true;
+}
+
+void ZRJson::Clear() {
+    m_members.clear();
+    m_items.clear();
+}
+
+ZRJson* ZRJson::Clone() const { return new ZRJson(*this); }
+
+bool ZRJson::Equals(const ZRJson& o) const {
+    if (m_type != o.m_type) return false;
+    switch (m_type) {
+        case ZRJsonType_Null: return true;
+        case ZRJsonType_Int: return m_v.i == o.m_v.i;
+        case ZRJsonType_UInt: return m_v.u == o.m_v.u;
+        case ZRJsonType_Int64: return m_v.i64 == o.m_v.i64;
+        case ZRJsonType_UInt64: return m_v.u64 == o.m_v.u64;
+        case ZRJsonType_Float: return m_v.f == o.m_v.f;
+        case ZRJsonType_Double: return m_v.d == o.m_v.d;
+        case ZRJsonType_Bool: return m_v.b == o.m_v.b;
+        case ZRJsonType_String: return m_str == o.m_str;
+        case ZRJsonType_Array:
+            if (m_items.size() != o.m_items.size()) return false;
+            for (size_t k = 0; k < m_items.size(); ++k)
+                if (!m_items[k]->Equals(*o.m_items[k])) return false;
+            return true;
+        case ZRJsonType_Object:
+            if (m_members.size() != o.m_members.size()) return false;
+            for (size_t k = 0; k < m_members.size(); ++k)
+                if (m_members[k].first != o.m_members[k].first || !m_members[k].second->Equals(*o.m_members[k].second))
+                    return false;
+            return true;
+    }
+    return false;
+}
+
+// Builds a value tree from the reader's events; refuses documents nested deeper
+// than the factory's limit.
+class ZRJsonBuilder {
+public:
+    typedef char Ch;
+
+    std::unique_ptr<ZRJson> root;
+
+    bool Null() { return Add()->m_type == ZRJsonType_Null; }
+    bool Bool(bool b) { Add()->SetBoolValue(b); return true; }
+    bool Int(int i) { Add()->SetIntValue(i); return true; }
+    bool Uint(unsigned u) {
+        ZRJson* v = Add();
+        if (u <= static_cast<unsigned>(INT_MAX)) v->SetIntValue(static_cast<int>(u)); else v->SetUIntValue(u);
+        return true;
+    }
+    bool Int64(int64_t i) { Add()->SetInt64Value(i); return true; }
+    bool Uint64(uint64_t u) {
+        ZRJson* v = Add();
+        if (u <= static_cast<uint64_t>(INT64_MAX)) v->SetInt64Value(static_cast<int64_t>(u)); else v->SetUInt64Value(u);
+        return true;
+    }
+    bool Double(double d) { Add()->SetDoubleValue(d); return true; }
+    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }
+    bool String(const Ch* s, rapidjson::SizeType len, bool) { Add()->SetStringValue(s, len); return true; }
+    bool StartObject() { return Open(ZRJsonType_Object); }
+    bool Key(const Ch* s, rapidjson::SizeType len, bool) { m_key.assign(s, len); return true; }
+    bool EndObject(rapidjson::SizeType) { m_stack.pop_back(); return true; }
+    bool StartArray() { return Open(ZRJsonType_Array); }
+    bool EndArray(rapidjson::SizeType) { m_stack.pop_back(); return true; }
+
+private:
+    ZRJson* Add() {
+        if (m_stack.empty()) {
+            root.reset(new ZRJson());
+            return root.get();
+        }
+        ZRJson* parent = m_stack.back();
+        ZRJson* v = new ZRJson();
+        if (parent->m_type == ZRJsonType_Object)
+            parent->m_members.emplace_back(std::move(m_key), std::unique_ptr<ZRJson>(v));
+        else
+            parent->m_items.emplace_back(v);
+        m_key.clear();
+        return v;
+    }
+    bool Open(ZRJsonType t) {
+        if (static_cast<int>(m_stack.size()) >= ZRJsonFactory::kMaxDepth) return false;
+        ZRJson* v = Add();
+        v->m_type = t;
+        m_stack.push_back(v);
+        return true;
+    }
+
+    std::vector<ZRJson*> m_stack;
+    std::string m_key;
+};
+
+namespace {
+const unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+
+ZRSharedPtr<ZRJson> Finish(ZRJsonBuilder& b, bool ok) {
+    if (!ok || !b.root) return ZRSharedPtr<ZRJson>();
+    return ZRSharedPtr<ZRJson>(b.root.release());
+}
+
+void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v);
+}  // namespace
+
+ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
+    if (!text) return ZRSharedPtr<ZRJson>();
+    ZRJsonBuilder b;
+    rapidjson::Reader reader;
+    rapidjson::StringStream ss(text);
+    bool ok = !reader.Parse<kParseFlags>(ss, b).IsError();
+    return Finish(b, ok);
+}
+
+ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
+    if (!text) return ZRSharedPtr<ZRJson>();
+    ZRJsonBuilder b;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream ms(text, length);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+    bool ok = !reader.Parse<kParseFlags>(is, b).IsError();
+    return Finish(b, ok);
+}
+
+ZRSharedPtr<ZRJson> ZRJsonFactory::CreateObject() { return ZRSharedPtr<ZRJson>(new ZRJson(ZRJsonType_Object)); }
+ZRSharedPtr<ZRJson> ZRJsonFactory::CreateArray() { return ZRSharedPtr<ZRJson>(new ZRJson(ZRJsonType_Array)); }
+ZRSharedPtr<ZRJson> ZRJsonFactory::Create(ZRJsonType type) {
+    ZRJson* v = new ZRJson();
+    switch (type) {
+        case ZRJsonType_Object: v->SetEmptyObject(); break;
+        case ZRJsonType_Array: v->SetEmptyArray(); break;
+        case ZRJsonType_String: v->SetStringValue(""); break;
+        case ZRJsonType_Int: v->SetIntValue(0); break;
+        case ZRJsonType_UInt: v->SetUIntValue(0); break;
+        case ZRJsonType_Int64: v->SetInt64Value(0); break;
+        case ZRJsonType_UInt64: v->SetUInt64Value(0); break;
+        case ZRJsonType_Float: v->SetFloatValue(0); break;
+        case ZRJsonType_Double: v->SetDoubleValue(0); break;
+        case ZRJsonType_Bool: v->SetBoolValue(false); break;
+        default: break;
+    }
+    return ZRSharedPtr<ZRJson>(v);
+}
+
+ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
+    return value ? ZRSharedPtr<ZRJson>(new ZRJson(*value)) : ZRSharedPtr<ZRJson>();
+}
+
+namespace {
+void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v) {
+    switch (v.GetType()) {
+        case ZRJsonType_Null: w.Null(); break;
+        case ZRJsonType_Bool: w.Bool(v.AsBool()); break;
+        case ZRJsonType_Int: w.Int(v.AsInt()); break;
+        case ZRJsonType_UInt: w.Uint(v.AsUInt()); break;
+        case ZRJsonType_Int64: w.Int64(v.AsInt64()); break;
+        case ZRJsonType_UInt64: w.Uint64(v.AsUInt64()); break;
+        case ZRJsonType_Float: {
+            float f = v.AsFloat();
+            if (!std::isfinite(f)) { w.Null(); break; }
+            char buf[32];
+            auto r = std::to_chars(buf, buf + sizeof buf, f);
+            w.RawValue(buf, static_cast<size_t>(r.ptr - buf), rapidjson::kNumberType);
+            break;
+        }
+        case ZRJsonType_Double: {
+            double d = v.AsDouble();
+            if (!std::isfinite(d)) { w.Null(); break; }
+            char buf[40];
+            auto r = std::to_chars(buf, buf + sizeof buf, d);
+            w.RawValue(buf, static_cast<size_t>(r.ptr - buf), rapidjson::kNumberType);
+            break;
+        }
+        case ZRJsonType_String: w.String(v.AsString(), static_cast<rapidjson::SizeType>(v.AsStringLength())); break;
+        case ZRJsonType_Array:
+            w.StartArray();
+            for (int k = 0; k < v.Size(); ++k) WriteValue(w, *v.At(k));
+            w.EndArray();
+            break;
+        case ZRJsonType_Object:
+            w.StartObject();
+            for (int k = 0; k < v.MemberCount(); ++k) {
+                w.Key(v.MemberName(k));
+                WriteValue(w, *v.MemberValue(k));
+            }
+            w.EndObject();
+            break;
+    }
+}
+}  // namespace
+
+CCA_String ZRJson::ToString() const {
+    rapidjson::StringBuffer sb;
+    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    WriteValue(w, *this);
+    return CCA_String(std::string(sb.GetString(), sb.GetSize()));
+}
+
+CCA_String ZRJsonFactory::Print(const ZRJson* value) { return value ? value->ToString() : CCA_String("null"); }
+
+const char* GetJsonTypeString(ZRJsonType type) {
+    switch (type) {
+        case ZRJsonType_Null: return "null";
+        case ZRJsonType_Bool: return "bool";
+        case ZRJsonType_Int: return "int";
+        case ZRJsonType_UInt: return "uint";
+        case ZRJsonType_Int64: return "int64";
+        case ZRJsonType_UInt64: return "uint64";
+        case ZRJsonType_Float: return "float";
+        case ZRJsonType_Double: return "double";
+        case ZRJsonType_String: return "string";
+        case ZRJsonType_Array: return "array";
+        case ZRJsonType_Object: return "object";
+    }
+    return "unknown";
+}
+
+const char* GetJsonTypeString(const ZRJson* value) { return GetJsonTypeString(value ? value->GetType() : ZRJsonType_Null); }

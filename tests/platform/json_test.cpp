@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zrutility/ZRJson.h"
+
+namespace {
+
+TEST(Json, RoundTripKeepsTypesAndOrder) {
+    auto j = ZRJsonFactory::CreateObject();
+    j->SetString("z", "last-first");
+    j->SetInt("i", -7);
+    j->SetUInt("u", 4294967295u);
+    j->SetInt64("big", 1234567890123LL);
+    j->SetFloat("f", 2.5f);
+    j->SetDouble("d", 0.1);
+    j->SetBool("b", true);
+    j->SetNull("n");
+    j->ArrayMember("a")->AppendInt(1);
+    j->ObjectMember("o")->SetString("k", "v");
+    const std::string text = j->ToString().c_str();
+    EXPECT_EQ(text,
+              "{\"z\":\"last-first\",\"i\":-7,\"u\":4294967295,\"big\":1234567890123,\"f\":2.5,"
+              "\"d\":0.1,\"b\":true,\"n\":null,\"a\":[1],\"o\":{\"k\":\"v\"}}");
+
+    auto back = ZRJsonFactory::Parse(text.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetType(), ZRJsonType_Object);
+    EXPECT_STREQ(back->MemberName(0), "z");
+    EXPECT_EQ(back->Member("u")->GetType(), ZRJsonType_UInt);
+    EXPECT_EQ(back->GetUInt("u"), 4294967295u);
+    EXPECT_EQ(back->Member("i")->GetType(), ZRJsonType_Int);
+    EXPECT_EQ(back->GetInt("i"), -7);
+    EXPECT_EQ(back->GetInt64("big"), 1234567890123LL);
+    EXPECT_DOUBLE_EQ(back->GetDouble("d"), 0.1);
+    EXPECT_TRUE(back->GetBool("b"));
+    EXPECT_TRUE(back->Member("n")->IsNull());
+    EXPECT_EQ(back->ToString(), j->ToString());
+}
+
+TEST(Json, FloatAndDoubleStayApart) {
+    auto j = ZRJsonFactory::CreateObject();
+    j->SetFloat("f", 0.1f);
+    j->SetDouble("d", 0.1);
+    EXPECT_EQ(j->Member("f")->GetType(), ZRJsonType_Float);
+    EXPECT_EQ(j->Member("d")->GetType(), ZRJsonType_Double);
+    EXPECT_FLOAT_EQ(j->GetFloat("f"), 0.1f);
+    // The float prints in its own shortest form, not as the widened double.
+    EXPECT_EQ(std::string(j->ToString().c_str()), "{\"f\":0.1,\"d\":0.1}");
+}
+
+TEST(Json, NumbersPrintShortestAndReadBackExactly) {
+    const double values[] = {0.1, 1.0 / 3.0, 1e300, -2.5e-10, 123456789.125, 5e-324};
+    for (double v : values) {
+        auto j = ZRJsonFactory::CreateArray();
+        j->AppendDouble(v);
+        auto back = ZRJsonFactory::Parse(j->ToString().c_str());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetDoubleAt(0), v) << j->ToString().c_str();
+    }
+}
+
+struct WrongTypeCase {
+    const char* text;
+    const char* key;
+};
+
+TEST(Json, GettersOfAnotherTypeGiveDefaults) {
+    auto j = ZRJsonFactory::Parse(R"({"s":"5","i":5,"neg":-1,"b":true,"d":1.5,"o":{},"a":[]})");
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->GetInt("s", 9), 9);
+    EXPECT_STREQ(j->GetString("i", "dflt"), "dflt");
+    EXPECT_EQ(j->GetUInt("neg", 3), 3u);
+    EXPECT_FALSE(j->GetBool("i"));
+    EXPECT_EQ(j->GetInt("d", 4), 4);
+    EXPECT_DOUBLE_EQ(j->GetDouble("i"), 5.0);
+    EXPECT_EQ(j->GetInt("missing", 11), 11);
+    EXPECT_EQ(j->GetArray("o"), nullptr);
+    EXPECT_EQ(j->GetObject("a"), nullptr);
+    EXPECT_NE(j->GetObject("o"), nullptr);
+    // Array getters on an object, object getters on an array.
+    EXPECT_EQ(j->At(0), nullptr);
+    EXPECT_EQ(j->GetArray("a")->GetInt("x", 2), 2);
+    EXPECT_STREQ(j->GetArray("a")->GetStringAt(5, "none"), "none");
+}
+
+TEST(Json, ParseErrorsGiveNull) {
+    const char* bad[] = {"", "{", "{\"a\":}", "[1,2", "nul", "{\"a\":1} x", "\"unterminated", "{'a':1}"};
+    for (const char* text : bad) {
+        auto j = ZRJsonFactory::Parse(text);
+        EXPECT_FALSE(j) << text;
+        EXPECT_EQ(j.get(), nullptr);
+    }
+    EXPECT_FALSE(ZRJsonFactory::Parse(nullptr));
+    EXPECT_TRUE(ZRJsonFactory::Parse("{}"));
+    EXPECT_TRUE(ZRJsonFactory::Parse("[1]x", 3));
+}
+
+TEST(Json, DeepNestingIsRefusedWithoutCrash) {
+    std::string deep(100000, '[');
+    deep += std::string(100000, ']');
+    EXPECT_FALSE(ZRJsonFactory::Parse(deep.c_str()));
+
+    std::string ok(ZRJsonFactory::kMaxDepth, '[');
+    ok += std::string(ZRJsonFactory::kMaxDepth, ']');
+    EXPECT_TRUE(ZRJsonFactory::Parse(ok.c_str()));
+    std::string over(ZRJsonFactory::kMaxDepth + 1, '[');
+    over += std::string(ZRJsonFactory::kMaxDepth + 1, ']');
+    EXPECT_FALSE(ZRJsonFactory::Parse(over.c_str()));
+}
+
+TEST(Json, SettersReplaceOtherTypesAndCreateOnDemand) {
+    auto j = ZRJsonFactory::CreateObject();
+    j->SetString("x", "text");
+    j->SetInt("x", 3);
+    EXPECT_EQ(j->Member("x")->GetType(), ZRJsonType_Int);
+    EXPECT_EQ(j->MemberCount(), 1);
+    ZRJson* arr = j->ArrayMember("x");  // replaces the int
+    ASSERT_NE(arr, nullptr);
+    EXPECT_TRUE(j->Member("x")->IsArray());
+    arr->AppendString("b");
+    arr->Insert(0, *ZRJsonFactory::Parse("\"a\""));
+    arr->Insert(-1, *ZRJsonFactory::Parse("\"c\""));
+    arr->Insert(99, *ZRJsonFactory::Parse("\"d\""));
+    EXPECT_EQ(std::string(arr->ToString().c_str()), "[\"a\",\"b\",\"c\",\"d\"]");
+    EXPECT_TRUE(arr->RemoveAt(1));
+    EXPECT_FALSE(arr->RemoveAt(3));
+    EXPECT_TRUE(j->RemoveMember("x"));
+    EXPECT_FALSE(j->RemoveMember("x"));
+    EXPECT_EQ(std::string(j->ToString().c_str()), "{}");
+}
+
+TEST(Json, DeepCopyIsIndependent) {
+    auto j = ZRJsonFactory::Parse(R"({"a":{"b":[1,2,{"c":true}]}})");
+    ASSERT_TRUE(j);
+    ZRSharedPtr<ZRJson> copy = ZRJsonFactory::Copy(j.get());
+    copy->GetObject("a")->GetArray("b")->At(2)->SetBool("c", false);
+    EXPECT_TRUE(j->GetObject("a")->GetArray("b")->At(2)->GetBool("c"));
+    EXPECT_FALSE(copy->Equals(*j));
+    // Setting a member from one of its own descendants.
+    j->Set("a", *j->GetObject("a")->GetArray("b"));
+    EXPECT_EQ(std::string(j->ToString().c_str()), "{\"a\":[1,2,{\"c\":true}]}");
+}
+
+TEST(Json, TypeNames) {
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Null), "null");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Bool), "bool");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Int), "int");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_UInt), "uint");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Float), "float");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Double), "double");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_String), "string");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Array), "array");
+    EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Object), "object");
+    EXPECT_STREQ(GetJsonTypeString(static_cast<const ZRJson*>(nullptr)), "null");
+}
+
+TEST(Json, StringsWithEscapesAndUnicode) {
+    auto j = ZRJsonFactory::CreateObject();
+    j->SetString("t", "quote\" back\\ nl\n 你好");
+    auto back = ZRJsonFactory::Parse(j->ToString().c_str());
+    ASSERT_TRUE(back);
+    EXPECT_STREQ(back->GetString("t"), "quote\" back\\ nl\n 你好");
+    auto esc = ZRJsonFactory::Parse(R"(["\u4f60\ud83d\ude00"])");
+    ASSERT_TRUE(esc);
+    EXPECT_STREQ(esc->GetStringAt(0), "你\xF0\x9F\x98\x80");
+}
+
+}  // namespace
