@@ -1,0 +1,36 @@
+// A context: one unit of work holding at most one open document, with the
+// calling thread's error record.
+#pragma once
+
+#include "zrofdapi/ZRExport.h"
+#include "zrofdapi/ZRTypes.h"
+#include "zrutility/ZRJson.h"
+#include "zrutility/ZRSharedPtr.h"
+
+class IZRApi_Dev;
+class IG_TaskMonitor;
+class IG_Document;
+
+class ZR_API IZRApiContext {
+public:
+    virtual ~IZRApiContext() = default;
+    virtual ZRErrorCode GetErrorCode() = 0;
+    virtual const char* GetErrorMessage() = 0;
+    // Queued messages one by one; null (and the queue emptied) at the end.
+    virtual const char* NextMessage() = 0;
+    virtual const char* GetErrorDetail() = 0;
+    virtual ZRSharedPtr<ZRJson> TakeResultJson() = 0;
+    virtual void SetError(ZRErrorCode code, const char* text) = 0;
+    virtual void SetErrorFmt(ZRErrorCode code, const char* format, ...) = 0;
+    virtual void SetErrorDetail(const char* text) = 0;
+    virtual void SetResultError(ZRErrorCode code, const char* text) = 0;
+    virtual void SetResultErrorFmt(ZRErrorCode code, const char* format, ...) = 0;
+    virtual IZRApi_Dev* GetApi() = 0;
+    virtual int GetCreateValue() = 0;
+    virtual IG_TaskMonitor* GetTaskMonitor() = 0;
+    virtual void SetTaskMonitor(IG_TaskMonitor* monitor, bool owned) = 0;
+    virtual IG_Document* GetDocument() = 0;
+    virtual IG_Document* SwitchDocument(int docIndex, int versionIndex, bool keep) = 0;
+    virtual void SetUserValue(int value) = 0;
+    virtual int GetUserValue() = 0;
+};
