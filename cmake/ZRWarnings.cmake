@@ -22,5 +22,7 @@ endfunction()
 # A run-time component: <name>.so without the lib prefix, loaded by path.
 function(zr_component target)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+  target_link_libraries(${target} PRIVATE zrofdapi)
   zr_warnings(${target})
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
