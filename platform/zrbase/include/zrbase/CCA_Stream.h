@@ -32,6 +32,7 @@ public:
     ~ICA_StreamWriter() override = default;
     virtual int64_t GetSize() = 0;
     virtual int64_t GetPosition() = 0;
+    // False (position unchanged) for a negative position or one beyond the size.
     virtual bool SetPosition(int64_t pos) = 0;
     // Writes all `size` bytes at the position; false when not all were written.
     virtual bool WriteBlock(const void* data, int size) = 0;
@@ -51,7 +52,9 @@ public:
 ZRBASE_API ICA_StreamReader* CreateFileStreamReader(const wchar_t* path);
 // Creates or truncates the file; null on failure. Deleting flushes and closes it.
 ZRBASE_API ICA_StreamWriter* CreateFileStreamWriter(const wchar_t* path);
-// A reader over bytes in memory. With `owns`, the reader frees them with CA_FreeMemory.
+// A reader over bytes in memory. With `owns`, the bytes belong to the reader from
+// the call on (also when null is returned) and are freed with CA_FreeMemory once
+// the reader and all its clones are gone. Null buffer with size 0 is an empty reader.
 ZRBASE_API ICA_StreamReader* CreateMemoryStreamReader(const uint8_t* buffer, size_t size, bool owns);
 // A growable writer in memory; `initialCapacity` -1 lets it choose.
 ZRBASE_API ICA_StreamWriter* CreateMemoryStreamWriter(int64_t initialCapacity = -1);

@@ -1,0 +1,21 @@
+// Image formats recognised by their leading bytes.
+#pragma once
+
+#include "zrbase/CCA_Stream.h"
+#include "zrbase/ZRBaseExport.h"
+
+enum CA_ImageFormat : int {
+    CA_ImageFormat_Unknown = 0,  // not an image
+    CA_ImageFormat_BMP = 1,
+    CA_ImageFormat_GIF = 2,
+    CA_ImageFormat_JPEG = 3,
+    CA_ImageFormat_TIFF = 4,
+    CA_ImageFormat_JPEG2000 = 5,  // JP2 file or bare codestream
+    CA_ImageFormat_PNG = 6,
+};
+
+// The format of the image at the start of the stream (whatever its position),
+// CA_ImageFormat_Unknown for anything else or a null stream. The position is restored.
+ZRBASE_API CA_ImageFormat CA_GetImageFormat(ICA_StreamReader* stream);
+// The same for bytes in memory.
+ZRBASE_API CA_ImageFormat CA_GetImageFormatOfBytes(const uint8_t* data, size_t size);

@@ -1,0 +1,32 @@
+// A private temporary folder for tests, removed with its content at destruction.
+#pragma once
+
+#include <string>
+
+namespace zrtest {
+
+class TempDir {
+public:
+    // Made with mkdtemp under $TMPDIR (else /tmp); throws std::runtime_error on failure.
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The folder, without a trailing "/".
+    const std::string& path() const { return m_path; }
+    // The folder joined with `name` (which may hold sub-folders).
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+    std::wstring wpath(const std::string& name) const;
+
+    // Writes `bytes` to path(name), making missing folders; answers the full path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+    // The content of path(name); empty when it cannot be read.
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace zrtest
