@@ -1,9 +1,14 @@
 #include "api/DocTypes.h"
 
 #include <cstring>
+#include <memory>
 
+#include "api/ZRLog.h"
+#include "zrbase/CA_Image.h"
+#include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrbase/CCA_String.h"
+#include "zrbase/CCA_Zip.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrutility/ZRJson.h"
 
@@ -84,12 +89,240 @@ ZRDocType ZRDocTypeTables::FromFileName(const char* fileName) const {
 
 // ---- content detection
 
-ZRDocType DocTypeOfContent(ICA_StreamReader*) { return ZRDocType_Unknown; }
-ZRDocType DocTypeOfBuffer(const unsigned char*, int) { return ZRDocType_Unknown; }
-bool IsDocTypeOfStream(ICA_StreamReader*, ZRDocType) { return false; }
-bool IsDocTypeOfBuffer(const unsigned char*, int, ZRDocType) { return false; }
-bool IsDocTypeOfFile(const wchar_t*, ZRDocType) { return false; }
-ZRDocType AnalyseSEPFile(ICA_StreamReader*) { return ZRDocType_Unknown; }
+namespace {
+
+constexpr int64_t kMinDocumentSize = 23;    // shorter streams are no documents
+constexpr int kHeadSize = 16;               // bytes read for the leading marks
+constexpr int kSepHeadSize = 48;            // bytes read by the SEP test
+constexpr int64_t kScanLimit = 0x100000;    // block read by the fallback scan
+
+// Restores a stream's position when it goes out of scope.
+class PositionKeeper {
+public:
+    explicit PositionKeeper(ICA_StreamReader* stream) : m_stream(stream), m_pos(stream->GetPosition()) {}
+    ~PositionKeeper() { m_stream->SetPosition(m_pos); }
+    PositionKeeper(const PositionKeeper&) = delete;
+    PositionKeeper& operator=(const PositionKeeper&) = delete;
+
+private:
+    ICA_StreamReader* m_stream;
+    int64_t m_pos;
+};
+
+// A block of the base allocator, freed when it goes out of scope.
+class Block {
+public:
+    explicit Block(size_t size) : m_p(static_cast<unsigned char*>(CA_AllocMemory(size ? size : 1))) {}
+    ~Block() { CA_FreeMemory(m_p); }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    unsigned char* get() const { return m_p; }
+
+private:
+    unsigned char* m_p;
+};
+
+struct LeadingMark {
+    const char* bytes;
+    size_t length;
+    ZRDocType type;
+};
+
+// Marks at offset 0; each starts with a byte of its own (the two "%" marks differ in
+// their second byte), so the order does not matter.
+const LeadingMark kLeadingMarks[] = {
+    {"\xC8", 1, ZRDocType_CAJ},
+    {"HN", 2, ZRDocType_CAJ},
+    {"KDH", 3, ZRDocType_CAJ},
+    {"CAJ", 3, ZRDocType_CAJ},
+    {"%PDF", 4, ZRDocType_PDF},
+    {"%!PS", 4, ZRDocType_PS},
+    {"\x40XDA", 4, ZRDocType_CEBX},
+    {"Founder CEB", 11, ZRDocType_CEB},
+    {"\x71\x5E\x18", 3, ZRDocType_EDC},
+    {"\x03\x80", 2, ZRDocType_S2},
+    {"\xB1\xB1\xB4\xF3\xB6\xFE\xC9\xA8", 8, ZRDocType_S2},
+    {"\xBB\xAA\xB9\xE2\xB6\xFE\xC9\xA8", 8, ZRDocType_S2},
+};
+
+const unsigned char kSepMarks[][6] = {
+    {0xC7, 0xE5, 0xBB, 0xAA, 0xB6, 0xFE}, {0xCA, 0xE9, 0xC9, 0xFA, 0xB3, 0xF6},
+    {'C', 'h', 'i', 'n', 'e', 's'},       {0x03, 0x80, 0xF4, 0x17, 0x03, 0x80},
+    {0xB1, 0xB1, 0xB4, 0xF3, 0xB6, 0xFE}, {0xCA, 0xE9, 0xC9, 0xFA, 0xB5, 0xE7},
+    {0xCA, 0xE9, 0xC9, 0xFA, 0xCA, 0xFD}, {0xBC, 0xD3, 0xC3, 0xDC, 0xB9, 0xAB},
+};
+const char kSepHeader[] = "<FileHeader DocType = \"SEP2__SUREXML\"";
+constexpr size_t kSepHeaderLength = sizeof(kSepHeader) - 1;
+static_assert(kSepHeaderLength == 37, "SEP header text");
+
+// "PK" followed by 03 04, 05 06 or 07 08 (at least 4 bytes at p).
+bool IsZipMark(const unsigned char* p) {
+    return p[0] == 'P' && p[1] == 'K' &&
+           ((p[2] == 3 && p[3] == 4) || (p[2] == 5 && p[3] == 6) || (p[2] == 7 && p[3] == 8));
+}
+
+ZRDocType LeadingType(const unsigned char* head) {
+    for (const LeadingMark& m : kLeadingMarks)
+        if (head[0] == static_cast<unsigned char>(m.bytes[0]) && std::memcmp(head, m.bytes, m.length) == 0)
+            return m.type;
+    return ZRDocType_Unknown;
+}
+
+// What the entry list of an archive shows.
+struct ZipFacts {
+    bool readable = false;
+    bool doc = false;  // "word/document.xml"
+    bool ofd = false;  // "OFD.xml", "EncryptList.xml" or "Envelope.xml"
+    bool opg = false;  // "OPG.xml"
+};
+
+ZipFacts ReadZipFacts(ICA_StreamReader* stream) {
+    ZipFacts z;
+    std::unique_ptr<ICA_ZipParser> zip(CCA_ZipFactory::CreateZipParser(stream));
+    if (!zip) return z;
+    z.readable = true;
+    z.doc = zip->FindEntry("word/document.xml") >= 0;
+    z.ofd = zip->FindEntry("OFD.xml") >= 0 || zip->FindEntry("EncryptList.xml") >= 0 ||
+            zip->FindEntry("Envelope.xml") >= 0;
+    z.opg = zip->FindEntry("OPG.xml") >= 0;
+    return z;
+}
+
+bool IsImage(ICA_StreamReader* stream) { return CA_GetImageFormat(stream) != CA_ImageFormat_Unknown; }
+
+ZRDocType ZipType(const ZipFacts& z) {
+    if (!z.readable) return ZRDocType_Unknown;
+    if (z.doc) return ZRDocType_DOC;
+    if (z.ofd) return ZRDocType_OFD;
+    if (z.opg) return ZRDocType_OPG;
+    return ZRDocType_Unknown;
+}
+
+// The first 16 bytes of a stream long enough to be a document; false otherwise.
+bool ReadHead(ICA_StreamReader* stream, unsigned char* head) {
+    return stream->GetSize() >= kMinDocumentSize && stream->SetPosition(0) && stream->ReadBlock(head, kHeadSize);
+}
+
+// Earliest "%PDF" (PDF) or zip mark (OFD) in the first MiB, as asked for; 0 when none.
+ZRDocType ScanHead(ICA_StreamReader* stream, bool pdf, bool zip) {
+    const int64_t size = stream->GetSize();
+    const size_t n = static_cast<size_t>(size < kScanLimit ? size : kScanLimit);
+    if (n < 4) return ZRDocType_Unknown;
+    Block block(n);
+    unsigned char* data = block.get();
+    if (!data || !stream->SetPosition(0) || !stream->ReadBlock(data, static_cast<int>(n))) return ZRDocType_Unknown;
+    size_t limit = n - 3;  // candidate positions are 0 .. n-4; later hits lose
+    ZRDocType hit = ZRDocType_Unknown;
+    if (pdf) {
+        if (const void* p = memmem(data, n, "%PDF", 4)) {
+            limit = static_cast<size_t>(static_cast<const unsigned char*>(p) - data);
+            hit = ZRDocType_PDF;
+        }
+    }
+    if (zip) {
+        size_t from = 0;
+        while (from < limit) {
+            const void* p = memmem(data + from, limit - from + 1, "PK", 2);
+            if (!p) break;
+            const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(p) - data);
+            if (at >= limit) break;
+            if (IsZipMark(data + at)) return ZRDocType_OFD;
+            from = at + 1;
+        }
+    }
+    return hit;
+}
+
+}  // namespace
+
+ZRDocType AnalyseSEPFile(ICA_StreamReader* stream) {
+    if (!stream) return ZRDocType_Unknown;
+    PositionKeeper keep(stream);
+    const int64_t left = stream->GetSize() - stream->GetPosition();
+    const int n = static_cast<int>(left < kSepHeadSize ? left : kSepHeadSize);
+    unsigned char buf[kSepHeadSize];
+    if (n <= 0 || !stream->ReadBlock(buf, n)) return ZRDocType_Unknown;
+    if (n >= 6)
+        for (const auto& mark : kSepMarks)
+            if (std::memcmp(buf, mark, sizeof mark) == 0) return ZRDocType_SEP;
+    const void* zero = std::memchr(buf, 0, static_cast<size_t>(n));
+    const size_t textLength = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - buf)
+                                   : static_cast<size_t>(n);
+    if (const void* p = memmem(buf, textLength, kSepHeader, kSepHeaderLength)) {
+        ZRLOG_TRACE("AnalyseSEPFile, nPos(%d)", static_cast<int>(static_cast<const unsigned char*>(p) - buf));
+        return ZRDocType_SEP;
+    }
+    return ZRDocType_Unknown;
+}
+
+ZRDocType DocTypeOfContent(ICA_StreamReader* stream) {
+    if (!stream) return ZRDocType_Unknown;
+    PositionKeeper keep(stream);
+    if (IsImage(stream)) return ZRDocType_IMAGE;
+    unsigned char head[kHeadSize];
+    if (!ReadHead(stream, head)) return ZRDocType_Unknown;
+    if (IsZipMark(head)) return ZipType(ReadZipFacts(stream));
+    const ZRDocType leading = LeadingType(head);
+    if (leading != ZRDocType_Unknown) return leading;
+    if (stream->SetPosition(0) && AnalyseSEPFile(stream) == ZRDocType_SEP) return ZRDocType_SEP;
+    return ScanHead(stream, true, true);
+}
+
+bool IsDocTypeOfStream(ICA_StreamReader* stream, ZRDocType type) {
+    if (!stream) return false;
+    PositionKeeper keep(stream);
+    if (type == ZRDocType_IMAGE) return IsImage(stream);
+    unsigned char head[kHeadSize];
+    if (!ReadHead(stream, head)) return false;
+    switch (type) {
+        case ZRDocType_OFD:
+            if (IsZipMark(head)) {
+                const ZipFacts z = ReadZipFacts(stream);
+                if (z.readable) return z.ofd;
+            }
+            return ScanHead(stream, false, true) == ZRDocType_OFD;
+        case ZRDocType_DOC:
+            return IsZipMark(head) && ReadZipFacts(stream).doc;
+        case ZRDocType_OPG:
+            return IsZipMark(head) && ReadZipFacts(stream).opg;
+        case ZRDocType_PDF:
+            return std::memcmp(head, "%PDF", 4) == 0 || ScanHead(stream, true, false) == ZRDocType_PDF;
+        case ZRDocType_CAJ:
+            return std::memcmp(head, "CAJ", 3) == 0;
+        case ZRDocType_CEB:
+        case ZRDocType_CEBX:
+        case ZRDocType_PS:
+        case ZRDocType_S2:
+            return LeadingType(head) == type;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+std::unique_ptr<ICA_StreamReader> BufferReader(const unsigned char* data, int size) {
+    if (!data || size < 0) return nullptr;
+    return std::unique_ptr<ICA_StreamReader>(CreateMemoryStreamReader(data, static_cast<size_t>(size), false));
+}
+
+}  // namespace
+
+ZRDocType DocTypeOfBuffer(const unsigned char* data, int size) {
+    std::unique_ptr<ICA_StreamReader> reader = BufferReader(data, size);
+    return reader ? DocTypeOfContent(reader.get()) : ZRDocType_Unknown;
+}
+
+bool IsDocTypeOfBuffer(const unsigned char* data, int size, ZRDocType type) {
+    std::unique_ptr<ICA_StreamReader> reader = BufferReader(data, size);
+    return reader && IsDocTypeOfStream(reader.get(), type);
+}
+
+bool IsDocTypeOfFile(const wchar_t* path, ZRDocType type) {
+    if (!path) return false;
+    std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(path));
+    return reader && IsDocTypeOfStream(reader.get(), type);
+}
 
 // ---- lookups of the context and the proxies
 
@@ -104,5 +337,31 @@ ZRDocType DocTypeOfStream(IZRApi* api, ICA_StreamReader* stream, const ZRJson* o
     return type;
 }
 
-ZRDocType DocTypeOfFile(IZRApi*, const char*, const ZRJson*, const char*, bool) { return ZRDocType_Unknown; }
-ZRDocType DocTypeOfFileW(IZRApi*, const wchar_t*, const ZRJson*, const char*, bool) { return ZRDocType_Unknown; }
+namespace {
+
+// The option, else the file name, else (when asked) the content of the file at `path`.
+ZRDocType DocTypeOfPath(IZRApi* api, const char* utf8Path, const wchar_t* path, const ZRJson* options,
+                        const char* key, bool probeContent) {
+    if (!api) return ZRDocType_Unknown;
+    ZRDocType type = DocTypeFromOption(api, options, key);
+    if (type == ZRDocType_Unknown && utf8Path) type = api->GetDocTypeFromFileName(utf8Path);
+    if (type == ZRDocType_Unknown && probeContent && path && *path) {
+        std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(path));
+        if (reader) type = api->GetDocTypeFromStream(reader.get());
+    }
+    return type;
+}
+
+}  // namespace
+
+ZRDocType DocTypeOfFile(IZRApi* api, const char* utf8Path, const ZRJson* options, const char* key,
+                        bool probeContent) {
+    const CCA_WString path = utf8Path ? CCA_StringConverter::utf8_to_unicode(utf8Path) : CCA_WString();
+    return DocTypeOfPath(api, utf8Path, path.c_str(), options, key, probeContent);
+}
+
+ZRDocType DocTypeOfFileW(IZRApi* api, const wchar_t* path, const ZRJson* options, const char* key,
+                         bool probeContent) {
+    const CCA_String utf8Path = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String();
+    return DocTypeOfPath(api, path ? utf8Path.c_str() : nullptr, path, options, key, probeContent);
+}
