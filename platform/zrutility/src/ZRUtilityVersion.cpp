@@ -1,0 +1,3 @@
+#include "zrutility/ZRUtilityVersion.h"
+
+const char* GetUtilityVersion() { return "5.11.25"; }
