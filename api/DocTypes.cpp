@@ -10,6 +10,7 @@
 #include "zrbase/CCA_String.h"
 #include "zrbase/CCA_Zip.h"
 #include "zrofdapi/IZRApi.h"
+#include "zrutility/ZRFileUtils.h"
 #include "zrutility/ZRJson.h"
 
 namespace {
@@ -39,15 +40,6 @@ const ExtEntry kExtensions[] = {
     {".CAJ", ZRDocType_CAJ},   {".PPT", ZRDocType_PPT},   {".PPTX", ZRDocType_PPT},
     {".XLS", ZRDocType_XLS},   {".AIP", ZRDocType_AIP},   {".JSON", ZRDocType_JSON},
 };
-
-// Extension with its dot after the last path separator, "" when none.
-std::string FileExt(const char* fileName) {
-    const char* base = fileName;
-    for (const char* p = fileName; *p; ++p)
-        if (*p == '/' || *p == '\\') base = p + 1;
-    const char* dot = std::strrchr(base, '.');
-    return dot ? std::string(dot) : std::string();
-}
 
 }  // namespace
 
@@ -84,7 +76,7 @@ ZRDocType ZRDocTypeTables::ByExt(const char* ext) const {
 
 ZRDocType ZRDocTypeTables::FromFileName(const char* fileName) const {
     if (!fileName) return ZRDocType_Unknown;
-    return ByExt(FileExt(fileName).c_str());
+    return ByExt(GetFileExt(fileName).c_str());
 }
 
 // ---- content detection
@@ -203,7 +195,36 @@ bool ReadHead(ICA_StreamReader* stream, unsigned char* head) {
     return stream->GetSize() >= kMinDocumentSize && stream->SetPosition(0) && stream->ReadBlock(head, kHeadSize);
 }
 
-// Earliest "%PDF" (PDF) or zip mark (OFD) in the first MiB, as asked for; 0 when none.
+bool IsPdfMark(const unsigned char* p) { return std::memcmp(p, "%PDF", 4) == 0; }
+
+// The first "%PDF" (PDF) or zip mark (OFD) starting below `end`, as asked for; 0 when
+// none. Four bytes are readable from every position below `end`. Each block is first
+// tested as a whole (a loop without early exit, which the compiler vectorises); only
+// the block holding the first mark is searched position by position.
+ZRDocType FirstMark(const unsigned char* d, size_t end, bool pdf, bool zip) {
+    constexpr size_t kBlock = 64;
+    using u8 = unsigned char;
+    const u8 wantPdf = pdf, wantZip = zip;
+    for (size_t at = 0; at < end; at += kBlock) {
+        const size_t stop = end - at < kBlock ? end : at + kBlock;
+        u8 found = 0;
+        for (size_t i = at; i < stop; ++i) {
+            const u8 a = d[i], b = d[i + 1], c = d[i + 2], e = d[i + 3];
+            const u8 isPdf = u8(a == '%') & u8(b == 'P') & u8(c == 'D') & u8(e == 'F');
+            const u8 isZip = u8(a == 'P') & u8(b == 'K') &
+                             (u8(u8(c == 3) & u8(e == 4)) | u8(u8(c == 5) & u8(e == 6)) | u8(u8(c == 7) & u8(e == 8)));
+            found |= u8(u8(wantPdf & isPdf) | u8(wantZip & isZip));
+        }
+        if (!found) continue;
+        for (size_t i = at; i < stop; ++i) {
+            if (pdf && IsPdfMark(d + i)) return ZRDocType_PDF;
+            if (zip && IsZipMark(d + i)) return ZRDocType_OFD;
+        }
+    }
+    return ZRDocType_Unknown;
+}
+
+// The fallback scan over the first MiB of the stream.
 ZRDocType ScanHead(ICA_StreamReader* stream, bool pdf, bool zip) {
     const int64_t size = stream->GetSize();
     const size_t n = static_cast<size_t>(size < kScanLimit ? size : kScanLimit);
@@ -211,26 +232,7 @@ ZRDocType ScanHead(ICA_StreamReader* stream, bool pdf, bool zip) {
     Block block(n);
     unsigned char* data = block.get();
     if (!data || !stream->SetPosition(0) || !stream->ReadBlock(data, static_cast<int>(n))) return ZRDocType_Unknown;
-    size_t limit = n - 3;  // candidate positions are 0 .. n-4; later hits lose
-    ZRDocType hit = ZRDocType_Unknown;
-    if (pdf) {
-        if (const void* p = memmem(data, n, "%PDF", 4)) {
-            limit = static_cast<size_t>(static_cast<const unsigned char*>(p) - data);
-            hit = ZRDocType_PDF;
-        }
-    }
-    if (zip) {
-        size_t from = 0;
-        while (from < limit) {
-            const void* p = memmem(data + from, limit - from + 1, "PK", 2);
-            if (!p) break;
-            const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(p) - data);
-            if (at >= limit) break;
-            if (IsZipMark(data + at)) return ZRDocType_OFD;
-            from = at + 1;
-        }
-    }
-    return hit;
+    return FirstMark(data, n - 3, pdf, zip);  // marks may start at 0 .. n-4
 }
 
 }  // namespace

@@ -130,6 +130,13 @@ Bytes Padded(const Bytes& lead, size_t size = 64) {
     return b.substr(0, std::max(size, lead.size()));
 }
 
+// `unit` repeated up to `size` bytes.
+Bytes Repeat(const Bytes& unit, size_t size) {
+    Bytes b;
+    while (b.size() < size) b += unit;
+    return b.substr(0, size);
+}
+
 // `text` placed at `offset` inside filler of `size` bytes.
 Bytes At(const Bytes& text, size_t offset, size_t size) {
     Bytes b = Padded("", size);
@@ -230,7 +237,12 @@ std::vector<DetectCase> DetectCases() {
         {"zip mark at 500", At(B({'P', 'K', 3, 4}), 500, 2000), ZRDocType_OFD},
         {"zip mark before %PDF", At(B({'P', 'K', 7, 8}), 500, 2000).replace(1500, 4, "%PDF"), ZRDocType_OFD},
         {"%PDF before zip mark", At(B({'P', 'K', 5, 6}), 1500, 2000).replace(500, 4, "%PDF"), ZRDocType_PDF},
+        {"zip mark just before %PDF", At(B({'P', 'K', 3, 4}) + "%PDF", 130, 2000), ZRDocType_OFD},
+        {"%PDF just before zip mark", At("%PDF" + B({'P', 'K', 3, 4}), 130, 2000), ZRDocType_PDF},
+        {"%PDF across a 64-byte edge", At("%PDF", 62, 2000), ZRDocType_PDF},
+        {"zip mark across a 64-byte edge", At(B({'P', 'K', 5, 6}), 127, 2000), ZRDocType_OFD},
         {"PK without mark", At("PKPK", 500, 2000), ZRDocType_Unknown},
+        {"near misses only", Repeat("xPK%PD%PPK\x03\x05%PDx", 5000), ZRDocType_Unknown},
         // Images, whatever their size.
         {"PNG", Padded(kPng, 100), ZRDocType_IMAGE},
         {"PNG short", kPng, ZRDocType_IMAGE},
