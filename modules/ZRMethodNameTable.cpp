@@ -1,0 +1,102 @@
+// The method-name table: 14 rows (interface types 0..13) of 255 entries (method
+// indices 0..254), built at compile time. Unnamed entries are the empty string.
+#include "zrofdapi/ZRMethodName.h"
+#include "zrofdapi/ZRTypes.h"
+
+namespace {
+
+constexpr int kMethodCount = 255;
+
+struct NamedMethod {
+    unsigned char interfaceType;
+    unsigned char methodIndex;
+    const char* name;
+};
+
+constexpr NamedMethod kNamedMethods[] = {
+    // DOM
+    {1, 1, "OPENFROMFILE"}, {1, 2, "OPENFROMBUFFER"}, {1, 3, "OPENFROMSTREAM"}, {1, 4, "OPENFROMNETSTREAM"},
+    {1, 5, "CREATEDOCUMENT_FILE"}, {1, 6, "CREATEDOCUMENT_STREAM"}, {1, 7, "EXTRACTDOCUMENT"}, {1, 8, "CLOSE"},
+    {1, 9, "SAVE"}, {1, 10, "SAVEAS"}, {1, 11, "SAVETOFILE"}, {1, 12, "SAVETOSTREAM"}, {1, 13, "GETMETADATA"},
+    {1, 14, "GETPAGEINFO"}, {1, 15, "CONVERT_TO_SEARCHABLE_DOC"}, {1, 16, "PTVECTOR"}, {1, 17, "ENCRYPT"},
+    {1, 19, "DECRYPTOFILE"}, {1, 21, "DECRYPT"}, {1, 22, "GETABSTRACT"}, {1, 23, "GETRANDKEY"},
+    {1, 24, "GETSECEXTENDPROPERTY"}, {1, 25, "GETSECPROPERTY"}, {1, 32, "GETDOCSECATTRIBUTE"},
+    {1, 33, "ENCRYPTTOFILE"}, {1, 35, "ENHANCEIMAGE"}, {1, 36, "GETENCDOCCERTINFO"}, {1, 37, "OPTIMIZETOFILE"},
+    {1, 39, "SPLITPAGE"}, {1, 40, "ADDEDITION"}, {1, 41, "ADDEDITIONBYMODE"},
+    // FORM
+    {2, 1, "FILLFORM"}, {2, 2, "GETFIELDS"}, {2, 3, "ADDTEMPLATEHADLE"}, {2, 4, "RECOGNIZEIMAGE"},
+    // RENDER
+    {3, 1, "RENDER_TO_DIB"}, {3, 2, "RENDER_TO_DEVICE"},
+    // ANNOT
+    {4, 1, "UPDATEAPPEARANCE"}, {4, 2, "QUERYANNOTS"}, {4, 3, "REMOVEANNOTS"}, {4, 4, "ADDTEXTWATERMARK"},
+    {4, 5, "ADDPATHWATERMARK"}, {4, 6, "ADDIMAGEWATERMARK"}, {4, 7, "UPDATETEXTWATERMARK"},
+    {4, 8, "UPDATEIMAGEWATERMARK"}, {4, 9, "REMOVEWATERMARK"}, {4, 10, "IMPORTANNOTS"}, {4, 11, "EXPORTANNOTS"},
+    {4, 12, "PROCESSPAGENUMBER"}, {4, 13, "ADDPROTECTEDANNOT"}, {4, 16, "UNDOREDO"},
+    {4, 17, "ADDFLOWERFACEDRAFTANNOT"},
+    // INVOICE
+    {5, 1, "ISINVOICE"}, {5, 2, "GETINVOICEDATA"}, {5, 3, "GETINVOICEDATA_FROMFILE"}, {5, 4, "INVOICEDATATOXML"},
+    {5, 5, "INVOICEDATATOXML_FROMFILE"}, {5, 6, "INVOICEDATATOXLSX_INIT"}, {5, 7, "INVOICEDATATOXLSX_DONE"},
+    {5, 8, "INVOICEDATATOXLSX_ADDDATA"}, {5, 9, "INVOICEDATATOXLSX_ADDJSONDATA"},
+    {5, 10, "INVOICEDATATOXLSX_ADDXMLDATA"}, {5, 11, "INVOICEDATAFROMMETADATA"}, {5, 12, "INVOICEMERGE"},
+    {5, 13, "INVOICEDATATOJSON"}, {5, 14, "CHECKINVOICE"}, {5, 15, "GETINVOICETYPE"},
+    // SIGN
+    {6, 1, "GETSIGNCOUNT"}, {6, 2, "VERIFY"}, {6, 3, "DECRYPTSEAL"}, {6, 4, "GETSIGNINFO"}, {6, 6, "PROCESSSIGN"},
+    {6, 7, "PROCESSRAWSIGN"}, {6, 8, "PROCESSADDTIMESTAMP"}, {6, 9, "SIGN"}, {6, 10, "RAWSIGN"},
+    {6, 11, "ADDTIMESTAMP"}, {6, 12, "APPLYSIGN"}, {6, 13, "REMOVESIGNATURES"}, {6, 14, "REMOVESIGNATUREBYID"},
+    {6, 15, "CANEDIT"}, {6, 16, "CANSIGN"}, {6, 17, "CHECKUNSIGNCERTIFICATE"}, {6, 18, "CHECKSIGNEDCERTIFICATE"},
+    {6, 19, "CERTIFICATEFIX"}, {6, 20, "MAKESIGNATUREXMLDIGEST"}, {6, 21, "REMOVESIGNATURENODE"},
+    {6, 22, "ADDSIGNEDVALUE"}, {6, 23, "PARSECERT"}, {6, 27, "PARSEPRIVATECERT"}, {6, 28, "EXPORTPUBLICCERT"},
+    // OES (7), OCR (8) and OEC (10) have no names.
+    // CONVERT
+    {9, 1, "CONVERT_FILE_TO_FILE"}, {9, 2, "CONVERT_FILE_TO_STREAM"}, {9, 3, "CONVERT_STREAM_TO_FILE"},
+    {9, 4, "CONVERT_STREAM_TO_STREAM"}, {9, 5, "CONVERT_FILE_TO_DOC"}, {9, 6, "CONVERT_DOC_TO_FILE"},
+    {9, 7, "CONVERT_STREAM_TO_DOC"}, {9, 8, "CONVERT_DOC_TO_STREAM"}, {9, 9, "CONVERT_DOC_TO_DOC"},
+    // OFFICIAL
+    {11, 1, "STARTRECOGNIZE"}, {11, 2, "ADDDATA"}, {11, 3, "ENDRECOGNIZE"}, {11, 4, "RECOGNIZEDOCUMENT"},
+    {11, 5, "GETOFFICIALFROMMETADATA"}, {11, 6, "UPDATEOFFICIALMETADATA"},
+    // DATAEXTRACTION
+    {12, 1, "FORMATDATATOJSON"},
+    // STANDARDCHECK
+    {13, 1, "DOCSTANDARDCHECK"}, {13, 2, "OFD2OFDA"}, {13, 3, "OFDASTANDARDCHECK"},
+};
+
+struct MethodNameTable {
+    const char* names[ZRInterfaceTypeCount][kMethodCount];
+};
+
+constexpr bool IsNameable(const NamedMethod& m) {
+    return m.interfaceType >= 1 && m.interfaceType < ZRInterfaceTypeCount && m.methodIndex >= 1 &&
+           m.methodIndex < kMethodCount && m.interfaceType != ZRInterfaceType_OES &&
+           m.interfaceType != ZRInterfaceType_OCR && m.interfaceType != ZRInterfaceType_OEC;
+}
+
+constexpr MethodNameTable BuildTable() {
+    MethodNameTable table{};
+    for (auto& row : table.names)
+        for (auto& entry : row) entry = "";
+    for (const NamedMethod& m : kNamedMethods) table.names[m.interfaceType][m.methodIndex] = m.name;
+    return table;
+}
+
+constexpr bool EveryNameFitsOnce() {
+    bool seen[ZRInterfaceTypeCount][kMethodCount] = {};
+    for (const NamedMethod& m : kNamedMethods) {
+        if (!IsNameable(m) || seen[m.interfaceType][m.methodIndex]) return false;
+        seen[m.interfaceType][m.methodIndex] = true;
+    }
+    return true;
+}
+static_assert(EveryNameFitsOnce(), "a method name lies outside the table or is given twice");
+
+constexpr MethodNameTable ZRMethodNameTable = BuildTable();
+
+}  // namespace
+
+const char* GetMethodName(unsigned char interfaceType, unsigned char methodIndex) {
+    if (interfaceType < 1 || interfaceType >= ZRInterfaceTypeCount || methodIndex >= kMethodCount) return "";
+    return ZRMethodNameTable.names[interfaceType][methodIndex];
+}
+
+const char* GetMethodName(unsigned int packed) {
+    return GetMethodName(static_cast<unsigned char>((packed >> 8) & 0xFF), static_cast<unsigned char>(packed & 0xFF));
+}
