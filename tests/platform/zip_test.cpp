@@ -190,3 +190,35 @@ TEST(Zip, ReadsEveryEntryOfRealPackages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random damage to a small archive: the parser either refuses it or serves it,
+// and never reads outside its input (the sanitizers watch).
+TEST(Zip, RandomDamageIsHandled) {
+    const std::string good = ZipBuilder(ZipBuilder::Method::Deflated)
+                                 .add("OFD.xml", std::string(300, 'o'))
+                                 .add("Doc_0/Document.xml", "<Document/>")
+                                 .add("Doc_0/Pages/Page_0/Content.xml", std::string(2000, 'p'))
+                                 .build();
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int round = 0; round < 1500; ++round) {
+        std::string bytes = good;
+        const int hits = 1 + static_cast<int>(next() % 6);
+        for (int h = 0; h < hits; ++h) bytes[next() % bytes.size()] = static_cast<char>(next());
+        if (round % 10 == 0) bytes.resize(next() % bytes.size());
+        auto stream = Reader(bytes);
+        std::unique_ptr<ICA_ZipParser> zip(CCA_ZipFactory::CreateZipParser(stream.get()));
+        if (!zip) continue;
+        ASSERT_LE(zip->GetEntryCount(), CA_ZIP_MAX_ENTRIES);
+        for (int i = 0; i < zip->GetEntryCount(); ++i) {
+            std::unique_ptr<ICA_StreamReader> e(zip->OpenEntry(i, 1 << 20));
+            if (e) {
+                EXPECT_EQ(e->GetSize(), zip->GetEntrySize(i));
+            }
+        }
+    }
+}
+
+}  // namespace
