@@ -13,8 +13,8 @@ public:
     CCA_MutexObject& operator=(const CCA_MutexObject&) { return *this; }
     virtual ~CCA_MutexObject() = default;
 
-    void Lock() const { m_mutex.lock(); }
-    void Unlock() const { m_mutex.unlock(); }
+    virtual void Lock() const { m_mutex.lock(); }
+    virtual void Unlock() const { m_mutex.unlock(); }
 
 private:
     mutable std::recursive_mutex m_mutex;
