@@ -3,13 +3,45 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "rapidjson/encodedstream.h"
 #include "rapidjson/memorystream.h"
 #include "rapidjson/reader.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
+
+namespace {
+// A bounded per-thread list of free node blocks: parsing and freeing trees makes
+// many nodes of one size.
+struct NodeCache {
+    static const size_t kMax = 4096;
+    void* blocks[kMax];
+    size_t count = 0;
+    ~NodeCache() {
+        while (count) std::free(blocks[--count]);
+    }
+};
+thread_local NodeCache t_nodes __attribute__((tls_model("initial-exec")));
+}  // namespace
+
+void* ZRJson::operator new(size_t size) {
+    if (size == sizeof(ZRJson) && t_nodes.count) return t_nodes.blocks[--t_nodes.count];
+    void* p = std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void ZRJson::operator delete(void* block, size_t size) {
+    if (!block) return;
+    if (size == sizeof(ZRJson) && t_nodes.count < NodeCache::kMax) {
+        t_nodes.blocks[t_nodes.count++] = block;
+        return;
+    }
+    std::free(block);
+}
 
 ZRJson::ZRJson() : m_type(ZRJsonType_Null) { m_v.u64 = 0; }
 
@@ -311,14 +343,15 @@ bool ZRJson::Equals(const ZRJson& o) const {
 }
 
 // Builds a value tree from the reader's events; refuses documents nested deeper
-// than the factory's limit.
+// than the factory's limit. Children wait on one shared stack and move into their
+// container, sized exactly, when it closes.
 class ZRJsonBuilder {
 public:
     typedef char Ch;
 
     std::unique_ptr<ZRJson> root;
 
-    bool Null() { return Add()->m_type == ZRJsonType_Null; }
+    bool Null() { Add(); return true; }
     bool Bool(bool b) { Add()->SetBoolValue(b); return true; }
     bool Int(int i) { Add()->SetIntValue(i); return true; }
     bool Uint(unsigned u) {
@@ -334,49 +367,82 @@ public:
     }
     bool Double(double d) { Add()->SetDoubleValue(d); return true; }
     bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }
-    bool String(const Ch* s, rapidjson::SizeType len, bool) { Add()->SetStringValue(s, len); return true; }
+    bool String(const Ch* s, rapidjson::SizeType len, bool) {
+        ZRJson* v = Add();
+        v->m_type = ZRJsonType_String;
+        v->m_str.assign(s, len);
+        return true;
+    }
     bool StartObject() { return Open(ZRJsonType_Object); }
     bool Key(const Ch* s, rapidjson::SizeType len, bool) { m_key.assign(s, len); return true; }
-    bool EndObject(rapidjson::SizeType) { m_stack.pop_back(); return true; }
+    bool EndObject(rapidjson::SizeType count) {
+        ZRJson* obj = m_open.back();
+        m_open.pop_back();
+        size_t first = m_pending.size() - count;
+        obj->m_members.reserve(count);
+        for (size_t k = first; k < m_pending.size(); ++k)
+            obj->m_members.emplace_back(std::move(m_pending[k].key), std::unique_ptr<ZRJson>(m_pending[k].value));
+        m_pending.resize(first);
+        return true;
+    }
     bool StartArray() { return Open(ZRJsonType_Array); }
-    bool EndArray(rapidjson::SizeType) { m_stack.pop_back(); return true; }
+    bool EndArray(rapidjson::SizeType count) {
+        ZRJson* arr = m_open.back();
+        m_open.pop_back();
+        size_t first = m_pending.size() - count;
+        arr->m_items.reserve(count);
+        for (size_t k = first; k < m_pending.size(); ++k) arr->m_items.emplace_back(m_pending[k].value);
+        m_pending.resize(first);
+        return true;
+    }
+
+    static void Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v);
+
+    ~ZRJsonBuilder() {
+        // After a failed parse the values still waiting here are owned by nobody else.
+        for (auto& p : m_pending) delete p.value;
+    }
 
 private:
+    struct Pending {
+        std::string key;
+        ZRJson* value;
+    };
+
     ZRJson* Add() {
-        if (m_stack.empty()) {
-            root.reset(new ZRJson());
-            return root.get();
-        }
-        ZRJson* parent = m_stack.back();
         ZRJson* v = new ZRJson();
-        if (parent->m_type == ZRJsonType_Object)
-            parent->m_members.emplace_back(std::move(m_key), std::unique_ptr<ZRJson>(v));
+        if (m_open.empty()) {
+            root.reset(v);
+            return v;
+        }
+        if (m_open.back()->m_type == ZRJsonType_Object)
+            m_pending.push_back(Pending{std::move(m_key), v});
         else
-            parent->m_items.emplace_back(v);
+            m_pending.push_back(Pending{std::string(), v});
         m_key.clear();
         return v;
     }
     bool Open(ZRJsonType t) {
-        if (static_cast<int>(m_stack.size()) >= ZRJsonFactory::kMaxDepth) return false;
+        if (static_cast<int>(m_open.size()) >= ZRJsonFactory::kMaxDepth) return false;
         ZRJson* v = Add();
         v->m_type = t;
-        m_stack.push_back(v);
+        m_open.push_back(v);
         return true;
     }
 
-    std::vector<ZRJson*> m_stack;
+    std::vector<ZRJson*> m_open;
+    std::vector<Pending> m_pending;
     std::string m_key;
 };
 
 namespace {
-const unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// Recursive parsing is bounded by the builder, which refuses containers beyond kMaxDepth.
+const unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
 
 ZRSharedPtr<ZRJson> Finish(ZRJsonBuilder& b, bool ok) {
     if (!ok || !b.root) return ZRSharedPtr<ZRJson>();
     return ZRSharedPtr<ZRJson>(b.root.release());
 }
-
-void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v);
 }  // namespace
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
@@ -422,17 +488,16 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
     return value ? ZRSharedPtr<ZRJson>(new ZRJson(*value)) : ZRSharedPtr<ZRJson>();
 }
 
-namespace {
-void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v) {
-    switch (v.GetType()) {
+void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v) {
+    switch (v.m_type) {
         case ZRJsonType_Null: w.Null(); break;
-        case ZRJsonType_Bool: w.Bool(v.AsBool()); break;
-        case ZRJsonType_Int: w.Int(v.AsInt()); break;
-        case ZRJsonType_UInt: w.Uint(v.AsUInt()); break;
-        case ZRJsonType_Int64: w.Int64(v.AsInt64()); break;
-        case ZRJsonType_UInt64: w.Uint64(v.AsUInt64()); break;
+        case ZRJsonType_Bool: w.Bool(v.m_v.b); break;
+        case ZRJsonType_Int: w.Int(v.m_v.i); break;
+        case ZRJsonType_UInt: w.Uint(v.m_v.u); break;
+        case ZRJsonType_Int64: w.Int64(v.m_v.i64); break;
+        case ZRJsonType_UInt64: w.Uint64(v.m_v.u64); break;
         case ZRJsonType_Float: {
-            float f = v.AsFloat();
+            float f = v.m_v.f;
             if (!std::isfinite(f)) { w.Null(); break; }
             char buf[32];
             auto r = std::to_chars(buf, buf + sizeof buf, f);
@@ -440,35 +505,34 @@ void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v) 
             break;
         }
         case ZRJsonType_Double: {
-            double d = v.AsDouble();
+            double d = v.m_v.d;
             if (!std::isfinite(d)) { w.Null(); break; }
             char buf[40];
             auto r = std::to_chars(buf, buf + sizeof buf, d);
             w.RawValue(buf, static_cast<size_t>(r.ptr - buf), rapidjson::kNumberType);
             break;
         }
-        case ZRJsonType_String: w.String(v.AsString(), static_cast<rapidjson::SizeType>(v.AsStringLength())); break;
+        case ZRJsonType_String: w.String(v.m_str.data(), static_cast<rapidjson::SizeType>(v.m_str.size())); break;
         case ZRJsonType_Array:
             w.StartArray();
-            for (int k = 0; k < v.Size(); ++k) WriteValue(w, *v.At(k));
+            for (const auto& e : v.m_items) Write(w, *e);
             w.EndArray();
             break;
         case ZRJsonType_Object:
             w.StartObject();
-            for (int k = 0; k < v.MemberCount(); ++k) {
-                w.Key(v.MemberName(k));
-                WriteValue(w, *v.MemberValue(k));
+            for (const auto& m : v.m_members) {
+                w.Key(m.first.data(), static_cast<rapidjson::SizeType>(m.first.size()));
+                Write(w, *m.second);
             }
             w.EndObject();
             break;
     }
 }
-}  // namespace
 
 CCA_String ZRJson::ToString() const {
     rapidjson::StringBuffer sb;
     rapidjson::Writer<rapidjson::StringBuffer> w(sb);
-    WriteValue(w, *this);
+    ZRJsonBuilder::Write(w, *this);
     return CCA_String(std::string(sb.GetString(), sb.GetSize()));
 }
 

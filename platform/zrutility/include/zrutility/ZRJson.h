@@ -43,6 +43,10 @@ public:
     ZRJson& operator=(const ZRJson& other);
     virtual ~ZRJson();
 
+    // Nodes come from a per-thread cache of node-sized blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+
     ZRJsonType GetType() const { return m_type; }
     bool IsNull() const { return m_type == ZRJsonType_Null; }
     bool IsObject() const { return m_type == ZRJsonType_Object; }
