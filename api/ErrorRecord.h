@@ -1,0 +1,27 @@
+// The error record of one calling thread of a context.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+#include "zrbase/CCA_String.h"
+#include "zrofdapi/ZRTypes.h"
+
+struct ErrorRecord {
+    ZRErrorCode code = ZR_OK;
+    CCA_String message;
+    CCA_String detail;
+    // Queued messages (message-class codes). A deque keeps the text of earlier
+    // entries in place while new ones are appended.
+    std::deque<CCA_String> queue;
+    // Position of the next message NextMessage gives.
+    size_t readPos = 0;
+
+    void Clear() {
+        code = ZR_OK;
+        message.Empty();
+        detail.Empty();
+        queue.clear();
+        readPos = 0;
+    }
+};

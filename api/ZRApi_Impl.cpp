@@ -1,0 +1,449 @@
+#include "api/ZRApi_Impl.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <unistd.h>
+
+#include "api/ZRApiConfig_Impl.h"
+#include "api/ZRApiContext_Impl.h"
+#include "api/ZRApiPluginMgr.h"
+#include "api/ZRFormat.h"
+#include "api/ZRLog.h"
+#include "zrbase/CA_MD5.h"
+#include "zrbase/CCA_Context.h"
+#include "zrofdapi/IG_PointSelector.h"
+#include "zrofdapi/OecPluginRegistry.h"
+#include "zrutility/ZRFileUtils.h"
+#include "zrutility/ZRLibrary.h"
+#include "zrutility/ZRTextConv.h"
+#include "zrutility/ZRUtilityVersion.h"
+
+const char* const ZRApi_Impl::kVersion = "5.11.25.0303.2052";
+
+namespace {
+
+// Size of the buffer core-component failure texts are built in.
+const size_t kFailureTextSize = 1024;
+
+const char* const kInterfaceTypeNames[ZRInterfaceTypeCount] = {
+    "Unknown", "DOM", "FORM", "RENDER", "ANNOT", "INVOICE", "SIGN",
+    "OES", "OCR", "CONVERT", "OEC", "OFFICIAL", "DATAEXTRACTION", "STANDARDCHECK",
+};
+
+// The base library's context is destroyed at unload only when this library made it.
+struct BaseContextOwner {
+    bool created = false;
+    ~BaseContextOwner() {
+        if (created) CCA_Context::Destroy();
+    }
+};
+BaseContextOwner g_baseContext;
+
+typedef const char* (*CoreVersionFn)(int* major, int* minor);
+typedef ZRErrorCode (*CoreInitFn)(IZRApi_Dev* api);
+typedef void (*CoreUninitFn)();
+
+template <class Fn>
+Fn Entry(ZRLibrary* lib, const char* symbol) {
+    return reinterpret_cast<Fn>(lib->Resolve(symbol));
+}
+
+CCA_String CurrentDir() {
+    char buf[4096];
+    return getcwd(buf, sizeof buf) ? CCA_String(buf) : CCA_String();
+}
+
+bool IsFile(const CCA_String& path) { return ZRFileInfo(path.c_str()).IsFile(); }
+
+// The whole content of a file, false when it cannot be read.
+bool ReadFile(const CCA_String& path, std::string* out) {
+    if (!IsFile(path)) return false;
+    FILE* f = std::fopen(Utf82Local(path.c_str()).c_str(), "rb");
+    if (!f) return false;
+    char buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+// ---- exported factory functions
+
+IZRApi* ZRApi_Create(ILogger* logger) {
+    if (!logger) return nullptr;
+    zr::SetProcessLogger(logger);
+    bool created = false;
+    if (!CCA_Context::Get() && CCA_Context::Create(&created) && created) g_baseContext.created = true;
+    try {
+        return new ZRApi_Impl();
+    } catch (const std::bad_alloc&) {
+        ZRLOG_ERROR("ZRApi_Create: out of memory");
+        return nullptr;
+    }
+}
+
+void ZRApi_Destroy(IZRApi*& api) {
+    delete api;
+    api = nullptr;
+}
+
+CCA_String* Md5Digest(CCA_String* out, const unsigned char* data, int size) {
+    if (!out || size < 0 || (!data && size > 0)) return nullptr;
+    CA_MD5Context ctx;
+    uint8_t digest[16] = {};
+    if (!CA_MD5Init(&ctx) || !CA_MD5Update(&ctx, data, static_cast<size_t>(size)) || !CA_MD5Final(&ctx, digest))
+        return nullptr;
+    *out = CCA_String(reinterpret_cast<const char*>(digest), 16);
+    return out;
+}
+
+// ---- construction and teardown
+
+ZRApi_Impl::ZRApi_Impl() : m_version(kVersion), m_digestCallback(Md5Digest) {
+    ZRLOG_TRACE("ZRApi_Impl::ZRApi_Impl");
+    m_oecRegistry = new OecPluginRegistry();
+    // The file-encryption handle comes with data protection; until then there is none.
+    m_dqtHandle = nullptr;
+    m_config = new ZRApiConfig_Impl();
+    m_pointSelector = CreateDefaultSelector();
+}
+
+ZRApi_Impl::~ZRApi_Impl() {
+    ZRLOG_TRACE("ZRApi_Impl::~ZRApi_Impl");
+    DeleteProxies();
+    // Plugins are uninitialised first; what they may have made is released while
+    // their libraries are still loaded; then the libraries go.
+    if (m_pluginMgr) m_pluginMgr->UninitAllPlugins();
+    ReleaseOwnedObjects();
+    if (m_pluginMgr) m_pluginMgr->UnloadLibraries();
+    delete m_pluginMgr;
+    m_pluginMgr = nullptr;
+    // The special-font library is shut down here once it exists.
+    UnloadCoreComponent(m_ofdCore, "ofdcore", "ZRUninitOFDCore");
+    UnloadCoreComponent(m_pdfCore, "pdfcore", "ZRUninitPDFCore");
+}
+
+void ZRApi_Impl::ReleaseOwnedObjects() {
+    // In order: supercompression default (none yet), configuration, OEC registry,
+    // file-encryption handle (none yet), first host object, point selector. The
+    // second host object stays with the host.
+    delete m_config;
+    m_config = nullptr;
+    delete m_oecRegistry;
+    m_oecRegistry = nullptr;
+    delete m_hostObject;
+    m_hostObject = nullptr;
+    delete m_pointSelector;
+    m_pointSelector = nullptr;
+}
+
+void ZRApi_Impl::UnloadCoreComponent(ZRLibrary*& lib, const char* name, const char* uninitEntry) {
+    if (!lib) return;
+    ZRLOG_INFO("Free api component %s", name);
+    if (CoreUninitFn uninit = Entry<CoreUninitFn>(lib, uninitEntry))
+        uninit();
+    else
+        ZRLOG_ERROR("Uninit %s fail", name);
+    delete lib;
+    lib = nullptr;
+}
+
+// ---- module proxies
+
+void ZRApi_Impl::CreateProxies() {
+    // The module proxies are made here, in the order DOM, FORM, RENDER, ANNOT,
+    // INVOICE, STANDARDCHECK, SIGN, OES, OFFICIAL, DATAEXTRACTION and the conversion
+    // proxy, once the module interfaces exist. Until then every slot stays null.
+}
+
+void ZRApi_Impl::DeleteProxies() {
+    // Each proxy is deleted through its concrete class (the module interfaces have
+    // no virtual destructor). Nothing is made yet, so nothing is deleted.
+    for (void*& p : m_proxies) p = nullptr;
+    m_x2yProxy = nullptr;
+}
+
+IZRApiDom* ZRApi_Impl::GetDom() { return static_cast<IZRApiDom*>(m_proxies[ZRInterfaceType_DOM]); }
+IZRApiForm* ZRApi_Impl::GetForm() { return static_cast<IZRApiForm*>(m_proxies[ZRInterfaceType_FORM]); }
+IZRApiRender* ZRApi_Impl::GetRender() { return static_cast<IZRApiRender*>(m_proxies[ZRInterfaceType_RENDER]); }
+IZRApiAnnot* ZRApi_Impl::GetAnnot() { return static_cast<IZRApiAnnot*>(m_proxies[ZRInterfaceType_ANNOT]); }
+IZRApiInvoice* ZRApi_Impl::GetInvoice() { return static_cast<IZRApiInvoice*>(m_proxies[ZRInterfaceType_INVOICE]); }
+IZRApiSign* ZRApi_Impl::GetSign() { return static_cast<IZRApiSign*>(m_proxies[ZRInterfaceType_SIGN]); }
+IZRApiOES* ZRApi_Impl::GetOES() { return static_cast<IZRApiOES*>(m_proxies[ZRInterfaceType_OES]); }
+IZRApiOfficial* ZRApi_Impl::GetOfficial() {
+    return static_cast<IZRApiOfficial*>(m_proxies[ZRInterfaceType_OFFICIAL]);
+}
+IZRApiDataExtraction* ZRApi_Impl::GetDataExtraction() {
+    return static_cast<IZRApiDataExtraction*>(m_proxies[ZRInterfaceType_DATAEXTRACTION]);
+}
+IZRApiStandardCheck* ZRApi_Impl::GetStandardCheck() {
+    return static_cast<IZRApiStandardCheck*>(m_proxies[ZRInterfaceType_STANDARDCHECK]);
+}
+
+// ---- Init
+
+ZRSharedPtr<ZRJson> ZRApi_Impl::Init(ZRSharedPtr<ZRJson> param) {
+    ZRLOG_TRACE("ZRApi_Impl::Init");
+    if (m_pluginMgr) {
+        ZRLOG_WARN("API already init");
+        ZRSharedPtr<ZRJson> again = ZRJsonFactory::Parse(m_initResult.c_str());
+        if (!again) again = ZRJsonFactory::CreateObject();
+        again->SetUInt("ErrorCode", ZR_W_ALREADY_INIT);
+        return again;
+    }
+    if (param && param->IsObject()) {
+        m_initJson = ZRJsonFactory::Copy(param.get());
+    } else {
+        ZRLOG_WARN("Empty init param");
+        m_initJson = ZRJsonFactory::CreateObject();
+    }
+    ZRLOG_INFO("Utility version(%s)", GetUtilityVersion());
+
+    ZRSharedPtr<ZRJson> result = ZRJsonFactory::CreateObject();
+    result->ArrayMember("WarnMessage");
+    ZRErrorCode code = ZR_OK;
+
+    m_pluginMgr = new ZRApiPluginMgr(this);
+    m_docTypes.Build();
+    for (int t = 0; t < ZRInterfaceTypeCount; ++t) m_interfaceTypeNames[t] = kInterfaceTypeNames[t];
+    CreateProxies();
+
+    ResolveApiDir();
+    if (LoadCoreComponents(result.get())) {
+        ResolvePluginDirs();
+        m_pluginMgr->LoadAllPlugins(m_initJson, result);
+    } else {
+        code = ZR_E_NO_CORE_COMPONENT;
+    }
+
+    const char* oecDir = m_initJson->GetString("OecDir");
+    m_config->SetString("OecDir", *oecDir ? oecDir : m_pluginDir.c_str());
+
+    m_initResult = ZRJsonFactory::Print(result.get());
+    result->SetUInt("ErrorCode", code);
+    return result;
+}
+
+void ZRApi_Impl::ResolveApiDir() {
+    CCA_String dir = m_initJson->GetString("APIDirPath");
+    if (dir.IsEmpty()) dir = GetDllPath();
+    dir.Replace('\\', '/');
+    // Core components are loaded by absolute path.
+    if (dir.IsEmpty() || dir[0] != '/') {
+        CCA_String cwd = CurrentDir();
+        dir = dir.IsEmpty() ? cwd : cwd + "/" + dir;
+    }
+    if (dir.IsEmpty() || dir[dir.GetLength() - 1] != '/') dir += '/';
+    m_apiDir = dir;
+    ZRLOG_INFO("API path(%s)", m_apiDir.c_str());
+}
+
+bool ZRApi_Impl::LoadCoreComponents(ZRJson* result) {
+    m_ofdCore = LoadCoreComponent("ofdcore", "ZRInitOFDCore", "ZRGetOFDCoreVersion", result);
+    m_pdfCore = LoadCoreComponent("pdfcore", "ZRInitPDFCore", "ZRGetPDFCoreVersion", result);
+    return m_ofdCore || m_pdfCore;
+}
+
+ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry, const char* versionEntry,
+                                         ZRJson* result) {
+    ZRLOG_TRACE("Init api component %s", name);
+    std::unique_ptr<ZRLibrary> lib(new ZRLibrary(m_apiDir.c_str(), name));
+    CCA_String failure;
+    CoreVersionFn version = lib->Load() ? Entry<CoreVersionFn>(lib.get(), versionEntry) : nullptr;
+    if (!version) {
+        failure = zr::Format(kFailureTextSize, "Load %s fail. %s", name, Utf82Local(lib->GetErrorText()).c_str());
+    } else {
+        const char* v = version(nullptr, nullptr);
+        const CCA_String ver(v ? v : "");
+        CoreInitFn init = Entry<CoreInitFn>(lib.get(), initEntry);
+        if (!init) {
+            failure = zr::Format(kFailureTextSize, "Load %s fail, Version: %s. %s", name, ver.c_str(),
+                                 Utf82Local(lib->GetErrorText()).c_str());
+        } else {
+            // A component that fails after registering something is unloaded: its
+            // registrations must not outlive it.
+            IZRApi_DevInterface* registry[ZRInterfaceTypeCount][ZRDocTypeCount];
+            std::memcpy(registry, m_registry, sizeof registry);
+            const std::map<uint32_t, IZRApi_DevX2YInterface*> convertMap = m_convertMap;
+            const ZRErrorCode rc = init(this);
+            if (!(rc & ZR_FAILURE_BIT)) {
+                ZRLOG_INFO("Init api component %s success, Version: %s", name, ver.c_str());
+                return lib.release();
+            }
+            std::memcpy(m_registry, registry, sizeof registry);
+            m_convertMap = convertMap;
+            failure = zr::Format(kFailureTextSize, "Init %s fail, Version: %s, errorcode(%d)", name, ver.c_str(),
+                                 static_cast<int>(rc));
+        }
+    }
+    ZRLOG_WARN("%s", failure.c_str());
+    result->SetString("ErrorMessage", failure.c_str());
+    return nullptr;
+}
+
+void ZRApi_Impl::ResolvePluginDirs() {
+    CCA_String dir;
+    ZRJson* entry = m_initJson->Member("PluginDir");
+    if (!entry) {
+        m_initJson->ArrayMember("PluginDir");
+    } else if (entry->IsArray()) {
+        for (int k = 0; k < entry->Size(); ++k) {
+            const ZRJson* e = entry->At(k);
+            if (e && e->IsString() && e->AsStringLength() > 0) {
+                dir = e->AsString();
+                break;
+            }
+        }
+    } else {
+        // Any other kind ends as an array holding its (non-empty) string.
+        if (entry->IsString()) dir = entry->AsString();
+        m_initJson->RemoveMember("PluginDir");
+        ZRJson* dirs = m_initJson->ArrayMember("PluginDir");
+        if (!dir.IsEmpty()) dirs->AppendString(dir.c_str());
+    }
+    if (dir.IsEmpty()) {
+        dir = m_apiDir + "plugins";
+        ZRLOG_INFO("PluginDir is empty, will use default");
+        ZRJson value(ZRJsonType_String);
+        value.SetStringValue(dir.c_str());
+        m_initJson->ArrayMember("PluginDir")->Insert(0, value);
+    }
+    dir.Replace('\\', '/');
+    m_pluginDir = dir;
+}
+
+// ---- contexts
+
+IZRApiContext* ZRApi_Impl::NewContext(int createValue) {
+    ZRLOG_TRACE("ZRApi_Impl::NewContext");
+    return new ZRApiContext_Impl(this, createValue);
+}
+
+void ZRApi_Impl::DestroyContext(IZRApiContext*& ctx) {
+    ZRLOG_TRACE("ZRApi_Impl::DestroyContext");
+    delete ctx;
+    ctx = nullptr;
+}
+
+// ---- simple accessors and setters
+
+const char* ZRApi_Impl::GetVersion(int* major, int* minor) {
+    if (major) *major = kVersionMajor;
+    if (minor) *minor = kVersionMinor;
+    return m_version.c_str();
+}
+
+ILogger* ZRApi_Impl::GetLogger() { return zr::ProcessLogger(); }
+
+IZRApiConfig* ZRApi_Impl::GetConfig() { return m_config; }
+
+void ZRApi_Impl::SetHostObject(ZRHostObject* object) {
+    if (object == m_hostObject) return;
+    delete m_hostObject;
+    m_hostObject = object;
+}
+
+void ZRApi_Impl::SetHostObject2(ZRHostObject* object) {
+    if (object == m_hostObject2) return;
+    delete m_hostObject2;
+    m_hostObject2 = object;
+}
+
+void ZRApi_Impl::SetPointSelector(IG_PointSelector* selector) {
+    if (selector == m_pointSelector) return;
+    delete m_pointSelector;
+    m_pointSelector = selector;
+}
+
+void ZRApi_Impl::SetDeviceCreatorCallback(ZRDeviceCreatorCallback fn, void* userData) {
+    m_deviceCreator = fn;
+    m_deviceCreatorUserData = userData;
+    // Handed on to the seal kit as well once it is part of the build.
+}
+
+ICA_Device* ZRApi_Impl::CreateDevice(int width, int height, CA_DibFormat format, unsigned flags) {
+    return m_deviceCreator ? m_deviceCreator(width, height, format, flags, m_deviceCreatorUserData) : nullptr;
+}
+
+void ZRApi_Impl::SetSupercompression(IZRApiSupercompression* sc) {
+    if (!sc) {
+        ZRLOG_ERROR("ZRApi_Impl::SetSupercompression supercom is null.");
+        return;
+    }
+    m_supercompressionRemote = sc;
+}
+
+IZRApiSupercompression* ZRApi_Impl::GetSupercompression() {
+    if (m_supercompressionRemote) {
+        ZRLOG_TRACE("ZRApi_Impl::GetSupercompression use remote supercompression.");
+        return m_supercompressionRemote;
+    }
+    // The local library and the built-in default are chosen here once supercompression
+    // access is built; until then there is no object without the host's.
+    return nullptr;
+}
+
+WMFontMgr* ZRApi_Impl::GetWMFontMgr(const char* fontName, const char* option, int value) {
+    (void)fontName;
+    (void)option;
+    (void)value;
+    // The special-font library is not part of the build yet: no manager.
+    return nullptr;
+}
+
+void ZRApi_Impl::ReleaseWMFontMgr(WMFontMgr* mgr) { (void)mgr; }
+
+const char* ZRApi_Impl::GetInterfaceTypeName(unsigned char interfaceType) {
+    if (interfaceType < ZRInterfaceTypeCount && m_interfaceTypeNames[interfaceType])
+        return m_interfaceTypeNames[interfaceType];
+    return "Unknown";
+}
+
+ZRSharedPtr<ZRJson> ZRApi_Impl::GetSupportedConversions() {
+    // Filled from the conversion graph and the route cache once conversion routes are
+    // built; with no routes the answer is an empty object.
+    return ZRJsonFactory::CreateObject();
+}
+
+void ZRApi_Impl::AddConvertEdges(IZRApi_DevX2YInterface* i) {
+    // The conversion graph takes the interface's edges here once conversion routes
+    // are built.
+    (void)i;
+}
+
+IZRApiPlugin* ZRApi_Impl::GetPlugin(const char* name) {
+    ZRLOG_TRACE("ZRApi_Impl::GetPlugin");
+    if (!name || !*name) {
+        ZRLOG_ERROR("Invalid param. pluginName(%s)", name ? name : "nullptr");
+        return nullptr;
+    }
+    IZRApiPlugin* plugin = m_pluginMgr ? m_pluginMgr->FindPlugin(name) : nullptr;
+    if (!plugin) ZRLOG_ERROR("Not found. pluginName(%s)", name);
+    return plugin;
+}
+
+// ---- special-font package
+
+int ZRApi_Impl::CheckWMFontPackage() {
+    if (m_apiDir.IsEmpty() || !IsFile(m_apiDir + "kqwm4lreader.so")) return 255;
+    if (!IsFile(m_apiDir + "QNChInfo.txt")) return 254;
+    std::string text;
+    if (!ReadFile(m_apiDir + "fontmap.json", &text)) return 253;
+    ZRSharedPtr<ZRJson> map = ZRJsonFactory::Parse(text.c_str(), text.size());
+    if (!map) return 252;
+    const ZRJson* files = map->GetObject("fontfiles");
+    if (!files || files->MemberCount() == 0) return 251;
+    for (int k = 0; k < files->MemberCount(); ++k) {
+        const ZRJson* v = files->MemberValue(k);
+        const char* file = v ? v->AsString() : "";
+        if (!*file || !IsFile(m_apiDir + file)) return 251;
+    }
+    return 0;
+}
