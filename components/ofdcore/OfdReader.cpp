@@ -1,0 +1,382 @@
+#include "OfdReader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdarg>
+#include <cmath>
+#include <cstring>
+
+#include "zrbase/CCA_Stream.h"
+#include "zrbase/CCA_String.h"
+#include "zrbase/CCA_Zip.h"
+
+namespace ofdcore {
+
+namespace {
+
+// ---- text helpers
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    CCA_String s;
+    s.FormatV(format, args);
+    va_end(args);
+    return s.str();
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trim(const char* s) {
+    std::string t(s ? s : "");
+    size_t b = 0, e = t.size();
+    while (b < e && IsSpace(t[b])) ++b;
+    while (e > b && IsSpace(t[e - 1])) --e;
+    return t.substr(b, e - b);
+}
+
+// Numbers of a whitespace-separated list (C locale); false when one does not parse
+// or is not finite.
+bool ParseNumbers(const char* text, std::vector<double>& out, size_t maxCount) {
+    out.clear();
+    const char* p = text ? text : "";
+    const char* end = p + std::strlen(p);
+    while (true) {
+        while (p < end && IsSpace(*p)) ++p;
+        if (p == end) return true;
+        if (out.size() == maxCount) return false;
+        double v = 0;
+        auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc() || !std::isfinite(v)) return false;
+        if (r.ptr < end && !IsSpace(*r.ptr)) return false;
+        out.push_back(v);
+        p = r.ptr;
+    }
+}
+
+bool ParseBox(const char* text, OfdBox& box) {
+    std::vector<double> v;
+    if (!ParseNumbers(text, v, 4) || v.size() != 4 || v[2] < 0 || v[3] < 0) return false;
+    box = OfdBox{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+double ParseNumberOr(const char* text, double fallback) {
+    std::vector<double> v;
+    return ParseNumbers(text, v, 1) && v.size() == 1 ? v[0] : fallback;
+}
+
+uint32_t ParseId(const char* text) {
+    std::string t = Trim(text);
+    uint32_t v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() ? v : 0;
+}
+
+// ---- XML helpers: elements are matched by local name, whatever their prefix.
+
+const char* LocalName(const pugi::xml_node& n) {
+    const char* name = n.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool Is(const pugi::xml_node& n, const char* local) {
+    return n.type() == pugi::node_element && std::strcmp(LocalName(n), local) == 0;
+}
+
+pugi::xml_node Child(const pugi::xml_node& n, const char* local) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (Is(c, local)) return c;
+    return pugi::xml_node();
+}
+
+pugi::xml_node Path(pugi::xml_node n, std::initializer_list<const char*> locals) {
+    for (const char* l : locals) {
+        if (!n) break;
+        n = Child(n, l);
+    }
+    return n;
+}
+
+// All character data directly inside the element.
+std::string TextOf(const pugi::xml_node& n) {
+    std::string t;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) t += c.value();
+    return t;
+}
+
+// Parses XML bytes. pugixml reads no DTD, expands only the predefined and numeric
+// entities and never fetches anything.
+bool ParseXml(const std::string& bytes, const std::string& name, ZRErrorCode failCode, pugi::xml_document& doc,
+              OfdError& err) {
+    pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!r)
+        return err.Set(failCode, Format("Malformed XML in %s: %s at offset %lld", name.c_str(), r.description(),
+                                        static_cast<long long>(r.offset)));
+    if (!doc.document_element())
+        return err.Set(failCode, Format("Malformed XML in %s: no root element", name.c_str()));
+    return true;
+}
+
+std::string FolderOf(const std::string& entry) {
+    size_t slash = entry.rfind('/');
+    return slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
+}
+
+// Reads a PhysicalBox element when present; a present but invalid box is an error.
+bool ReadArea(const pugi::xml_node& box, const std::string& name, ZRErrorCode failCode,
+              std::optional<OfdBox>& out, OfdError& err) {
+    out.reset();
+    if (!box) return true;
+    std::string text = TextOf(box);
+    OfdBox b;
+    if (!ParseBox(text.c_str(), b) || b.w <= 0 || b.h <= 0)
+        return err.Set(failCode, Format("Invalid PhysicalBox(%s) in %s", Trim(text.c_str()).c_str(), name.c_str()));
+    out = b;
+    return true;
+}
+
+OfdTextObject ReadTextObject(const pugi::xml_node& obj) {
+    OfdTextObject t;
+    t.id = ParseId(obj.attribute("ID").value());
+    if (!ParseBox(obj.attribute("Boundary").value(), t.boundary)) t.boundary = OfdBox();
+    for (pugi::xml_node c = obj.first_child(); c; c = c.next_sibling()) {
+        if (!Is(c, "TextCode")) continue;
+        OfdTextCode code;
+        code.x = ParseNumberOr(c.attribute("X").value(), 0);
+        code.y = ParseNumberOr(c.attribute("Y").value(), 0);
+        code.text = TextOf(c);
+        t.codes.push_back(std::move(code));
+    }
+    return t;
+}
+
+class PositionKeeper {
+public:
+    explicit PositionKeeper(ICA_StreamReader* s) : m_s(s), m_pos(s->GetPosition()) {}
+    ~PositionKeeper() { m_s->SetPosition(m_pos); }
+    PositionKeeper(const PositionKeeper&) = delete;
+    PositionKeeper& operator=(const PositionKeeper&) = delete;
+
+private:
+    ICA_StreamReader* m_s;
+    int64_t m_pos;
+};
+
+}  // namespace
+
+std::string OfdPageData::Text() const {
+    std::string out;
+    bool first = true;
+    double lastBaseline = 0;
+    for (const OfdTextObject& t : texts) {
+        for (const OfdTextCode& c : t.codes) {
+            if (c.text.empty()) continue;
+            double baseline = t.boundary.y + c.y;
+            if (!first && std::fabs(baseline - lastBaseline) >= 0.5) out += '\n';
+            out += c.text;
+            lastBaseline = baseline;
+            first = false;
+        }
+    }
+    return out;
+}
+
+bool ResolveEntryPath(const std::string& base, const std::string& ref, std::string& out) {
+    std::string r = Trim(ref.c_str());
+    for (char& c : r)
+        if (c == '\\') c = '/';
+    std::string full = (!r.empty() && r[0] == '/') ? r : base + r;
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= full.size()) {
+        size_t j = full.find('/', i);
+        if (j == std::string::npos) j = full.size();
+        std::string seg = full.substr(i, j - i);
+        if (seg == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(seg);
+        }
+        i = j + 1;
+    }
+    if (parts.empty()) return false;
+    out.clear();
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += '/';
+        out += parts[k];
+    }
+    return true;
+}
+
+OfdPackageReader::~OfdPackageReader() {
+    m_zip.reset();  // the parser reads the stream while it lives
+    m_stream.reset();
+}
+
+std::unique_ptr<OfdPackageReader> OfdPackageReader::OpenFile(const std::wstring& path, OfdError& err) {
+    std::unique_ptr<ICA_StreamReader> stream(CreateFileStreamReader(path.c_str()));
+    if (!stream) {
+        CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(path.c_str());
+        err.Set(ZR_E_PARSE_DOCUMENT, Format("File(%s) cannot be opened", utf8.c_str()));
+        return nullptr;
+    }
+    return Open(std::move(stream), err);
+}
+
+std::unique_ptr<OfdPackageReader> OfdPackageReader::Open(std::unique_ptr<ICA_StreamReader> stream, OfdError& err) {
+    if (!stream) {
+        err.Set(ZR_E_INVALID_PARAM, "No stream to read the package from");
+        return nullptr;
+    }
+    std::unique_ptr<OfdPackageReader> pkg(new OfdPackageReader());
+    pkg->m_stream = std::move(stream);
+    pkg->m_zip.reset(CCA_ZipFactory::CreateZipParser(pkg->m_stream.get()));
+    if (!pkg->m_zip) {
+        err.Set(ZR_E_PARSE_DOCUMENT, "The file is not an OFD package: no zip archive can be read from it");
+        return nullptr;
+    }
+    std::string bytes;
+    if (!pkg->ReadEntry("Entry document", "OFD.xml", bytes, ZR_E_PARSE_DOCUMENT, err)) return nullptr;
+    pugi::xml_document xml;
+    if (!ParseXml(bytes, "OFD.xml", ZR_E_PARSE_DOCUMENT, xml, err)) return nullptr;
+    pugi::xml_node root = xml.document_element();
+    if (!Is(root, "OFD")) {
+        err.Set(ZR_E_PARSE_DOCUMENT, Format("OFD.xml has the root element %s instead of OFD", root.name()));
+        return nullptr;
+    }
+    for (pugi::xml_node body = root.first_child(); body; body = body.next_sibling()) {
+        if (!Is(body, "DocBody")) continue;
+        if (static_cast<int>(pkg->m_docRoots.size()) == kMaxDocuments) {
+            err.Set(ZR_E_PARSE_DOCUMENT, Format("OFD.xml holds more than %d documents", kMaxDocuments));
+            return nullptr;
+        }
+        pkg->m_docRoots.push_back(Trim(TextOf(Child(body, "DocRoot")).c_str()));
+    }
+    if (pkg->m_docRoots.empty()) {
+        err.Set(ZR_E_PARSE_DOCUMENT, "OFD.xml holds no DocBody");
+        return nullptr;
+    }
+    return pkg;
+}
+
+bool OfdPackageReader::ReadEntry(const char* what, const std::string& name, std::string& bytes,
+                                 ZRErrorCode failCode, OfdError& err) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int index = m_zip->FindEntry(name.c_str());
+    if (index < 0) index = m_zip->FindEntry(name.c_str(), true);
+    if (index < 0) return err.Set(failCode, Format("%s(%s) is not in the package", what, name.c_str()));
+    if (m_zip->GetEntrySize(index) > kMaxXmlEntryBytes)
+        return err.Set(failCode, Format("%s(%s) is larger than %lld MiB", what, name.c_str(),
+                                        static_cast<long long>(kMaxXmlEntryBytes >> 20)));
+    std::unique_ptr<ICA_StreamReader> entry(m_zip->OpenEntry(index, kMaxXmlEntryBytes));
+    int64_t size = entry ? entry->GetSize() : -1;
+    if (size < 0 || size > kMaxXmlEntryBytes)
+        return err.Set(failCode, Format("%s(%s) cannot be read: the archive is damaged", what, name.c_str()));
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && (!entry->SetPosition(0) || !entry->ReadBlock(bytes.data(), static_cast<int>(size))))
+        return err.Set(failCode, Format("%s(%s) cannot be read: the archive is damaged", what, name.c_str()));
+    return true;
+}
+
+bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& err) {
+    out = OfdDocumentData();
+    if (index < 0 || index >= DocumentCount())
+        return err.Set(ZR_E_INVALID_PARAM, Format("Document index(%d) is out of range", index));
+    const std::string& docRoot = m_docRoots[static_cast<size_t>(index)];
+    if (docRoot.empty()) return err.Set(ZR_E_PARSE_DOCUMENT, Format("DocBody %d of OFD.xml has no DocRoot", index));
+    if (!ResolveEntryPath("", docRoot, out.entry))
+        return err.Set(ZR_E_PARSE_DOCUMENT, Format("DocRoot(%s) of document %d is not a path inside the package",
+                                                   docRoot.c_str(), index));
+    std::string bytes;
+    if (!ReadEntry("DocRoot", out.entry, bytes, ZR_E_PARSE_DOCUMENT, err)) return false;
+    pugi::xml_document xml;
+    if (!ParseXml(bytes, out.entry, ZR_E_PARSE_DOCUMENT, xml, err)) return false;
+    pugi::xml_node root = xml.document_element();
+    if (!Is(root, "Document"))
+        return err.Set(ZR_E_PARSE_DOCUMENT,
+                       Format("%s has the root element %s instead of Document", out.entry.c_str(), root.name()));
+    if (!ReadArea(Path(root, {"CommonData", "PageArea", "PhysicalBox"}), out.entry, ZR_E_PARSE_DOCUMENT,
+                  out.pageArea, err))
+        return false;
+    const std::string folder = FolderOf(out.entry);
+    pugi::xml_node pages = Child(root, "Pages");
+    for (pugi::xml_node p = pages.first_child(); p; p = p.next_sibling()) {
+        if (!Is(p, "Page")) continue;
+        int number = static_cast<int>(out.pages.size());
+        if (number == kMaxPages)
+            return err.Set(ZR_E_PARSE_DOCUMENT,
+                           Format("%s lists more than %d pages", out.entry.c_str(), kMaxPages));
+        OfdPageRef ref;
+        ref.id = ParseId(p.attribute("ID").value());
+        std::string baseLoc = Trim(p.attribute("BaseLoc").value());
+        if (baseLoc.empty())
+            return err.Set(ZR_E_PARSE_DOCUMENT,
+                           Format("Page %d of %s has no BaseLoc", number, out.entry.c_str()));
+        if (!ResolveEntryPath(folder, baseLoc, ref.entry))
+            return err.Set(ZR_E_PARSE_DOCUMENT, Format("BaseLoc(%s) of page %d of %s is not a path inside the package",
+                                                       baseLoc.c_str(), number, out.entry.c_str()));
+        out.pages.push_back(std::move(ref));
+    }
+    return true;
+}
+
+bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdError& err) {
+    out = OfdPageData();
+    std::string bytes;
+    if (!ReadEntry("Page content", page.entry, bytes, ZR_E_LOAD_PAGE, err)) return false;
+    pugi::xml_document xml;
+    if (!ParseXml(bytes, page.entry, ZR_E_PARSE_PAGE, xml, err)) return false;
+    pugi::xml_node root = xml.document_element();
+    if (!Is(root, "Page"))
+        return err.Set(ZR_E_PARSE_PAGE,
+                       Format("%s has the root element %s instead of Page", page.entry.c_str(), root.name()));
+    if (!ReadArea(Path(root, {"Area", "PhysicalBox"}), page.entry, ZR_E_PARSE_PAGE, out.area, err)) return false;
+    // Text objects anywhere below Content (layers, nested page blocks), in document
+    // order; walked without recursion so that deep nesting costs no stack.
+    pugi::xml_node content = Child(root, "Content");
+    pugi::xml_node n = content.first_child();
+    while (n && n != content) {
+        bool descend = true;
+        if (Is(n, "TextObject")) {
+            if (static_cast<int>(out.texts.size()) == kMaxTextObjects)
+                return err.Set(ZR_E_PARSE_PAGE,
+                               Format("%s holds more than %d text objects", page.entry.c_str(), kMaxTextObjects));
+            out.texts.push_back(ReadTextObject(n));
+            descend = false;
+        }
+        if (descend && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != content && !n.next_sibling()) n = n.parent();
+        if (n && n != content) n = n.next_sibling();
+    }
+    return true;
+}
+
+bool OfdPackageReader::CopyTo(ICA_StreamWriter* writer, OfdError& err) {
+    if (!writer) return err.Set(ZR_E_INVALID_PARAM, "No stream to write the package to");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PositionKeeper keep(m_stream.get());
+    const int64_t size = m_stream->GetSize();
+    std::vector<char> block(1 << 16);
+    int64_t done = 0;
+    if (!m_stream->SetPosition(0)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
+    while (done < size) {
+        int n = static_cast<int>(std::min<int64_t>(size - done, static_cast<int64_t>(block.size())));
+        if (!m_stream->ReadBlock(block.data(), n)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
+        if (!writer->WriteBlock(block.data(), n)) return err.Set(ZR_E_INVALID_PARAM, "The copy cannot be written");
+        done += n;
+    }
+    if (!writer->Flush()) return err.Set(ZR_E_INVALID_PARAM, "The copy cannot be written");
+    return true;
+}
+
+}  // namespace ofdcore

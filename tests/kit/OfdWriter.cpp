@@ -1,0 +1,184 @@
+#include "OfdWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace zrtest {
+
+namespace {
+
+const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const char* kNs = "xmlns:ofd=\"http://www.ofdspec.org/2016\"";
+
+// Shortest form of a number ("210", "25.4"), independent of the locale.
+std::string Num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    std::string s(buf);
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s;
+}
+
+std::string Box(double x, double y, double w, double h) {
+    return Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h);
+}
+
+}  // namespace
+
+std::string XmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+OfdWriter OfdWriter::Simple(int pages) {
+    OfdWriter w;
+    w.addDocument();
+    for (int i = 0; i < pages; ++i) {
+        w.addPage();
+        w.addText("Page " + std::to_string(i + 1));
+    }
+    return w;
+}
+
+OfdWriter::Document& OfdWriter::addDocument(double width, double height) {
+    documents.push_back(Document{width, height, {}});
+    return documents.back();
+}
+
+OfdWriter::Page& OfdWriter::addPage(double width, double height) {
+    if (documents.empty()) addDocument();
+    Page p;
+    p.width = width;
+    p.height = height;
+    documents.back().pages.push_back(p);
+    return documents.back().pages.back();
+}
+
+OfdWriter::Text& OfdWriter::addText(const std::string& text, double x, double y, double w, double h) {
+    if (documents.empty() || documents.back().pages.empty()) addPage();
+    Text t;
+    t.text = text;
+    t.x = x;
+    t.y = y;
+    t.w = w;
+    t.h = h;
+    documents.back().pages.back().texts.push_back(t);
+    return documents.back().pages.back().texts.back();
+}
+
+std::string OfdWriter::DocumentEntry(int doc) { return "Doc_" + std::to_string(doc) + "/Document.xml"; }
+
+std::string OfdWriter::PageEntry(int doc, int page) {
+    return "Doc_" + std::to_string(doc) + "/Pages/Page_" + std::to_string(page) + "/Content.xml";
+}
+
+OfdWriter& OfdWriter::setEntry(const std::string& name, const std::string& bytes) {
+    m_patches[name] = bytes;
+    return *this;
+}
+
+OfdWriter& OfdWriter::removeEntry(const std::string& name) {
+    m_patches[name] = std::nullopt;
+    return *this;
+}
+
+std::string OfdWriter::ofdXml() const {
+    std::string x = kHeader;
+    x += "<ofd:OFD " + std::string(kNs) + " Version=\"1.0\" DocType=\"OFD\">";
+    for (size_t d = 0; d < documents.size(); ++d) {
+        x += "<ofd:DocBody><ofd:DocInfo><ofd:DocID>zrtest" + std::to_string(d) +
+             "</ofd:DocID><ofd:Creator>zrofdapi tests</ofd:Creator></ofd:DocInfo>";
+        x += "<ofd:DocRoot>" + std::string(absolutePaths ? "/" : "") + DocumentEntry(static_cast<int>(d)) +
+             "</ofd:DocRoot></ofd:DocBody>";
+    }
+    x += "</ofd:OFD>\n";
+    return x;
+}
+
+std::string OfdWriter::documentXml(int doc) const {
+    const Document& d = documents.at(static_cast<size_t>(doc));
+    std::string x = kHeader;
+    x += "<ofd:Document " + std::string(kNs) + "><ofd:CommonData><ofd:PageArea><ofd:PhysicalBox>" +
+         Box(0, 0, d.width, d.height) + "</ofd:PhysicalBox></ofd:PageArea><ofd:MaxUnitID>" +
+         std::to_string(1000 + d.pages.size()) + "</ofd:MaxUnitID></ofd:CommonData><ofd:Pages>";
+    for (size_t p = 0; p < d.pages.size(); ++p) {
+        unsigned id = d.pages[p].id ? d.pages[p].id : static_cast<unsigned>(1 + p * 100);
+        std::string loc = "Pages/Page_" + std::to_string(p) + "/Content.xml";
+        if (absolutePaths) loc = "/Doc_" + std::to_string(doc) + "/" + loc;
+        x += "<ofd:Page ID=\"" + std::to_string(id) + "\" BaseLoc=\"" + loc + "\"/>";
+    }
+    x += "</ofd:Pages></ofd:Document>\n";
+    return x;
+}
+
+std::string OfdWriter::pageXml(int doc, int page) const {
+    const Page& p = documents.at(static_cast<size_t>(doc)).pages.at(static_cast<size_t>(page));
+    std::string x = kHeader;
+    x += "<ofd:Page " + std::string(kNs) + ">";
+    if (p.width > 0 && p.height > 0)
+        x += "<ofd:Area><ofd:PhysicalBox>" + Box(0, 0, p.width, p.height) + "</ofd:PhysicalBox></ofd:Area>";
+    x += "<ofd:Content><ofd:Layer ID=\"2\">";
+    if (p.inPageBlock) x += "<ofd:PageBlock ID=\"3\">";
+    unsigned id = 10;
+    for (const Text& t : p.texts) {
+        x += "<ofd:TextObject ID=\"" + std::to_string(id++) + "\" Boundary=\"" + Box(t.x, t.y, t.w, t.h) +
+             "\" Font=\"1\" Size=\"" + Num(t.size) + "\"><ofd:TextCode X=\"0\" Y=\"" + Num(t.size) + "\">" +
+             XmlEscape(t.text) + "</ofd:TextCode></ofd:TextObject>";
+    }
+    if (p.inPageBlock) x += "</ofd:PageBlock>";
+    x += "</ofd:Layer></ofd:Content></ofd:Page>\n";
+    return x;
+}
+
+std::vector<std::pair<std::string, std::string>> OfdWriter::entries() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!ofdXmlLast) out.emplace_back("OFD.xml", ofdXml());
+    for (size_t d = 0; d < documents.size(); ++d) {
+        const int di = static_cast<int>(d);
+        out.emplace_back(DocumentEntry(di), documentXml(di));
+        for (size_t p = 0; p < documents[d].pages.size(); ++p)
+            out.emplace_back(PageEntry(di, static_cast<int>(p)), pageXml(di, static_cast<int>(p)));
+    }
+    if (ofdXmlLast) out.emplace_back("OFD.xml", ofdXml());
+    std::set<std::string> seen;
+    std::vector<std::pair<std::string, std::string>> patched;
+    for (auto& e : out) {
+        seen.insert(e.first);
+        auto it = m_patches.find(e.first);
+        if (it == m_patches.end())
+            patched.push_back(std::move(e));
+        else if (it->second)
+            patched.emplace_back(e.first, *it->second);
+    }
+    for (const auto& p : m_patches)
+        if (p.second && !seen.count(p.first)) patched.emplace_back(p.first, *p.second);
+    return patched;
+}
+
+std::string OfdWriter::build(ZipBuilder::Method method) const {
+    ZipBuilder zip(method);
+    for (const auto& e : entries()) zip.add(e.first, e.second);
+    return zip.build();
+}
+
+bool OfdWriter::writeFile(const std::string& path, ZipBuilder::Method method) const {
+    std::string bytes = build(method);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
+}  // namespace zrtest

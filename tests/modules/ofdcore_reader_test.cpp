@@ -1,0 +1,415 @@
+// The OFD core component's package reader on generated and real packages.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "OfdReader.h"
+#include "OfdWriter.h"
+#include "zrbase/CA_Memory.h"
+#include "zrbase/CCA_Stream.h"
+#include "zrbase/CCA_String.h"
+
+using namespace ofdcore;
+using zrtest::OfdWriter;
+
+namespace {
+
+std::unique_ptr<ICA_StreamReader> MemoryReader(const std::string& bytes) {
+    auto* buf = static_cast<uint8_t*>(CA_AllocMemory(bytes.size() ? bytes.size() : 1));
+    if (!bytes.empty()) std::memcpy(buf, bytes.data(), bytes.size());
+    return std::unique_ptr<ICA_StreamReader>(CreateMemoryStreamReader(buf, bytes.size(), true));
+}
+
+std::unique_ptr<OfdPackageReader> Open(const std::string& bytes, OfdError& err) {
+    return OfdPackageReader::Open(MemoryReader(bytes), err);
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The whole package read: every document and page, as a readable outline.
+struct Outline {
+    int documents = 0;
+    std::vector<int> pages;            // per document
+    std::vector<OfdBox> areas;         // per document
+    std::vector<std::string> texts;    // every page, in order
+    std::vector<bool> ownArea;         // every page, in order
+};
+
+Outline ReadAll(OfdPackageReader& pkg) {
+    Outline o;
+    o.documents = pkg.DocumentCount();
+    for (int d = 0; d < o.documents; ++d) {
+        OfdDocumentData doc;
+        OfdError err;
+        EXPECT_TRUE(pkg.ReadDocument(d, doc, err)) << err.message;
+        o.pages.push_back(static_cast<int>(doc.pages.size()));
+        o.areas.push_back(doc.pageArea.value_or(OfdBox()));
+        for (const OfdPageRef& ref : doc.pages) {
+            OfdPageData page;
+            EXPECT_TRUE(pkg.ReadPage(ref, page, err)) << err.message;
+            o.texts.push_back(page.Text());
+            o.ownArea.push_back(page.area.has_value());
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+TEST(OfdEntryPath, Resolution) {
+    struct Case {
+        const char* base;
+        const char* ref;
+        const char* expected;  // null: refused
+    } cases[] = {
+        {"Doc_0/", "Pages/Page_0/Content.xml", "Doc_0/Pages/Page_0/Content.xml"},
+        {"Doc_0/", "/Doc_0/Pages/Page_0/Content.xml", "Doc_0/Pages/Page_0/Content.xml"},
+        {"", "/Doc_0/Document.xml", "Doc_0/Document.xml"},
+        {"", "Doc_0/Document.xml", "Doc_0/Document.xml"},
+        {"Doc_0/", "./Pages//Page_1/./Content.xml", "Doc_0/Pages/Page_1/Content.xml"},
+        {"Doc_0/", "../Doc_1/Document.xml", "Doc_1/Document.xml"},
+        {"Doc_0/", "Pages\\Page_0\\Content.xml", "Doc_0/Pages/Page_0/Content.xml"},
+        {"Doc_0/", "  Pages/Page_0/Content.xml  ", "Doc_0/Pages/Page_0/Content.xml"},
+        {"Doc_0/", "../../etc/passwd", nullptr},
+        {"", "..", nullptr},
+        {"", "", nullptr},
+        {"Doc_0/", "/", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        bool ok = ResolveEntryPath(c.base, c.ref, out);
+        if (c.expected) {
+            EXPECT_TRUE(ok) << c.ref;
+            EXPECT_EQ(out, c.expected) << c.ref;
+        } else {
+            EXPECT_FALSE(ok) << c.ref << " -> " << out;
+        }
+    }
+}
+
+TEST(OfdReader, RealPackages) {
+    struct Case {
+        const char* file;
+        int pages;
+        const char* firstLine;
+    } cases[] = {
+        {"helloworld.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"helloworld_with_pageblock.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"chineseDir.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"keyword2.ofd", 2, "你好呀，OFD Reader&Writer！"},
+        {"Page5.ofd", 5, ""},
+        {"page3.ofd", 1, "3"},
+        {"AddAttachment.ofd", 1, "这是一个带有附件的OFD文件"},
+        {"SESV4SignDoc.ofd", 1, "你好呀，OFD Reader&Writer！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        OfdError err;
+        auto pkg = OfdPackageReader::OpenFile(
+            CCA_StringConverter::utf8_to_unicode((std::string(ZR_TESTDATA_DIR) + "/ofd/" + c.file).c_str()).str(),
+            err);
+        ASSERT_TRUE(pkg) << err.message;
+        Outline o = ReadAll(*pkg);
+        ASSERT_EQ(o.documents, 1);
+        EXPECT_EQ(o.pages[0], c.pages);
+        EXPECT_DOUBLE_EQ(o.areas[0].w, 210);
+        EXPECT_DOUBLE_EQ(o.areas[0].h, 297);
+        ASSERT_FALSE(o.texts.empty());
+        EXPECT_EQ(FirstLine(o.texts[0]), c.firstLine);
+    }
+}
+
+TEST(OfdReader, TextLinesFollowBaselines) {
+    // keyword2: one text object on the first line, then four on one baseline.
+    OfdError err;
+    auto pkg = OfdPackageReader::OpenFile(
+        CCA_StringConverter::utf8_to_unicode(ZR_TESTDATA_DIR "/ofd/keyword2.ofd").str(), err);
+    ASSERT_TRUE(pkg) << err.message;
+    Outline o = ReadAll(*pkg);
+    EXPECT_EQ(o.texts[0], "你好呀，OFD Reader&Writer！\n    重庆市马上融资担保有限公司");
+}
+
+TEST(OfdReader, GeneratedPackages) {
+    OfdWriter w;
+    w.addDocument(210, 297);
+    w.addPage();
+    w.addText("Hello <&> \"OFD\"", 10, 10);
+    w.addText("second line", 10, 30);
+    w.addPage(297, 210).inPageBlock = true;
+    w.addText("横向页面", 10, 10);
+    w.addDocument(100, 50);
+    w.addPage();
+
+    struct Variant {
+        const char* name;
+        bool absolutePaths;
+        bool ofdXmlLast;
+        zrtest::ZipBuilder::Method method;
+    } variants[] = {
+        {"relative, OFD.xml first, deflated", false, false, zrtest::ZipBuilder::Method::Deflated},
+        {"absolute, OFD.xml last, stored", true, true, zrtest::ZipBuilder::Method::Stored},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        w.absolutePaths = v.absolutePaths;
+        w.ofdXmlLast = v.ofdXmlLast;
+        OfdError err;
+        auto pkg = Open(w.build(v.method), err);
+        ASSERT_TRUE(pkg) << err.message;
+        Outline o = ReadAll(*pkg);
+        ASSERT_EQ(o.documents, 2);
+        EXPECT_EQ(o.pages, (std::vector<int>{2, 1}));
+        EXPECT_DOUBLE_EQ(o.areas[1].w, 100);
+        EXPECT_DOUBLE_EQ(o.areas[1].h, 50);
+        ASSERT_EQ(o.texts.size(), 3u);
+        EXPECT_EQ(o.texts[0], "Hello <&> \"OFD\"\nsecond line");
+        EXPECT_EQ(o.texts[1], "横向页面");
+        EXPECT_EQ(o.texts[2], "");
+        EXPECT_EQ(o.ownArea, (std::vector<bool>{false, true, false}));
+    }
+}
+
+TEST(OfdReader, PageIdsAndOwnArea) {
+    OfdWriter w;
+    w.addPage().id = 7;
+    w.addPage(148, 105).id = 4000000000u;
+    OfdError err;
+    auto pkg = Open(w.build(), err);
+    ASSERT_TRUE(pkg) << err.message;
+    OfdDocumentData doc;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err)) << err.message;
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(doc.pages[0].id, 7u);
+    EXPECT_EQ(doc.pages[1].id, 4000000000u);
+    EXPECT_EQ(doc.pages[1].entry, "Doc_0/Pages/Page_1/Content.xml");
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadPage(doc.pages[1], page, err)) << err.message;
+    ASSERT_TRUE(page.area.has_value());
+    EXPECT_DOUBLE_EQ(page.area->w, 148);
+    EXPECT_DOUBLE_EQ(page.area->h, 105);
+}
+
+// Damaged packages: where the failure shows (opening, reading the document or a
+// page), its code and a part of its message.
+TEST(OfdReader, BadPackages) {
+    enum Stage { AtOpen, AtDocument, AtPage };
+    const std::string doc0 = OfdWriter::DocumentEntry(0);
+    const std::string page0 = OfdWriter::PageEntry(0, 0);
+    struct Case {
+        const char* name;
+        std::function<std::string()> bytes;
+        Stage stage;
+        ZRErrorCode code;
+        const char* message;
+    } cases[] = {
+        {"not a zip", [] { return std::string(200, 'x'); }, AtOpen, ZR_E_PARSE_DOCUMENT, "no zip archive"},
+        {"empty archive", [] { return zrtest::ZipBuilder().build(); }, AtOpen, ZR_E_PARSE_DOCUMENT,
+         "Entry document(OFD.xml) is not in the package"},
+        {"no OFD.xml", [] { return OfdWriter::Simple().removeEntry("OFD.xml").build(); }, AtOpen,
+         ZR_E_PARSE_DOCUMENT, "Entry document(OFD.xml) is not in the package"},
+        {"malformed OFD.xml", [] { return OfdWriter::Simple().setEntry("OFD.xml", "<ofd:OFD><ofd:DocBody>").build(); },
+         AtOpen, ZR_E_PARSE_DOCUMENT, "Malformed XML in OFD.xml"},
+        {"wrong root", [] { return OfdWriter::Simple().setEntry("OFD.xml", "<Other/>").build(); }, AtOpen,
+         ZR_E_PARSE_DOCUMENT, "OFD.xml has the root element Other instead of OFD"},
+        {"no DocBody", [] { return OfdWriter::Simple().setEntry("OFD.xml", "<ofd:OFD xmlns:ofd='x'/>").build(); },
+         AtOpen, ZR_E_PARSE_DOCUMENT, "OFD.xml holds no DocBody"},
+        {"huge OFD.xml",
+         [] {
+             return OfdWriter::Simple()
+                 .setEntry("OFD.xml", "<OFD>" + std::string(size_t(17) << 20, ' ') + "</OFD>")
+                 .build();
+         },
+         AtOpen, ZR_E_PARSE_DOCUMENT, "Entry document(OFD.xml) is larger than 16 MiB"},
+        {"DocBody without DocRoot",
+         [] { return OfdWriter::Simple().setEntry("OFD.xml", "<OFD><DocBody><DocInfo/></DocBody></OFD>").build(); },
+         AtDocument, ZR_E_PARSE_DOCUMENT, "DocBody 0 of OFD.xml has no DocRoot"},
+        {"DocRoot points nowhere",
+         [] {
+             return OfdWriter::Simple()
+                 .setEntry("OFD.xml", "<OFD><DocBody><DocRoot>Doc_9/Document.xml</DocRoot></DocBody></OFD>")
+                 .build();
+         },
+         AtDocument, ZR_E_PARSE_DOCUMENT, "DocRoot(Doc_9/Document.xml) is not in the package"},
+        {"DocRoot leaves the package",
+         [] {
+             return OfdWriter::Simple()
+                 .setEntry("OFD.xml", "<OFD><DocBody><DocRoot>../Document.xml</DocRoot></DocBody></OFD>")
+                 .build();
+         },
+         AtDocument, ZR_E_PARSE_DOCUMENT, "DocRoot(../Document.xml) of document 0 is not a path inside the package"},
+        {"malformed Document.xml", [doc0] { return OfdWriter::Simple().setEntry(doc0, "<Document><Pages>").build(); },
+         AtDocument, ZR_E_PARSE_DOCUMENT, "Malformed XML in Doc_0/Document.xml"},
+        {"invalid page area",
+         [doc0] {
+             return OfdWriter::Simple()
+                 .setEntry(doc0, "<Document><CommonData><PageArea><PhysicalBox>0 0 210</PhysicalBox></PageArea>"
+                                 "</CommonData></Document>")
+                 .build();
+         },
+         AtDocument, ZR_E_PARSE_DOCUMENT, "Invalid PhysicalBox(0 0 210) in Doc_0/Document.xml"},
+        {"page without BaseLoc",
+         [doc0] { return OfdWriter::Simple().setEntry(doc0, "<Document><Pages><Page ID='1'/></Pages></Document>").build(); },
+         AtDocument, ZR_E_PARSE_DOCUMENT, "Page 0 of Doc_0/Document.xml has no BaseLoc"},
+        {"page entry missing", [page0] { return OfdWriter::Simple().removeEntry(page0).build(); }, AtPage,
+         ZR_E_LOAD_PAGE, "Page content(Doc_0/Pages/Page_0/Content.xml) is not in the package"},
+        {"malformed page", [page0] { return OfdWriter::Simple().setEntry(page0, "<Page><Content>").build(); }, AtPage,
+         ZR_E_PARSE_PAGE, "Malformed XML in Doc_0/Pages/Page_0/Content.xml"},
+        {"invalid page area",
+         [page0] {
+             return OfdWriter::Simple()
+                 .setEntry(page0, "<Page><Area><PhysicalBox>0 0 -5 nan</PhysicalBox></Area></Page>")
+                 .build();
+         },
+         AtPage, ZR_E_PARSE_PAGE, "Invalid PhysicalBox(0 0 -5 nan) in Doc_0/Pages/Page_0/Content.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfdError err;
+        auto pkg = Open(c.bytes(), err);
+        if (c.stage == AtOpen) {
+            EXPECT_FALSE(pkg);
+        } else {
+            ASSERT_TRUE(pkg) << err.message;
+            OfdDocumentData doc;
+            bool docOk = pkg->ReadDocument(0, doc, err);
+            if (c.stage == AtDocument) {
+                EXPECT_FALSE(docOk);
+            } else {
+                ASSERT_TRUE(docOk) << err.message;
+                ASSERT_EQ(doc.pages.size(), 1u);
+                OfdPageData page;
+                EXPECT_FALSE(pkg->ReadPage(doc.pages[0], page, err));
+            }
+        }
+        EXPECT_EQ(err.code, c.code);
+        EXPECT_NE(err.message.find(c.message), std::string::npos) << err.message;
+    }
+}
+
+TEST(OfdReader, DocumentIndexOutOfRange) {
+    OfdError err;
+    auto pkg = Open(OfdWriter::Simple().build(), err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    EXPECT_FALSE(pkg->ReadDocument(1, doc, err));
+    EXPECT_EQ(err.code, ZR_E_INVALID_PARAM);
+    EXPECT_FALSE(pkg->ReadDocument(-1, doc, err));
+}
+
+TEST(OfdReader, CountsAreBounded) {
+    std::string pages = "<Document><Pages>";
+    for (int i = 0; i <= kMaxPages; ++i) pages += "<Page BaseLoc='p.xml'/>";
+    pages += "</Pages></Document>";
+    std::string texts = "<Page><Content><Layer>";
+    for (int i = 0; i <= kMaxTextObjects; ++i) texts += "<TextObject/>";
+    texts += "</Layer></Content></Page>";
+    std::string bodies = "<OFD>";
+    for (int i = 0; i <= kMaxDocuments; ++i) bodies += "<DocBody/>";
+    bodies += "</OFD>";
+
+    OfdError err;
+    EXPECT_FALSE(Open(OfdWriter::Simple().setEntry("OFD.xml", bodies).build(), err));
+    EXPECT_NE(err.message.find("OFD.xml holds more than 1024 documents"), std::string::npos) << err.message;
+
+    auto pkg = Open(OfdWriter::Simple()
+                        .setEntry(OfdWriter::DocumentEntry(0), pages)
+                        .build(),
+                    err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    EXPECT_FALSE(pkg->ReadDocument(0, doc, err));
+    EXPECT_NE(err.message.find("lists more than 100000 pages"), std::string::npos) << err.message;
+
+    pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), texts).build(), err);
+    ASSERT_TRUE(pkg);
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    OfdPageData page;
+    EXPECT_FALSE(pkg->ReadPage(doc.pages[0], page, err));
+    EXPECT_EQ(err.code, ZR_E_PARSE_PAGE);
+    EXPECT_NE(err.message.find("holds more than 100000 text objects"), std::string::npos) << err.message;
+}
+
+TEST(OfdReader, DeepNestingCostsNoStack) {
+    const int depth = 200000;
+    std::string xml = "<Page><Content><Layer>";
+    for (int i = 0; i < depth; ++i) xml += "<PageBlock>";
+    xml += "<TextObject Boundary='0 0 10 10'><TextCode X='0' Y='3'>deep</TextCode></TextObject>";
+    for (int i = 0; i < depth; ++i) xml += "</PageBlock>";
+    xml += "</Layer></Content></Page>";
+    OfdError err;
+    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    EXPECT_EQ(page.Text(), "deep");
+}
+
+TEST(OfdReader, NoDtdNorExternalEntities) {
+    const std::string xml =
+        "<?xml version='1.0'?><!DOCTYPE Page [<!ENTITY ext SYSTEM 'file:///etc/passwd'>"
+        "<!ENTITY big 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'>]>"
+        "<Page><Content><Layer><TextObject Boundary='0 0 1 1'><TextCode X='0' Y='1'>a&ext;&big;b</TextCode>"
+        "</TextObject></Layer></Content></Page>";
+    OfdError err;
+    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    EXPECT_EQ(page.Text().find("root:"), std::string::npos);
+    EXPECT_EQ(page.Text().find("xxxx"), std::string::npos);
+}
+
+TEST(OfdReader, CopyWritesThePackageUnchanged) {
+    const std::string bytes = OfdWriter::Simple(3).build();
+    OfdError err;
+    auto pkg = Open(bytes, err);
+    ASSERT_TRUE(pkg);
+    std::unique_ptr<ICA_StreamWriter> out(CreateMemoryStreamWriter());
+    ASSERT_TRUE(pkg->CopyTo(out.get(), err)) << err.message;
+    ASSERT_EQ(out->GetSize(), static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(std::memcmp(out->GetBuffer(), bytes.data(), bytes.size()), 0);
+    // The reader still works after the copy.
+    OfdDocumentData doc;
+    EXPECT_TRUE(pkg->ReadDocument(0, doc, err)) << err.message;
+    EXPECT_EQ(doc.pages.size(), 3u);
+}
+
+TEST(OfdReader, TruncatedPartsNeverCrash) {
+    OfdWriter w = OfdWriter::Simple(1);
+    w.addText("more text", 30, 40);
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"OFD.xml", w.ofdXml()},
+        {OfdWriter::DocumentEntry(0), w.documentXml(0)},
+        {OfdWriter::PageEntry(0, 0), w.pageXml(0, 0)},
+    };
+    for (const auto& part : parts) {
+        for (size_t cut = 0; cut < part.second.size(); cut += 7) {
+            OfdWriter damaged = w;
+            damaged.setEntry(part.first, part.second.substr(0, cut));
+            OfdError err;
+            auto pkg = Open(damaged.build(zrtest::ZipBuilder::Method::Stored), err);
+            if (!pkg) {
+                EXPECT_TRUE(ZRFailed(err.code)) << part.first << " cut " << cut;
+                continue;
+            }
+            OfdDocumentData doc;
+            if (!pkg->ReadDocument(0, doc, err)) {
+                EXPECT_TRUE(ZRFailed(err.code)) << part.first << " cut " << cut;
+                continue;
+            }
+            for (const OfdPageRef& ref : doc.pages) {
+                OfdPageData page;
+                if (!pkg->ReadPage(ref, page, err)) {
+                    EXPECT_TRUE(ZRFailed(err.code));
+                }
+            }
+        }
+    }
+}
