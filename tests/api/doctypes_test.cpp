@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordingLogger.h"
 #include "TempDir.h"
 #include "ZipBuilder.h"
 #include "api/DocTypes.h"
 #include "zrbase/CCA_Stream.h"
+#include "zrofdapi/IZRApi.h"
+#include "zrutility/ZRJson.h"
 
 namespace {
 
@@ -413,6 +416,139 @@ TEST_F(DocTypeFileTest, RealOfdPackages) {
         EXPECT_TRUE(IsDocTypeOfFile(wpath.c_str(), ZRDocType_OFD));
         EXPECT_FALSE(IsDocTypeOfFile(wpath.c_str(), ZRDocType_DOC));
     }
+}
+
+// ---------------------------------------------------------------- through the root object
+
+// The process keeps the last logger given to ZRApi_Create, so this one outlives every test.
+zrtest::RecordingLogger& Logger() {
+    static zrtest::RecordingLogger* logger = new zrtest::RecordingLogger();
+    return *logger;
+}
+
+class RootLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        api = ZRApi_Create(&Logger());
+        ASSERT_NE(api, nullptr);
+        // No core components in an empty folder: Init fails there, the type tables are built anyway.
+        ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+        param->SetString("APIDirPath", dir.path("nocore").c_str());
+        api->Init(param);
+        Logger().Clear();
+    }
+    void TearDown() override { ZRApi_Destroy(api); }
+
+    static ZRSharedPtr<ZRJson> Options(const char* json) { return ZRJsonFactory::Parse(json); }
+
+    zrtest::TempDir dir;
+    IZRApi* api = nullptr;
+};
+
+TEST_F(RootLookupTest, RootOperationsUseTheTables) {
+    EXPECT_STREQ(api->GetDocTypeName(ZRDocType_OFD), "OFD");
+    EXPECT_STREQ(api->GetDocTypeName(static_cast<ZRDocType>(21)), "Unknown");
+    EXPECT_EQ(api->GetDocTypeByName("CEBX"), ZRDocType_CEBX);
+    EXPECT_EQ(api->GetDocTypeByName("cebx"), ZRDocType_Unknown);
+    EXPECT_EQ(api->GetDocTypeByExt(".cebx"), ZRDocType_CEBX);
+    EXPECT_EQ(api->GetDocTypeFromFileName("x.y.MfD"), ZRDocType_OFD);
+    const Bytes pdf = Padded("%PDF-1.7");
+    EXPECT_EQ(api->GetDocTypeFromBuffer(Data(pdf), static_cast<int>(pdf.size())), ZRDocType_PDF);
+    std::unique_ptr<ICA_StreamReader> r = Reader(pdf);
+    EXPECT_EQ(api->GetDocTypeFromStream(r.get()), ZRDocType_PDF);
+    IZRApi_Dev* dev = static_cast<IZRApi_Dev*>(api);
+    EXPECT_TRUE(dev->IsDocTypeBuffer(Data(pdf), static_cast<int>(pdf.size()), ZRDocType_PDF));
+    EXPECT_TRUE(dev->IsDocTypeStream(r.get(), ZRDocType_PDF));
+    EXPECT_FALSE(dev->IsDocTypeFile(dir.wpath("missing.pdf").c_str(), ZRDocType_PDF));
+}
+
+TEST_F(RootLookupTest, TypeFromOption) {
+    struct Row {
+        const char* json;
+        const char* key;
+        ZRDocType type;
+    };
+    const Row rows[] = {
+        {"{\"DocType\":\"PDF\"}", "DocType", ZRDocType_PDF},
+        {"{\"DocType\":\"OFD\",\"Other\":\"PDF\"}", "Other", ZRDocType_PDF},
+        {"{\"DocType\":\"pdf\"}", "DocType", ZRDocType_Unknown},
+        {"{\"DocType\":3}", "DocType", ZRDocType_Unknown},
+        {"{\"DocType\":\"\"}", "DocType", ZRDocType_Unknown},
+        {"{}", "DocType", ZRDocType_Unknown},
+        {"[\"PDF\"]", "DocType", ZRDocType_Unknown},
+        {"\"PDF\"", "DocType", ZRDocType_Unknown},
+    };
+    for (const Row& r : rows) {
+        ZRSharedPtr<ZRJson> options = Options(r.json);
+        ASSERT_TRUE(options) << r.json;
+        EXPECT_EQ(DocTypeFromOption(api, options.get(), r.key), r.type) << r.json;
+    }
+    ZRSharedPtr<ZRJson> options = Options("{\"DocType\":\"PDF\"}");
+    EXPECT_EQ(DocTypeFromOption(api, nullptr, "DocType"), ZRDocType_Unknown);
+    EXPECT_EQ(DocTypeFromOption(api, options.get(), nullptr), ZRDocType_Unknown);
+    EXPECT_EQ(DocTypeFromOption(nullptr, options.get(), "DocType"), ZRDocType_Unknown);
+}
+
+TEST_F(RootLookupTest, StreamTypeOptionFirstThenContent) {
+    const Bytes ofd = Zip({"OFD.xml"});
+    std::unique_ptr<ICA_StreamReader> r = Reader(ofd);
+    ASSERT_TRUE(r->SetPosition(9));
+    EXPECT_EQ(DocTypeOfStream(api, r.get(), Options("{\"DocType\":\"PDF\"}").get(), "DocType"), ZRDocType_PDF);
+    EXPECT_EQ(DocTypeOfStream(api, r.get(), Options("{\"DocType\":\"nope\"}").get(), "DocType"), ZRDocType_OFD);
+    EXPECT_EQ(DocTypeOfStream(api, r.get(), nullptr, "DocType"), ZRDocType_OFD);
+    EXPECT_EQ(r->GetPosition(), 9);
+    EXPECT_EQ(DocTypeOfStream(api, nullptr, nullptr, "DocType"), ZRDocType_Unknown);
+}
+
+TEST_F(RootLookupTest, FileTypeOptionThenNameThenContent) {
+    const std::string ofdNoExt = dir.write("package", Zip({"Doc_0/Document.xml", "OFD.xml"}));
+    const std::string textPdf = dir.write("misnamed.pdf", Padded("plain text, not a PDF", 200));
+    const std::string missingPdf = dir.path("missing.pdf");
+    const std::string missingOfd = dir.path("missing.MfD");
+    const std::string missing = dir.path("missing");
+    ZRSharedPtr<ZRJson> none;
+    ZRSharedPtr<ZRJson> asOfd = Options("{\"DocType\":\"OFD\"}");
+    struct Row {
+        std::string path;
+        const ZRJson* options;
+        bool probe;
+        ZRDocType type;
+    };
+    const Row rows[] = {
+        {missingPdf, none.get(), true, ZRDocType_PDF},  // by extension, without reading
+        {missingOfd, none.get(), true, ZRDocType_OFD},
+        {textPdf, none.get(), true, ZRDocType_PDF},     // the extension wins over the content
+        {textPdf, asOfd.get(), true, ZRDocType_OFD},    // the option wins over the extension
+        {ofdNoExt, none.get(), true, ZRDocType_OFD},    // content
+        {ofdNoExt, none.get(), false, ZRDocType_Unknown},
+        {missing, none.get(), true, ZRDocType_Unknown},
+        {missing, asOfd.get(), false, ZRDocType_OFD},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path + (r.probe ? " probed" : ""));
+        EXPECT_EQ(DocTypeOfFile(api, r.path.c_str(), r.options, "DocType", r.probe), r.type);
+        const std::wstring wide(r.path.begin(), r.path.end());
+        EXPECT_EQ(DocTypeOfFileW(api, wide.c_str(), r.options, "DocType", r.probe), r.type);
+    }
+    EXPECT_EQ(DocTypeOfFile(api, nullptr, nullptr, "DocType", true), ZRDocType_Unknown);
+    EXPECT_EQ(DocTypeOfFileW(api, nullptr, nullptr, "DocType", true), ZRDocType_Unknown);
+    EXPECT_EQ(DocTypeOfFile(nullptr, missingPdf.c_str(), nullptr, "DocType", true), ZRDocType_Unknown);
+}
+
+TEST_F(RootLookupTest, NonAsciiFileNames) {
+    const std::string utf8Name = "\xE6\x96\x87\xE6\xA1\xA3";  // two CJK characters
+    const std::string path = dir.write(utf8Name, Zip({"OFD.xml"}));
+    const std::wstring wide = dir.wpath(utf8Name);
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(DocTypeOfFile(api, path.c_str(), nullptr, "DocType", true), ZRDocType_OFD);
+    EXPECT_EQ(DocTypeOfFileW(api, wide.c_str(), nullptr, "DocType", true), ZRDocType_OFD);
+    EXPECT_EQ(DocTypeOfFileW(api, dir.wpath(utf8Name + ".pdf").c_str(), nullptr, "DocType", false), ZRDocType_PDF);
+}
+
+TEST_F(RootLookupTest, SepHeaderOffsetIsTraced) {
+    const Bytes b = At(kSepHeader, 11, 64);
+    EXPECT_EQ(api->GetDocTypeFromBuffer(Data(b), static_cast<int>(b.size())), ZRDocType_SEP);
+    EXPECT_TRUE(Logger().Has(zrtest::Level::Trace, "AnalyseSEPFile, nPos(11)"));
 }
 
 }  // namespace
