@@ -407,15 +407,13 @@ const char* ZRApi_Impl::GetInterfaceTypeName(unsigned char interfaceType) {
 }
 
 ZRSharedPtr<ZRJson> ZRApi_Impl::GetSupportedConversions() {
-    // Filled from the conversion graph and the route cache once conversion routes are
-    // built; with no routes the answer is an empty object.
-    return ZRJsonFactory::CreateObject();
+    return m_convertRoutes.GetSupportedConversions(m_docTypes);
 }
 
 void ZRApi_Impl::AddConvertEdges(IZRApi_DevX2YInterface* i) {
-    // The conversion graph takes the interface's edges here once conversion routes
-    // are built.
-    (void)i;
+    if (!i) return;
+    m_convertRoutes.AddConvertEdges(i->GetXDocType(), i->GetYDocType(),
+                                    [i](unsigned char method) { return i->CheckSupportMethod(method); });
 }
 
 IZRApiPlugin* ZRApi_Impl::GetPlugin(const char* name) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "api/ConvertRoutes.h"
 #include "api/DocTypes.h"
 #include "zrbase/CCA_String.h"
 #include "zrofdapi/IZRApi.h"
@@ -106,6 +107,11 @@ public:
 
     ZRApiPluginMgr* GetPluginMgr() const { return m_pluginMgr; }
 
+    // The lightest conversion route from (x, xMedia) to (y, yMedia) (the conversion proxy's).
+    bool GetConvertRoutes(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y, ConvertMedia yMedia) {
+        return m_convertRoutes.GetConvertRoutes(out, x, xMedia, y, yMedia);
+    }
+
 private:
     static bool IsTableInterfaceType(unsigned t) { return t >= 1 && t < static_cast<unsigned>(ZRInterfaceTypeCount); }
     static bool IsDocTypeInRange(int t) { return t >= 1 && t < ZRDocTypeCount; }
@@ -143,6 +149,8 @@ private:
     // The interfaces belong to the plugins that registered them.
     IZRApi_DevInterface* m_registry[ZRInterfaceTypeCount][ZRDocTypeCount] = {};
     std::map<uint32_t, IZRApi_DevX2YInterface*> m_convertMap;
+    // The conversion graph of the registered conversion interfaces and its route cache.
+    ConvertRoutes m_convertRoutes;
     // Module proxies by interface type (as their public interface; 0, OCR, CONVERT and
     // OEC stay null) and the conversion proxy.
     void* m_proxies[ZRInterfaceTypeCount] = {};
