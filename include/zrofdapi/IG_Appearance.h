@@ -1,0 +1,69 @@
+// Ordered container of the page objects of a layer or an annotation.
+#pragma once
+
+#include "zrbase/CCA_Mutex.h"
+#include "zrofdapi/G_Types.h"
+#include "zrofdapi/ZRExport.h"
+#include "zrutility/ZRJson.h"
+#include "zrutility/ZRSharedPtr.h"
+
+class IG_PageObject;
+
+namespace apicorecommon {
+class TextEdit_TextParagraphData;
+}
+
+// The library part: index rules, the container lock and the JSON form. The plugin
+// derives the real container and keeps (and owns) the objects behind the hooks.
+class ZR_API IG_Appearance {
+public:
+    virtual ~IG_Appearance();
+    virtual void Reserved1() = 0;
+    virtual void Reserved2() = 0;
+    virtual void Reserved3() = 0;
+    // The number of objects (no lock).
+    virtual int PageObjectCount();
+    // The first object with this id, null when none.
+    virtual IG_PageObject* PageObjectByID(unsigned id);
+    // Null below -1 and at or beyond the count; -1 is passed on to the hook.
+    virtual IG_PageObject* PageObject(int index);
+
+protected:
+    virtual void _ReloadPageObject();
+
+public:
+    virtual void ProcessTextForUnderlineAndRC(const apicorecommon::TextEdit_TextParagraphData& paragraph);
+
+protected:
+    virtual int _PageObjectCount();
+    virtual IG_PageObject* _PageObject(int index);
+    virtual IG_PageObject* _InsertPageObject(IG_PageObject* object, int index);
+    virtual IG_PageObject* _InsertPageObject(G_PageObjType type, int index, bool runtime);
+    // `keep` true: the hook hands the removed object over; false: it discards it.
+    virtual IG_PageObject* _RemovePageObject(int index, bool keep);
+
+public:
+    // An index below -1 or at or beyond the count appends (-1).
+    IG_PageObject* InsertPageObject(IG_PageObject* object, int index);
+    IG_PageObject* InsertPageObject(G_PageObjType type, int index, bool runtime);
+    // Null outside 0 to count - 1.
+    IG_PageObject* RemovePageObject(int index, bool keep);
+    IG_PageObject* RemovePageObjectByID(unsigned id, bool keep);
+    // Moves the object at curIndex in front of the one at srcIndex (to the end when
+    // srcIndex is the count); false for indices out of range.
+    bool MovePageObjectToIndex(int curIndex, int srcIndex);
+    // Replaces every object with those of a JSON array; anything else changes nothing.
+    void FromJson(ZRSharedPtr<const ZRJson> json);
+    // A JSON array of the objects' own forms.
+    ZRSharedPtr<ZRJson> ToJson();
+
+protected:
+    IG_Appearance() = default;
+    // A copy gets a lock of its own.
+    IG_Appearance(const IG_Appearance&) = default;
+    IG_Appearance& operator=(const IG_Appearance&) = default;
+
+    CCA_MutexObject m_lock;
+
+    friend class IG_Layer;
+};

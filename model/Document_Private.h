@@ -1,0 +1,80 @@
+// Private data of a document: page table, page cache, once-only states and locks.
+#pragma once
+
+#include <cstdint>
+
+#include "zrbase/CCA_Containers.h"
+#include "zrbase/CCA_Mutex.h"
+#include "zrbase/CCA_Plex.h"
+#include "zrofdapi/ZRExport.h"
+
+class IG_Page;
+
+// One loaded or cached page. Freeing a reference deletes the page when `owned` is
+// set, clears the page and the count, and releases the reference.
+template <class T>
+struct PageDataRef {
+    bool owned = true;
+    int32_t refCount = 0;        // outstanding LoadPage results
+    T* page = nullptr;
+    int64_t lastUse = 0;         // milliseconds of processor clock at the last load
+    int32_t useCount = 0;        // number of loads
+    bool freeOnClose = false;    // set by ClosePage(index, true), never cleared
+};
+
+class ZR_API Document_Private {
+public:
+    typedef PageDataRef<IG_Page> PageRef;
+
+    // A node of the page cache (doubly linked, oldest at the head). Nodes come in
+    // blocks of kCacheBlockSize and are kept on a free list; every block is given
+    // back when the list becomes empty.
+    struct CacheNode {
+        CacheNode* pNext;
+        CacheNode* pPrev;
+        PageRef* ref;
+    };
+    static const int kCacheBlockSize = 10;
+    static const int kDefaultMaxCacheWeight = 100000;
+
+    Document_Private() = default;
+    // Frees the table storage and the cache's node blocks, not the references:
+    // the document's owner calls CloseAllPage first.
+    ~Document_Private() {
+        m_pageTable.RemoveAll();
+        if (m_pCacheBlocks) m_pCacheBlocks->FreeDataChain();
+    }
+    Document_Private(const Document_Private&) = delete;
+    Document_Private& operator=(const Document_Private&) = delete;
+
+    // Puts a reference whose count has reached 0 into the cache.
+    void CachePage(PageRef* ref);
+    // Takes the cached page of that index out of the cache, or null.
+    PageRef* GetCachePage(int index);
+    // Evicts by score under memory pressure.
+    void ClearCache(long long workingSet);
+    // Sets a new maximum cache weight and evicts down to it.
+    void ResetCacheSize(int count);
+    // Frees every cached page and every page in the table.
+    void CloseAllPage();
+
+    int32_t m_reserved = 0;
+    int32_t m_docIndex = 0;
+    int32_t m_maxCacheWeight = kDefaultMaxCacheWeight;  // in parsed page objects
+    int32_t m_cacheWeight = 0;
+    int32_t m_parseState = -1;      // -1 not parsed, 0 parsed, 0x200000E failed
+    int32_t m_signatureState = -1;  // -1 not loaded, 0 loaded, 0x200000D failed
+    CCA_MutexObject m_parseLock;    // guards both states
+
+    CCA_ArrayTemplate<PageRef*> m_pageTable;  // one entry per page index, null when not loaded
+    CCA_MutexObject m_pageTableLock;
+
+    CacheNode* m_pCacheHead = nullptr;
+    CacheNode* m_pCacheTail = nullptr;
+    int32_t m_cacheCount = 0;
+    CacheNode* m_pCacheFree = nullptr;
+    CCA_Plex* m_pCacheBlocks = nullptr;
+    CCA_MutexObject m_cacheLock;
+
+    CCA_MutexObject m_saveLock;
+};
