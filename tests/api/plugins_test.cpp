@@ -103,6 +103,12 @@ TEST_F(PluginsTest, OneFolderOfEveryKind) {
                           "Dynamic library(plain) not export function(ZRInitPlugin), so it's not a plugin ."));
     EXPECT_TRUE(m_log.Has(Level::Warning,
                           "Dynamic library(nouninit) not export function(ZRUninitPlugin), so it's not a plugin ."));
+    // The library record's own line names the symbol it was asked for, then the loader's text.
+    int resolveLines = 0;
+    for (const auto& w : m_log.Texts(Level::Warning))
+        resolveLines += w.rfind("Dynamic library(ZRInitPlugin) not export function(ZRInitPlugin), so it's not a plugin ", 0) == 0 ||
+                        w.rfind("Dynamic library(ZRUninitPlugin) not export function(ZRInitPlugin), so it's not a plugin ", 0) == 0;
+    EXPECT_EQ(resolveLines, 2);
     EXPECT_TRUE(m_log.Has(Level::Warning, "Initialize plugin(initfail) fail, errorcode(33554437)"));
     EXPECT_TRUE(m_log.Has(Level::Info, "Initialize plugin(alpha) success, Version: 5.11.25.0303.2052"));
     EXPECT_TRUE(m_log.Has(Level::Warning, "Cannot get plugin(beta) valid version"));
