@@ -1,0 +1,196 @@
+// Base of the module proxies: the common order of a proxy method, run once for
+// every method from a small constant description of it.
+//
+// A proxy method names its description and forwards:
+//
+//     Json ZRApiDom_Proxy::GetMetadata(IZRApiContext* ctx, Options options) {
+//         return Call(kGetMetadata, ctx, ZRProxyInput(),
+//                     [&](ZRProxyCall& c) { return Dom(c)->GetMetadata(ctx, options); });
+//     }
+//
+// The common order: trace the method's name; a null context ends the call; clear
+// the calling thread's error record; find the document ("Document not open");
+// take its type (or the type the description names); look the plugin interface
+// up for the proxy's interface type and that type; test its support flag for the
+// method ("Interface(%s) not support the method(%s) on DocType(%s)"); turn away
+// types the method does not serve (nothing recorded); forward. The flags of the
+// description switch single steps off or add a variant.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "zrbase/CCA_Mutex.h"
+#include "zrofdapi/ZRTypes.h"
+
+class IZRApi_Dev;
+class IZRApi_DevInterface;
+class IZRApiContext;
+class IG_Document;
+class ICA_StreamReader;
+class ZRApiContext_Impl;
+class ZRJson;
+
+// Where a method takes the document type that it looks the interface up for.
+enum class ZRProxyDocType : uint8_t {
+    None,              // no look-up at all: the target (the context) checks on its own
+    Document,          // the context's open document (required)
+    Argument,          // the document argument (required)
+    Fixed,             // the description's fixed type
+    Option,            // the "DocType" option; a missing or unknown name gives the fixed type
+    File,              // the path: extension, and the "DocType" option / content per flags
+    Stream,            // the stream's content, after the "DocType" option per flags
+    OptionOrDocument,  // the "DocType" option, else the open document's type, else 0
+};
+
+// Variants of the common order.
+enum : uint16_t {
+    ZRProxy_NeedsDocument = 1u << 0,            // require an open document whatever the type source
+    ZRProxy_Quiet = 1u << 1,                    // no trace line, no clearing of the error record
+    ZRProxy_NoFlagTest = 1u << 2,               // look up, but test no support flag
+    ZRProxy_NoLookup = 1u << 3,                 // no look-up and no support test
+    ZRProxy_SaveLock = 1u << 4,                 // hold the document's save lock from the document test on
+    ZRProxy_SilentWithoutInterface = 1u << 5,   // no interface: empty result, nothing recorded
+    ZRProxy_GuardBeforeTrace = 1u << 6,         // null context or missing argument: empty before the trace
+    ZRProxy_RefuseOpenDocument = 1u << 7,       // an open document: empty result before the trace
+    ZRProxy_SilentWithoutDocument = 1u << 8,    // no open document: empty result before clearing
+    ZRProxy_UseOption = 1u << 9,                // File, Stream: the "DocType" option first
+    ZRProxy_ProbeContent = 1u << 10,            // File: the content when the name tells nothing
+    ZRProxy_SilentWithoutArgument = 1u << 11,   // a required argument is null: empty result before clearing
+};
+
+// The description of one proxy method; proxies keep them as constants.
+struct ZRProxyMethod {
+    const char* traceName;        // "ZRApiDom_Proxy::GetMetadata"
+    unsigned char methodIndex;    // support flag and method name; ZRMethodNone: no support test
+    ZRProxyDocType docTypeFrom;
+    ZRDocType fixedDocType;       // Fixed, and the fallback of Option
+    uint32_t served;              // bit per document type (ZRServed); 0: every type
+    uint16_t flags;
+    int emptyInt;                 // the empty result of integer methods
+    ZRErrorCode missingCode;      // when set: recorded with missingText when no interface is registered
+    const char* missingText;
+};
+
+constexpr uint32_t ZRServed() { return 0; }
+template <class... Rest>
+constexpr uint32_t ZRServed(ZRDocType first, Rest... rest) {
+    return (1u << static_cast<unsigned>(first)) | ZRServed(rest...);
+}
+
+// What a description may need from the call's arguments.
+struct ZRProxyInput {
+    IG_Document* document = nullptr;     // Argument
+    const ZRJson* options = nullptr;     // Option, File, Stream, OptionOrDocument
+    const char* utf8Path = nullptr;      // File
+    const wchar_t* widePath = nullptr;   // File
+    ICA_StreamReader* stream = nullptr;  // Stream
+    bool argumentMissing = false;        // a required argument is null (ZRProxy_GuardBeforeTrace,
+                                         // ZRProxy_SilentWithoutArgument)
+
+    static ZRProxyInput Doc(IG_Document* d) {
+        ZRProxyInput in;
+        in.document = d;
+        return in;
+    }
+    static ZRProxyInput Options(const ZRJson* o) {
+        ZRProxyInput in;
+        in.options = o;
+        return in;
+    }
+    static ZRProxyInput Path(const char* p, const ZRJson* o = nullptr) {
+        ZRProxyInput in;
+        in.utf8Path = p;
+        in.options = o;
+        return in;
+    }
+    static ZRProxyInput Path(const wchar_t* p, const ZRJson* o = nullptr) {
+        ZRProxyInput in;
+        in.widePath = p;
+        in.options = o;
+        return in;
+    }
+    static ZRProxyInput Stream(ICA_StreamReader* s, const ZRJson* o = nullptr) {
+        ZRProxyInput in;
+        in.stream = s;
+        in.options = o;
+        return in;
+    }
+    static ZRProxyInput Required(const void* p) {
+        ZRProxyInput in;
+        in.argumentMissing = p == nullptr;
+        return in;
+    }
+};
+
+// State of one call that passed the checks; releases the save lock when it ends.
+class ZRProxyCall {
+public:
+    ZRProxyCall() = default;
+    ~ZRProxyCall() {
+        if (m_saveLock) m_saveLock->Unlock();
+    }
+    ZRProxyCall(const ZRProxyCall&) = delete;
+    ZRProxyCall& operator=(const ZRProxyCall&) = delete;
+
+    ZRApiContext_Impl* Context() const { return m_context; }
+    IG_Document* Document() const { return m_document; }  // null where none was asked for
+    ZRDocType DocType() const { return m_docType; }
+    IZRApi_DevInterface* Interface() const { return m_interface; }  // null without a look-up
+
+private:
+    friend class ZRApiInterface_Proxy;
+    ZRApiContext_Impl* m_context = nullptr;
+    IG_Document* m_document = nullptr;
+    ZRDocType m_docType = ZRDocType_Unknown;
+    IZRApi_DevInterface* m_interface = nullptr;
+    const CCA_MutexObject* m_saveLock = nullptr;
+};
+
+// The empty result of a method: false, the description's integer, null, an empty
+// string, a pointer holding null.
+template <class R>
+inline R ZRProxyEmpty(const ZRProxyMethod& m) {
+    if constexpr (std::is_same<R, bool>::value) {
+        return false;
+    } else if constexpr (std::is_integral<R>::value || std::is_enum<R>::value) {
+        return static_cast<R>(m.emptyInt);
+    } else {
+        (void)m;
+        return R();
+    }
+}
+
+class ZRApiInterface_Proxy {
+public:
+    ZRApiInterface_Proxy(IZRApi_Dev* api, unsigned char interfaceType) : m_api(api), m_interfaceType(interfaceType) {}
+
+    IZRApi_Dev* Api() const { return m_api; }
+    unsigned char InterfaceType() const { return m_interfaceType; }
+
+    // The shared body of IsSupportMethod: the registry's answer for this interface type.
+    bool SupportsMethod(ZRDocType docType, unsigned char methodIndex) const;
+
+protected:
+    // Runs the checks of `m`; on success `call` holds what the forward needs.
+    bool Enter(const ZRProxyMethod& m, IZRApiContext* ctx, const ZRProxyInput& in, ZRProxyCall& call) const;
+
+    // The whole method: checks, then `forward(call)`, or the empty result.
+    template <class Fn>
+    auto Call(const ZRProxyMethod& m, IZRApiContext* ctx, const ZRProxyInput& in, Fn&& forward) const
+        -> decltype(forward(std::declval<ZRProxyCall&>())) {
+        using R = decltype(forward(std::declval<ZRProxyCall&>()));
+        ZRProxyCall call;
+        if (!Enter(m, ctx, in, call)) return ZRProxyEmpty<R>(m);
+        return forward(call);
+    }
+
+    // Records the refusal of step 7 for `docType` in the calling thread's record.
+    void RecordNotSupported(IZRApiContext* ctx, unsigned char methodIndex, ZRDocType docType) const;
+
+private:
+    ZRDocType ResolveDocType(const ZRProxyMethod& m, const ZRProxyInput& in, IG_Document* openDocument) const;
+
+    IZRApi_Dev* m_api;
+    unsigned char m_interfaceType;
+};
