@@ -113,13 +113,3 @@ void ZRApiContext_Impl::SetTaskMonitor(IG_TaskMonitor* monitor, bool owned) {
     m_taskMonitor = monitor;
     m_ownsTaskMonitor = owned;
 }
-
-IG_Document* ZRApiContext_Impl::SwitchDocument(int docIndex, int versionIndex, bool keep) {
-    (void)docIndex;
-    (void)versionIndex;
-    (void)keep;
-    // Without an open document there is nothing to switch. Loading another document
-    // of the open package comes with the open operations; until then the context's
-    // document is answered unchanged, as when the package loads nothing.
-    return m_document;
-}
