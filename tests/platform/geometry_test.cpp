@@ -139,6 +139,13 @@ TEST(JudgePointOnPath, CurvesAndDegenerateInput) {
     EXPECT_FALSE(JudgePointOnPath(CCA_GPoint(nan, 0), 1, square, 1, true, CA_FILL_WINDING));
     EXPECT_TRUE(JudgePointOnPath(CCA_GPoint(0, 5), nan, square, 0, false, CA_FILL_WINDING));
 
+    // A curve spanning the float range is flattened with a bounded number of steps.
+    CCA_Path huge;
+    huge.MoveTo(-3e38f, 0);
+    huge.BezierTo(0, 3e38f, 3e38f, -3e38f, 3e38f, 3e38f);
+    EXPECT_TRUE(JudgePointOnPath(CCA_GPoint(-3e38f, 0), 0, huge, 0, false, CA_FILL_WINDING));
+    EXPECT_FALSE(JudgePointOnPath(CCA_GPoint(-3e38f, 3e38f), 0, huge, 0, false, CA_FILL_WINDING));
+
     // Lines without a leading move start at their first point; a truncated curve is a line.
     CCA_Path loose;
     loose.LineTo(0, 0);

@@ -68,7 +68,8 @@ private:
     static void FlattenCubic(const Pt& p0, const Pt& p1, const Pt& p2, const Pt& p3, Edge& edge) {
         const double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                            std::hypot(p3.x - p2.x, p3.y - p2.y);
-        const int steps = std::isfinite(len) ? std::clamp(static_cast<int>(std::ceil(std::sqrt(len) * 4)), 8, 256) : 8;
+        // Clamped before the conversion: a huge length does not fit an int.
+        const int steps = std::isfinite(len) ? static_cast<int>(std::clamp(std::ceil(std::sqrt(len) * 4), 8.0, 256.0)) : 8;
         Pt prev = p0;
         for (int s = 1; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps, u = 1 - t;
