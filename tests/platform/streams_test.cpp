@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -102,6 +106,37 @@ TEST(FileStream, UnopenableFilesGiveNull) {
     EXPECT_EQ(CreateFileStreamWriter(nullptr), nullptr);
     EXPECT_EQ(CreateFileStreamWriter(dir.wpath("no/such/folder/x.bin").c_str()), nullptr);
     EXPECT_EQ(CreateFileStreamWriter(dir.wpath("").c_str()), nullptr);  // a folder
+}
+
+// Waits for `opened`; when it is still blocked after a few seconds, `release` opens
+// the other end of the FIFO to let it return, and the wait counts as a failure.
+template <class T>
+T* WithoutBlocking(std::future<T*>& opened, const std::string& fifo, int releaseFlags) {
+    if (opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return opened.get();
+    ADD_FAILURE() << "open blocked on " << fifo;
+    const int fd = ::open(fifo.c_str(), releaseFlags | O_NONBLOCK);
+    T* s = opened.get();
+    if (fd >= 0) ::close(fd);
+    return s;
+}
+
+TEST(FileStream, NonRegularFilesGiveNullWithoutBlocking) {
+    zrtest::TempDir dir;
+    const std::string fifo = dir.path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::wstring wfifo = dir.wpath("pipe");
+
+    std::future<ICA_StreamReader*> reader =
+        std::async(std::launch::async, [&] { return CreateFileStreamReader(wfifo.c_str()); });
+    std::unique_ptr<ICA_StreamReader> r(WithoutBlocking(reader, fifo, O_WRONLY));
+    EXPECT_EQ(r, nullptr);
+    std::future<ICA_StreamWriter*> writer =
+        std::async(std::launch::async, [&] { return CreateFileStreamWriter(wfifo.c_str()); });
+    std::unique_ptr<ICA_StreamWriter> w(WithoutBlocking(writer, fifo, O_RDONLY));
+    EXPECT_EQ(w, nullptr);
+
+    EXPECT_EQ(std::unique_ptr<ICA_StreamReader>(CreateFileStreamReader(L"/dev/null")), nullptr);
+    EXPECT_EQ(std::unique_ptr<ICA_StreamWriter>(CreateFileStreamWriter(L"/dev/null")), nullptr);
 }
 
 TEST(FileStream, WriterTruncatesSeeksAndClosesOnDelete) {

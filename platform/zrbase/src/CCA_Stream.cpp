@@ -20,19 +20,28 @@ bool FitsIn(int64_t pos, int64_t size, int64_t limit) {
     return pos >= 0 && size >= 0 && pos <= limit && size <= limit - pos;
 }
 
+void CloseFd(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+// Opens a regular file; -1 for anything else. The open does not wait (a FIFO
+// without a peer would block it) and never takes a terminal as controlling one.
 int OpenPath(const wchar_t* path, int flags, mode_t mode) {
     if (!path || !*path) return -1;
     CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(path);
     if (utf8.IsEmpty()) return -1;
     int fd;
     do {
-        fd = ::open(utf8.c_str(), flags | O_CLOEXEC, mode);
+        fd = ::open(utf8.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        CloseFd(fd);
+        return -1;
+    }
     return fd;
-}
-
-void CloseFd(int fd) {
-    if (fd >= 0) ::close(fd);
 }
 
 // ---------------------------------------------------------------- file reader
@@ -246,11 +255,6 @@ private:
 ICA_StreamReader* CreateFileStreamReader(const wchar_t* path) {
     int fd = OpenPath(path, O_RDONLY, 0);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseFd(fd);
-        return nullptr;
-    }
     auto* r = new (std::nothrow) FileStreamReader(fd, CCA_WString(path));
     if (!r) CloseFd(fd);
     return r;
@@ -259,11 +263,6 @@ ICA_StreamReader* CreateFileStreamReader(const wchar_t* path) {
 ICA_StreamWriter* CreateFileStreamWriter(const wchar_t* path) {
     int fd = OpenPath(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseFd(fd);
-        return nullptr;
-    }
     auto* w = new (std::nothrow) FileStreamWriter(fd, CCA_WString(path));
     if (!w) CloseFd(fd);
     return w;
