@@ -13,6 +13,8 @@
 #include "api/ZRApiPluginMgr.h"
 #include "api/ZRFormat.h"
 #include "api/ZRLog.h"
+#include "modules/ZRApiDom_Proxy.h"
+#include "modules/ZRApiX2Y_Proxy.h"
 #include "zrbase/CA_MD5.h"
 #include "zrbase/CCA_Context.h"
 #include "zrofdapi/IG_PointSelector.h"
@@ -160,13 +162,17 @@ void ZRApi_Impl::UnloadCoreComponent(ZRLibrary*& lib, const char* name, const ch
 void ZRApi_Impl::CreateProxies() {
     // The module proxies are made here, in the order DOM, FORM, RENDER, ANNOT,
     // INVOICE, STANDARDCHECK, SIGN, OES, OFFICIAL, DATAEXTRACTION and the conversion
-    // proxy, once the module interfaces exist. Until then every slot stays null.
+    // proxy, once the module interfaces exist. Until then their slots stay null.
+    m_proxies[ZRInterfaceType_DOM] = static_cast<IZRApiDom*>(new ZRApiDom_Proxy(this));
+    m_x2yProxy = new ZRApiX2Y_Proxy(this);
 }
 
 void ZRApi_Impl::DeleteProxies() {
     // Each proxy is deleted through its concrete class (the module interfaces have
-    // no virtual destructor). Nothing is made yet, so nothing is deleted.
+    // no virtual destructor).
+    delete static_cast<ZRApiDom_Proxy*>(static_cast<IZRApiDom*>(m_proxies[ZRInterfaceType_DOM]));
     for (void*& p : m_proxies) p = nullptr;
+    delete static_cast<ZRApiX2Y_Proxy*>(m_x2yProxy);
     m_x2yProxy = nullptr;
 }
 

@@ -1,0 +1,132 @@
+// The plugin side of the conversion module: the object a plugin registers for
+// one source type X and one target type Y. Its nine Convert operations follow the
+// two slots of IZRApi_DevInterface in exactly this order (the number before each
+// is its position, the method number of its support flag follows); plugins built
+// separately rely on it.
+//
+// A plugin overrides the operations it implements and sets their support flags:
+// the route search builds its edges from the flags, so the library only calls an
+// operation whose flag is set. Every operation takes the calling context first
+// and records its own error there; the options carry "DocType", the name of the
+// hop's source type.
+//
+// Operations not overridden record 0x2000004 "%s isn't implemented" with their
+// method's name. The three with a file source or target serve themselves through
+// the stream-to-stream operation when its flag (method 4) is set: they open the
+// file as a stream, convert and close it again.
+#pragma once
+
+#include <memory>
+
+#include "zrbase/CCA_Stream.h"
+#include "zrbase/CCA_String.h"
+#include "zrofdapi/IZRApiContext.h"
+#include "zrofdapi/IZRApi_DevInterface.h"
+#include "zrofdapi/ZRExport.h"
+#include "zrofdapi/ZRMethodName.h"
+#include "zrofdapi/ZRTypes.h"
+#include "zrutility/ZRJson.h"
+#include "zrutility/ZRSharedPtr.h"
+
+class IG_Document;
+
+class ZR_API IZRApiX2Y_Dev : public IZRApi_DevX2YInterface {
+public:
+    typedef ZRSharedPtr<ZRJson> Options;
+
+    // Method numbers of the support flags (the CONVERT row of the method-name table).
+    enum Method : unsigned char {
+        FileToFile = 1,
+        FileToStream = 2,
+        StreamToFile = 3,
+        StreamToStream = 4,
+        FileToDoc = 5,
+        DocToFile = 6,
+        StreamToDoc = 7,
+        DocToStream = 8,
+        DocToDoc = 9,
+    };
+
+    // All support flags clear.
+    IZRApiX2Y_Dev(ZRDocType x, ZRDocType y) : IZRApi_DevX2YInterface(x, y) {}
+    // Copies the type, X, Y and every flag.
+    IZRApiX2Y_Dev(const IZRApiX2Y_Dev& other) : IZRApi_DevX2YInterface(other) {}
+    IZRApiX2Y_Dev& operator=(const IZRApiX2Y_Dev& other) = default;
+
+    // 2
+    virtual bool Convert(IZRApiContext* ctx, IG_Document* /*source*/, IG_Document* /*target*/,
+                         Options /*options*/) {
+        return NotImplemented(ctx, DocToDoc);
+    }
+    // 3
+    virtual bool Convert(IZRApiContext* ctx, IG_Document* /*source*/, ICA_StreamWriter* /*target*/,
+                         Options /*options*/) {
+        return NotImplemented(ctx, DocToStream);
+    }
+    // 4
+    virtual bool Convert(IZRApiContext* ctx, ICA_StreamReader* /*source*/, IG_Document* /*target*/,
+                         Options /*options*/) {
+        return NotImplemented(ctx, StreamToDoc);
+    }
+    // 5
+    virtual bool Convert(IZRApiContext* ctx, IG_Document* /*source*/, const wchar_t* /*targetPath*/,
+                         Options /*options*/) {
+        return NotImplemented(ctx, DocToFile);
+    }
+    // 6
+    virtual bool Convert(IZRApiContext* ctx, const wchar_t* /*sourcePath*/, IG_Document* /*target*/,
+                         Options /*options*/) {
+        return NotImplemented(ctx, FileToDoc);
+    }
+    // 7
+    virtual bool Convert(IZRApiContext* ctx, ICA_StreamReader* /*source*/, ICA_StreamWriter* /*target*/,
+                         Options /*options*/) {
+        return NotImplemented(ctx, StreamToStream);
+    }
+    // 8
+    virtual bool Convert(IZRApiContext* ctx, ICA_StreamReader* source, const wchar_t* targetPath, Options options) {
+        if (!CheckSupportMethod(StreamToStream)) return NotImplemented(ctx, StreamToFile);
+        if (!source) return Fail(ctx, "Invalid src stream");
+        std::unique_ptr<ICA_StreamWriter> writer(CreateFileStreamWriter(targetPath));
+        if (!writer) return FailPath(ctx, "Invalid destfile(%s)", targetPath);
+        return Convert(ctx, source, writer.get(), options);
+    }
+    // 9
+    virtual bool Convert(IZRApiContext* ctx, const wchar_t* sourcePath, ICA_StreamWriter* target, Options options) {
+        if (!CheckSupportMethod(StreamToStream)) return NotImplemented(ctx, FileToStream);
+        std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(sourcePath));
+        if (!reader) return FailPath(ctx, "Invalid srcfile(%s)", sourcePath);
+        if (!target) return Fail(ctx, "Invalid dest stream");
+        return Convert(ctx, reader.get(), target, options);
+    }
+    // 10
+    virtual bool Convert(IZRApiContext* ctx, const wchar_t* sourcePath, const wchar_t* targetPath,
+                         Options options) {
+        if (!CheckSupportMethod(StreamToStream)) return NotImplemented(ctx, FileToFile);
+        std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(sourcePath));
+        if (!reader) return FailPath(ctx, "Invalid srcfile(%s)", sourcePath);
+        std::unique_ptr<ICA_StreamWriter> writer(CreateFileStreamWriter(targetPath));
+        if (!writer) return FailPath(ctx, "Invalid destfile(%s)", targetPath);
+        return Convert(ctx, reader.get(), writer.get(), options);
+    }
+
+protected:
+    static bool NotImplemented(IZRApiContext* ctx, unsigned char method) {
+        if (ctx)
+            ctx->SetErrorFmt(ZR_E_NOT_IMPLEMENTED, "%s isn't implemented",
+                             GetMethodName(ZRInterfaceType_CONVERT, method));
+        return false;
+    }
+    static bool Fail(IZRApiContext* ctx, const char* text) {
+        if (ctx) ctx->SetError(ZR_E_INVALID_PARAM, text);
+        return false;
+    }
+    // `format` holds one "%s" for the path in UTF-8 ("nullptr" for none).
+    static bool FailPath(IZRApiContext* ctx, const char* format, const wchar_t* path) {
+        if (ctx) {
+            const CCA_String utf8 = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String("nullptr");
+            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, format, utf8.c_str());
+        }
+        return false;
+    }
+};

@@ -1,0 +1,441 @@
+#include "modules/ZRApiX2Y_Proxy.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/ConvertRoutes.h"
+#include "api/DocTypes.h"
+#include "api/ZRApi_Impl.h"
+#include "api/ZRLog.h"
+#include "zrbase/CCA_Stream.h"
+#include "zrbase/CCA_String.h"
+#include "zrofdapi/IG_Document.h"
+#include "zrofdapi/IG_TaskMonitor.h"
+#include "zrofdapi/IZRApiContext.h"
+#include "zrofdapi/IZRApiX2Y_Dev.h"
+#include "zrutility/ZRFileUtils.h"
+#include "zrutility/ZRTempFile.h"
+
+namespace {
+
+const char kXDocType[] = "XDocType";
+const char kYDocType[] = "YDocType";
+const char kDocType[] = "DocType";
+
+using End = ZRApiX2Y_Proxy::End;
+
+// Every Convert writes the same trace line; the ones with a document argument end
+// silently, before clearing the error record, when that document is null.
+constexpr ZRProxyMethod kConvert{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None, ZRDocType_Unknown,
+                                 0, 0, 0, ZR_OK, nullptr};
+constexpr ZRProxyMethod kConvertDocument{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None,
+                                         ZRDocType_Unknown, 0, ZRProxy_SilentWithoutArgument, 0, ZR_OK, nullptr};
+
+bool IsDocType(ZRDocType t) { return t >= ZRDocType_ANY && t < ZRDocTypeCount; }
+
+CCA_String Utf8(const wchar_t* path) {
+    return path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String("nullptr");
+}
+
+CCA_WString Wide(const char* utf8) { return utf8 ? CCA_StringConverter::utf8_to_unicode(utf8) : CCA_WString(); }
+
+End FileEnd(const wchar_t* path) {
+    End e{ConvertMedia_File};
+    e.path = path;
+    return e;
+}
+End ReaderEnd(ICA_StreamReader* reader) {
+    End e{ConvertMedia_Stream};
+    e.reader = reader;
+    return e;
+}
+End WriterEnd(ICA_StreamWriter* writer) {
+    End e{ConvertMedia_Stream};
+    e.writer = writer;
+    return e;
+}
+End DocumentEnd(IG_Document* document) {
+    End e{ConvertMedia_Document};
+    e.document = document;
+    return e;
+}
+
+// The file creation mask of the process, read without changing it.
+mode_t ProcessUmask() {
+    mode_t mask = 022;
+    if (FILE* f = fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (fgets(line, sizeof line, f)) {
+            unsigned value = 0;
+            if (sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value & 0777);
+                break;
+            }
+        }
+        fclose(f);
+    }
+    return mask;
+}
+
+// The caller's target of a file-to-file conversion: the last hop writes a new file
+// beside it (same folder and extension, made exclusively), which replaces the
+// target only when the hop succeeded. A failed conversion leaves the target as it
+// was, and creates none that did not exist.
+class ReplacingFile {
+public:
+    ~ReplacingFile() { Discard(); }
+
+    // False when the folder takes no new file.
+    bool Create(const wchar_t* target) {
+        m_target = CCA_StringConverter::unicode_to_utf8(target).str();
+        if (m_target.empty()) return false;
+        const size_t slash = m_target.rfind('/');
+        const std::string dir = slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+        if (name.empty()) return false;
+        const size_t dot = name.rfind('.');
+        const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+        const std::string stem = name.substr(0, name.size() - ext.size());
+        std::string pattern = dir + "." + stem + ".XXXXXX" + ext;
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        const int fd = mkostemps(buf.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+        if (fd < 0) return false;
+        close(fd);
+        m_temp.assign(buf.data());
+        m_wide = CCA_StringConverter::utf8_to_unicode(m_temp.c_str());
+        return true;
+    }
+    const wchar_t* Path() const { return m_wide.c_str(); }
+
+    // Gives the written file the target's mode (or that of a new file) and moves it
+    // over the target.
+    bool Commit() {
+        struct stat st;
+        const mode_t mode = stat(m_target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~ProcessUmask());
+        chmod(m_temp.c_str(), mode);
+        if (rename(m_temp.c_str(), m_target.c_str()) != 0) return false;
+        m_temp.clear();
+        return true;
+    }
+    void Discard() {
+        if (!m_temp.empty()) unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    CCA_WString m_wide;
+};
+
+// What one hop hands to the next, and what the walk still holds.
+struct Intermediates {
+    std::unique_ptr<TempFile> file;  // the previous hop's output file
+    CCA_WString filePath;
+    std::unique_ptr<ICA_StreamWriter> writer;  // the previous hop's output stream
+};
+
+// Calls the operation of the interface whose media pair is (in, out).
+bool RunConvertHop(IZRApiX2Y_Dev* x2y, IZRApiContext* ctx, const End& in, const End& out,
+                   ZRSharedPtr<ZRJson> options) {
+    switch (in.media) {
+        case ConvertMedia_File:
+            switch (out.media) {
+                case ConvertMedia_File: return x2y->Convert(ctx, in.path, out.path, options);
+                case ConvertMedia_Stream: return x2y->Convert(ctx, in.path, out.writer, options);
+                case ConvertMedia_Document: return x2y->Convert(ctx, in.path, out.document, options);
+            }
+            break;
+        case ConvertMedia_Stream:
+            switch (out.media) {
+                case ConvertMedia_File: return x2y->Convert(ctx, in.reader, out.path, options);
+                case ConvertMedia_Stream: return x2y->Convert(ctx, in.reader, out.writer, options);
+                case ConvertMedia_Document: return x2y->Convert(ctx, in.reader, out.document, options);
+            }
+            break;
+        case ConvertMedia_Document:
+            switch (out.media) {
+                case ConvertMedia_File: return x2y->Convert(ctx, in.document, out.path, options);
+                case ConvertMedia_Stream: return x2y->Convert(ctx, in.document, out.writer, options);
+                case ConvertMedia_Document: return x2y->Convert(ctx, in.document, out.document, options);
+            }
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+ZRApiX2Y_Proxy::ZRApiX2Y_Proxy(IZRApi_Dev* api) : ZRApiInterface_Proxy(api, ZRInterfaceType_CONVERT) {}
+
+ZRApiX2Y_Proxy::~ZRApiX2Y_Proxy() = default;
+
+bool ZRApiX2Y_Proxy::IsSupportMethod(ZRDocType x, ZRDocType y, unsigned char methodIndex) {
+    return static_cast<ZRApi_Impl*>(Api())->IsX2YMethodSupported(x, y, methodIndex);
+}
+
+ZRDocType ZRApiX2Y_Proxy::SourceType(const End& source, const ZRJson* options) const {
+    switch (source.media) {
+        case ConvertMedia_Document: return source.document->DocType();
+        case ConvertMedia_Stream: return DocTypeOfStream(Api(), source.reader, options, kXDocType);
+        case ConvertMedia_File: return DocTypeOfFileW(Api(), source.path, options, kXDocType, true);
+    }
+    return ZRDocType_Unknown;
+}
+
+ZRDocType ZRApiX2Y_Proxy::TargetType(const End& target, const ZRJson* options) const {
+    switch (target.media) {
+        case ConvertMedia_Document: return target.document->DocType();
+        case ConvertMedia_Stream: return DocTypeFromOption(Api(), options, kYDocType);
+        case ConvertMedia_File: return DocTypeOfFileW(Api(), target.path, options, kYDocType, false);
+    }
+    return ZRDocType_Unknown;
+}
+
+bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& target, Options options) const {
+    IZRApi_Dev* api = Api();
+    const ZRJson* opts = options.get();
+
+    // The source.
+    if (source.media == ConvertMedia_File && CheckFilePath(source.path, 3) != 3) {
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "xFilePath(%s) is incorrect", Utf8(source.path).c_str());
+        return false;
+    }
+    if (source.media == ConvertMedia_Stream && !source.reader) {
+        ctx->SetError(ZR_E_INVALID_PARAM, "Invalid src stream");
+        return false;
+    }
+    const ZRDocType x = SourceType(source, opts);
+    if (!IsDocType(x)) {
+        ctx->SetError(ZR_E_NOT_SUPPORTED, "Unknown x doc type");
+        return false;
+    }
+    if (target.media == ConvertMedia_Document && !target.document) return false;
+
+    // The target.
+    const ZRDocType y = TargetType(target, opts);
+    if (!IsDocType(y)) {
+        ctx->SetError(ZR_E_NOT_SUPPORTED, "Unknown y doc type");
+        return false;
+    }
+    if (target.media == ConvertMedia_File && (!target.path || !*target.path)) {
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "yFilePath(%s) is incorrect", Utf8(target.path).c_str());
+        return false;
+    }
+    if (target.media == ConvertMedia_Stream && !target.writer) {
+        ctx->SetError(ZR_E_INVALID_PARAM, "Invalid dest stream");
+        return false;
+    }
+    if (x == y) {
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "XDocType(%s) == YDocType(%s)", api->GetDocTypeName(x),
+                         api->GetDocTypeName(y));
+        return false;
+    }
+
+    ConvertPath route;
+    if (!static_cast<ZRApi_Impl*>(api)->GetConvertRoutes(route, x, source.media, y, target.media) ||
+        route.nodes.size() < 2) {
+        ctx->SetError(ZR_E_NOT_SUPPORTED, "Cannot find convert path");
+        return false;
+    }
+
+    // File to file: the last hop writes beside the target, which is replaced only
+    // when the whole route ran.
+    const bool fileToFile = source.media == ConvertMedia_File && target.media == ConvertMedia_File;
+    ReplacingFile replacing;
+    if (fileToFile && !replacing.Create(target.path)) {
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", Utf8(target.path).c_str());
+        return false;
+    }
+
+    IG_TaskMonitor* monitor = ctx->GetTaskMonitor();
+    if (monitor) monitor->Start(CCA_String("Convert"), CCA_String(""), 0, 100);
+
+    // Options that are not an object stay the caller's; the hops share a fresh one.
+    ZRSharedPtr<ZRJson> hopOptions = opts && opts->IsObject() ? options : ZRJsonFactory::CreateObject();
+    const size_t hops = route.nodes.size() - 1;
+    Intermediates held;
+    bool ok = true;
+    for (size_t i = 0; i < hops && ok; ++i) {
+        const ConvertNode& from = route.nodes[i];
+        const ConvertNode& to = route.nodes[i + 1];
+        const bool first = i == 0;
+        const bool last = i + 1 == hops;
+
+        IZRApiX2Y_Dev* x2y = dynamic_cast<IZRApiX2Y_Dev*>(api->GetX2YInterface(from.type, to.type));
+        if (!x2y) {
+            ctx->SetErrorFmt(ZR_E_NOT_SUPPORTED, "Not support %s to %s", api->GetDocTypeName(from.type),
+                             api->GetDocTypeName(to.type));
+            ok = false;
+            break;
+        }
+
+        // The hop's source.
+        End in{from.media};
+        std::unique_ptr<ICA_StreamReader> reader;
+        bool sourceIsTemp = false;
+        if (from.media == ConvertMedia_File) {
+            sourceIsTemp = !first;
+            in.path = first ? source.path : held.filePath.c_str();
+        } else if (from.media == ConvertMedia_Stream) {
+            if (first) {
+                in.reader = source.reader;
+            } else if (held.writer) {
+                const int64_t size = held.writer->GetSize();
+                uint8_t* buffer = held.writer->Detach();
+                held.writer.reset();
+                reader.reset(CreateMemoryStreamReader(buffer, size > 0 ? static_cast<size_t>(size) : 0, true));
+                in.reader = reader.get();
+            }
+        } else if (first) {
+            in.document = source.document;
+        }
+
+        // The hop's target.
+        End out{to.media};
+        std::unique_ptr<TempFile> file;
+        CCA_WString filePath;
+        std::unique_ptr<ICA_StreamWriter> writer;
+        bool made = true;
+        if (to.media == ConvertMedia_File) {
+            if (!last) {
+                file.reset(new TempFile());
+                file->setFileExt(api->GetDocTypeName(to.type));
+                const CCA_String generated = file->generateFilePath();
+                filePath = CCA_StringConverter::local_to_unicode(generated.c_str());
+                if (filePath.IsEmpty()) {
+                    ctx->SetError(ZR_E_INVALID_PARAM, "Cannot create temporary file");
+                    made = false;
+                }
+                out.path = filePath.c_str();
+            } else if (fileToFile) {
+                out.path = replacing.Path();
+            } else {
+                out.path = target.path;
+            }
+        } else if (to.media == ConvertMedia_Stream) {
+            if (last) {
+                out.writer = target.writer;
+            } else {
+                writer.reset(CreateMemoryStreamWriter(-1));
+                out.writer = writer.get();
+            }
+        } else if (last) {
+            out.document = target.document;
+        }
+
+        hopOptions->SetString(kDocType, api->GetDocTypeName(from.type));
+        ok = made && RunConvertHop(x2y, ctx, in, out, hopOptions);
+
+        // The source is released once read; the caller's own stays as it is.
+        reader.reset();
+        if (sourceIsTemp) {
+            held.file.reset();
+            held.filePath = CCA_WString();
+        }
+        if (!ok) break;  // a failed hop's output goes with `file`, `writer` or `replacing`
+        if (last && fileToFile && !replacing.Commit()) {
+            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", Utf8(target.path).c_str());
+            ok = false;
+            break;
+        }
+        if (file) {
+            held.file = std::move(file);
+            held.filePath = filePath;
+        }
+        if (writer) held.writer = std::move(writer);
+    }
+    held = Intermediates();
+
+    if (monitor && !monitor->IsCancelled()) monitor->Finish();
+    return ok;
+}
+
+// ---- documents
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, IG_Document* target, Options options) {
+    return Call(kConvertDocument, ctx, ZRProxyInput::Required(source && target ? source : nullptr),
+                [&](ZRProxyCall&) { return Run(ctx, DocumentEnd(source), DocumentEnd(target), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, ICA_StreamWriter* target, Options options) {
+    return Call(kConvertDocument, ctx, ZRProxyInput::Required(source),
+                [&](ZRProxyCall&) { return Run(ctx, DocumentEnd(source), WriterEnd(target), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, IG_Document* target, Options options) {
+    return Call(kConvertDocument, ctx, ZRProxyInput::Required(target),
+                [&](ZRProxyCall&) { return Run(ctx, ReaderEnd(source), DocumentEnd(target), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, const char* targetPath, Options options) {
+    const CCA_WString path = Wide(targetPath);
+    return Convert(ctx, source, targetPath ? path.c_str() : nullptr, options);
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, const wchar_t* targetPath, Options options) {
+    return Call(kConvertDocument, ctx, ZRProxyInput::Required(source),
+                [&](ZRProxyCall&) { return Run(ctx, DocumentEnd(source), FileEnd(targetPath), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const char* sourcePath, IG_Document* target, Options options) {
+    const CCA_WString path = Wide(sourcePath);
+    return Convert(ctx, sourcePath ? path.c_str() : nullptr, target, options);
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const wchar_t* sourcePath, IG_Document* target, Options options) {
+    // A null target document ends the call once the source type is known.
+    return Call(kConvert, ctx, ZRProxyInput(),
+                [&](ZRProxyCall&) { return Run(ctx, FileEnd(sourcePath), DocumentEnd(target), options); });
+}
+
+// ---- streams and paths
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, ICA_StreamWriter* target,
+                             Options options) {
+    return Call(kConvert, ctx, ZRProxyInput(),
+                [&](ZRProxyCall&) { return Run(ctx, ReaderEnd(source), WriterEnd(target), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, const char* targetPath, Options options) {
+    const CCA_WString path = Wide(targetPath);
+    return Convert(ctx, source, targetPath ? path.c_str() : nullptr, options);
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, const wchar_t* targetPath,
+                             Options options) {
+    return Call(kConvert, ctx, ZRProxyInput(),
+                [&](ZRProxyCall&) { return Run(ctx, ReaderEnd(source), FileEnd(targetPath), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const char* sourcePath, ICA_StreamWriter* target, Options options) {
+    const CCA_WString path = Wide(sourcePath);
+    return Convert(ctx, sourcePath ? path.c_str() : nullptr, target, options);
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const wchar_t* sourcePath, ICA_StreamWriter* target,
+                             Options options) {
+    return Call(kConvert, ctx, ZRProxyInput(),
+                [&](ZRProxyCall&) { return Run(ctx, FileEnd(sourcePath), WriterEnd(target), options); });
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const char* sourcePath, const char* targetPath, Options options) {
+    const CCA_WString from = Wide(sourcePath);
+    const CCA_WString to = Wide(targetPath);
+    return Convert(ctx, sourcePath ? from.c_str() : nullptr, targetPath ? to.c_str() : nullptr, options);
+}
+
+bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const wchar_t* sourcePath, const wchar_t* targetPath,
+                             Options options) {
+    return Call(kConvert, ctx, ZRProxyInput(),
+                [&](ZRProxyCall&) { return Run(ctx, FileEnd(sourcePath), FileEnd(targetPath), options); });
+}
