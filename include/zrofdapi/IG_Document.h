@@ -288,6 +288,8 @@ protected:
     void FixDocIndex(int delta);
     // Frees every cached page and every page in the table.
     void CloseAllPage();
+    // The page table, cache, states and locks (the library's own type).
+    Document_Private* PrivateData() const { return m_pPrivate; }
 
 private:
     CCA_ArrayTemplate<IG_AnnotProxy*> m_annotProxies;
@@ -298,6 +300,7 @@ private:
     std::deque<UndoRedoAction*> m_redoStack;
 
     friend class IG_Package;
+    friend class Package_Private;
     friend class Document_Private;
 };
 
