@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -77,6 +78,23 @@ TEST(Library, RelativeFolderAndBackslashesMakeAnAbsolutePath) {
     EXPECT_STREQ(rel.GetPath().c_str(), (std::string(cwd) + "/sub/dir/x.so").c_str());
     ZRLibrary abs("/opt/a\\", "y");
     EXPECT_STREQ(abs.GetPath().c_str(), "/opt/a/y.so");
+}
+
+TEST(Library, RelativeFolderWithoutCurrentDirectoryIsRefused) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    zrtest::TempDir dir;
+    const std::string gone = dir.path("gone");
+    ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);  // the current directory has no path now
+    for (const char* folder : {"", "rel"}) {
+        ZRLibrary lib(folder, "zr_platform_lib");
+        EXPECT_TRUE(lib.GetPath().IsEmpty()) << lib.GetPath().c_str();
+        EXPECT_FALSE(lib.Load());
+        EXPECT_STREQ(lib.GetErrorText(), "Library folder cannot be resolved");
+    }
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST(DllPath, FolderOfTheLibraryHoldingAnAddress) {

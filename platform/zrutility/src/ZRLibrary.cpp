@@ -27,6 +27,7 @@ ZRLibrary::ZRLibrary(const char* dir, const char* name) : m_name(name ? name : "
         if (c == '\\') c = '/';
     if (folder.empty() || folder[0] != '/') {
         std::string cwd = CurrentDir();
+        if (cwd.empty()) return;  // no absolute path: Load refuses
         folder = folder.empty() ? cwd : cwd + "/" + folder;
     }
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -39,6 +40,10 @@ bool ZRLibrary::Load() {
     if (m_handle) return true;
     if (m_name.IsEmpty() || m_name.Find('/') >= 0 || m_name.Find('\\') >= 0) {
         m_error = "Invalid library name";
+        return false;
+    }
+    if (m_path.IsEmpty()) {
+        m_error = "Library folder cannot be resolved";
         return false;
     }
     dlerror();

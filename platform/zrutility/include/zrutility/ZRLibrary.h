@@ -6,7 +6,8 @@
 
 // One dynamic library: the file `<dir>/<name>.so`, opened RTLD_NOW | RTLD_LOCAL.
 // A relative folder is taken from the current directory, so the path that is
-// opened is always absolute (no search path is consulted). Deleting the object
+// opened is always absolute (no search path is consulted); when the current
+// directory is unknown the path stays empty and Load fails. Deleting the object
 // unloads the library.
 class ZRUTILITY_API ZRLibrary {
 public:
