@@ -280,6 +280,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         }
 
         // The hop's source.
+        bool made = true;
         End in{from.media};
         std::unique_ptr<ICA_StreamReader> reader;
         bool sourceIsTemp = false;
@@ -296,6 +297,10 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
                 reader.reset(CreateMemoryStreamReader(buffer, size > 0 ? static_cast<size_t>(size) : 0, true));
                 in.reader = reader.get();
             }
+            if (!in.reader) {
+                ctx->SetError(ZR_E_INVALID_PARAM, "Invalid src stream");
+                made = false;
+            }
         } else if (first) {
             in.document = source.document;
         }
@@ -305,7 +310,6 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         std::unique_ptr<TempFile> file;
         CCA_WString filePath;
         std::unique_ptr<ICA_StreamWriter> writer;
-        bool made = true;
         if (to.media == ConvertMedia_File) {
             if (!last) {
                 file.reset(new TempFile());
@@ -328,6 +332,10 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
             } else {
                 writer.reset(CreateMemoryStreamWriter(-1));
                 out.writer = writer.get();
+                if (!writer) {
+                    ctx->SetError(ZR_E_INVALID_PARAM, "Invalid dest stream");
+                    made = false;
+                }
             }
         } else if (last) {
             out.document = target.document;
