@@ -88,19 +88,6 @@ constexpr int kHeadSize = 16;               // bytes read for the leading marks
 constexpr int kSepHeadSize = 48;            // bytes read by the SEP test
 constexpr int64_t kScanLimit = 0x100000;    // block read by the fallback scan
 
-// Restores a stream's position when it goes out of scope.
-class PositionKeeper {
-public:
-    explicit PositionKeeper(ICA_StreamReader* stream) : m_stream(stream), m_pos(stream->GetPosition()) {}
-    ~PositionKeeper() { m_stream->SetPosition(m_pos); }
-    PositionKeeper(const PositionKeeper&) = delete;
-    PositionKeeper& operator=(const PositionKeeper&) = delete;
-
-private:
-    ICA_StreamReader* m_stream;
-    int64_t m_pos;
-};
-
 // A block of the base allocator, freed when it goes out of scope.
 class Block {
 public:
@@ -239,7 +226,7 @@ ZRDocType ScanHead(ICA_StreamReader* stream, bool pdf, bool zip) {
 
 ZRDocType AnalyseSEPFile(ICA_StreamReader* stream) {
     if (!stream) return ZRDocType_Unknown;
-    PositionKeeper keep(stream);
+    CCA_StreamPositionKeeper keep(stream);
     const int64_t left = stream->GetSize() - stream->GetPosition();
     const int n = static_cast<int>(left < kSepHeadSize ? left : kSepHeadSize);
     unsigned char buf[kSepHeadSize];
@@ -259,7 +246,7 @@ ZRDocType AnalyseSEPFile(ICA_StreamReader* stream) {
 
 ZRDocType DocTypeOfContent(ICA_StreamReader* stream) {
     if (!stream) return ZRDocType_Unknown;
-    PositionKeeper keep(stream);
+    CCA_StreamPositionKeeper keep(stream);
     if (IsImage(stream)) return ZRDocType_IMAGE;
     unsigned char head[kHeadSize];
     if (!ReadHead(stream, head)) return ZRDocType_Unknown;
@@ -272,7 +259,7 @@ ZRDocType DocTypeOfContent(ICA_StreamReader* stream) {
 
 bool IsDocTypeOfStream(ICA_StreamReader* stream, ZRDocType type) {
     if (!stream) return false;
-    PositionKeeper keep(stream);
+    CCA_StreamPositionKeeper keep(stream);
     if (type == ZRDocType_IMAGE) return IsImage(stream);
     unsigned char head[kHeadSize];
     if (!ReadHead(stream, head)) return false;

@@ -43,13 +43,11 @@ CA_ImageFormat CA_GetImageFormatOfBytes(const uint8_t* d, size_t n) {
 
 CA_ImageFormat CA_GetImageFormat(ICA_StreamReader* stream) {
     if (!stream) return CA_ImageFormat_Unknown;
-    const int64_t pos = stream->GetPosition();
+    CCA_StreamPositionKeeper keep(stream);
     const int64_t size = stream->GetSize();
     uint8_t head[kProbeSize];
     const int n = static_cast<int>(std::min<int64_t>(size > 0 ? size : 0, kProbeSize));
-    CA_ImageFormat format = CA_ImageFormat_Unknown;
     if (n > 0 && stream->SetPosition(0) && stream->ReadBlock(head, n))
-        format = CA_GetImageFormatOfBytes(head, static_cast<size_t>(n));
-    stream->SetPosition(pos);
-    return format;
+        return CA_GetImageFormatOfBytes(head, static_cast<size_t>(n));
+    return CA_ImageFormat_Unknown;
 }

@@ -13,19 +13,6 @@
 
 namespace {
 
-// Puts the stream back where it was when the guard was made.
-class PositionGuard {
-public:
-    explicit PositionGuard(ICA_StreamReader* s) : m_stream(s), m_pos(s->GetPosition()) {}
-    ~PositionGuard() { m_stream->SetPosition(m_pos); }
-    PositionGuard(const PositionGuard&) = delete;
-    PositionGuard& operator=(const PositionGuard&) = delete;
-
-private:
-    ICA_StreamReader* m_stream;
-    int64_t m_pos;
-};
-
 // libzip reads the archive through this source; every read is checked against the
 // stream's size.
 struct StreamSource {
@@ -110,7 +97,7 @@ public:
     ZipParser() { zip_error_init(&m_source.error); }
     ~ZipParser() override {
         if (m_zip) {
-            PositionGuard guard(m_source.stream);
+            CCA_StreamPositionKeeper guard(m_source.stream);
             zip_discard(m_zip);
         }
         zip_error_fini(&m_source.error);
@@ -123,7 +110,7 @@ public:
         if (size <= 0) return false;
         m_source.stream = stream;
         m_source.size = static_cast<uint64_t>(size);
-        PositionGuard guard(stream);
+        CCA_StreamPositionKeeper guard(stream);
         zip_error_t err;
         zip_error_init(&err);
         zip_source_t* src = zip_source_function_create(SourceCallback, &m_source, &err);
@@ -195,7 +182,7 @@ ICA_StreamReader* ZipParser::OpenEntry(int index, int64_t maxSize) {
     const int64_t size = m_entries[static_cast<size_t>(index)].size;
     if (size < 0 || size > maxSize || static_cast<uint64_t>(size) > SIZE_MAX) return nullptr;
 
-    PositionGuard guard(m_source.stream);
+    CCA_StreamPositionKeeper guard(m_source.stream);
     zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
     if (!file) return nullptr;
 

@@ -48,6 +48,19 @@ public:
     virtual CCA_WString GetFilePath() { return CCA_WString(); }
 };
 
+// Puts a reader back where it was when the keeper was made.
+class CCA_StreamPositionKeeper {
+public:
+    explicit CCA_StreamPositionKeeper(ICA_StreamReader* stream) : m_stream(stream), m_pos(stream->GetPosition()) {}
+    ~CCA_StreamPositionKeeper() { m_stream->SetPosition(m_pos); }
+    CCA_StreamPositionKeeper(const CCA_StreamPositionKeeper&) = delete;
+    CCA_StreamPositionKeeper& operator=(const CCA_StreamPositionKeeper&) = delete;
+
+private:
+    ICA_StreamReader* m_stream;
+    int64_t m_pos;
+};
+
 // Null when the file cannot be opened. Deleting the stream closes the file.
 ZRBASE_API ICA_StreamReader* CreateFileStreamReader(const wchar_t* path);
 // Creates or truncates the file; null on failure. Deleting flushes and closes it.
