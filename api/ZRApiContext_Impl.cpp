@@ -44,13 +44,14 @@ void ZRApiContext_Impl::SetError(ZRErrorCode code, const char* text) {
     if (!text) text = "";
     ErrorRecord* r = GetThreadErrorRecord();
     r->code = code;
-    r->message.Empty();
+    // `text` may be the record's own message: it is taken before the message changes.
     if (code & ZR_MESSAGE_BIT) {
         QueueMessage(r, code, text);
+        r->message.Empty();
         r->readPos = 0;
     } else {
         r->message = text;
-        ZRLOG_ERROR("errcode: %d, errormsg: %s", static_cast<int>(code), text);
+        ZRLOG_ERROR("errcode: %d, errormsg: %s", static_cast<int>(code), r->message.c_str());
     }
 }
 

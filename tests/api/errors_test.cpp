@@ -127,6 +127,20 @@ TEST_F(ErrorsTest, NullTextsCountAsEmpty) {
     EXPECT_STREQ(m_ctx->GetErrorDetail(), "");
 }
 
+TEST_F(ErrorsTest, TheRecordsOwnMessagePassedOnIsKept) {
+    m_ctx->SetError(0x2000005, "Absent plugin interface");
+    m_ctx->SetError(0x2000002, m_ctx->GetErrorMessage());
+    EXPECT_STREQ(m_ctx->GetErrorMessage(), "Absent plugin interface");
+    EXPECT_TRUE(m_log.Has(Level::Error, "errcode: 33554434, errormsg: Absent plugin interface"));
+
+    // The failure downgraded to a notice: its text goes to the queue.
+    m_ctx->SetError(ZRToWarning(m_ctx->GetErrorCode()), m_ctx->GetErrorMessage());
+    EXPECT_EQ(m_ctx->GetErrorCode(), 0x1000002u);
+    EXPECT_STREQ(m_ctx->GetErrorMessage(), "");
+    EXPECT_TRUE(m_log.Has(Level::Warning, "errcode: 16777218, errormsg: Absent plugin interface"));
+    EXPECT_EQ(Drain(), (Texts{"Absent plugin interface"}));
+}
+
 TEST_F(ErrorsTest, ClearLastErrorEmptiesTheRecord) {
     m_ctx->SetError(0x1000010, "queued");
     m_ctx->SetError(0x2000002, "failed");
