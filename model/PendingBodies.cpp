@@ -5,6 +5,7 @@
 // replaces it at link time. Until then an operation here does nothing and reports
 // failure (null, false, 0, -1 or ZR_E_NOT_IMPLEMENTED); none of them pretends to
 // work. Remove a body here once its real one exists, and the file with the last.
+#include "model/Document_Private.h"
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Page.h"
 
@@ -27,6 +28,7 @@ ZR_PENDING bool IG_Document::RemovePages(int, int) { return false; }
 ZR_PENDING bool IG_Document::SwapPage(int, int) { return false; }
 ZR_PENDING bool IG_Document::MovePage(int, int) { return false; }
 ZR_PENDING void IG_Document::CloseAllPage() {}
+ZR_PENDING CCA_MutexObject* IG_Document::GetMutexSave() { return &m_pPrivate->m_saveLock; }
 
 // ---- IG_Document: comparison and character hit test
 
