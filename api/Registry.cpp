@@ -3,13 +3,6 @@
 #include "api/ZRApi_Impl.h"
 #include "api/ZRLog.h"
 
-namespace {
-
-bool IsRegistryInterfaceType(unsigned t) { return t >= 1 && t < static_cast<unsigned>(ZRInterfaceTypeCount); }
-bool IsDocType(int t) { return t >= 1 && t < ZRDocTypeCount; }
-
-}  // namespace
-
 // ---- the interface base classes
 
 IZRApi_DevInterface::IZRApi_DevInterface(unsigned char interfaceType, ZRDocType docType)
@@ -46,7 +39,7 @@ ZRErrorCode ZRApi_Impl::RegisterInterface(IZRApi_DevInterface* i) {
     ZRLOG_TRACE("ZRApi_Impl::RegisterInterface");
     if (!i) return ZR_E_INVALID_PARAM;
     const unsigned char type = i->GetInterfaceType();
-    if (!IsRegistryInterfaceType(type)) {
+    if (!IsTableInterfaceType(type)) {
         ZRLOG_ERROR("Unknown %s(%d)", "interfaceType", static_cast<int>(type));
         return ZR_E_INVALID_PARAM;
     }
@@ -55,11 +48,11 @@ ZRErrorCode ZRApi_Impl::RegisterInterface(IZRApi_DevInterface* i) {
         if (!x2y) return ZR_E_INVALID_PARAM;
         const ZRDocType x = x2y->GetXDocType();
         const ZRDocType y = x2y->GetYDocType();
-        if (!IsDocType(x)) {
+        if (!IsDocTypeInRange(x)) {
             ZRLOG_ERROR("Unknown %s(%d)", "xDocType", static_cast<int>(x));
             return ZR_E_INVALID_PARAM;
         }
-        if (!IsDocType(y)) {
+        if (!IsDocTypeInRange(y)) {
             ZRLOG_ERROR("Unknown %s(%d)", "yDocType", static_cast<int>(y));
             return ZR_E_INVALID_PARAM;
         }
@@ -75,7 +68,7 @@ ZRErrorCode ZRApi_Impl::RegisterInterface(IZRApi_DevInterface* i) {
         return ZR_OK;
     }
     const ZRDocType doc = i->DocType();
-    if (!IsDocType(doc)) {
+    if (!IsDocTypeInRange(doc)) {
         ZRLOG_ERROR("Unknown %s(%d)", "docType", static_cast<int>(doc));
         return ZR_E_INVALID_PARAM;
     }
@@ -116,7 +109,7 @@ ZRErrorCode ZRApi_Impl::UnregisterInterface(IZRApi_DevInterface* i) {
     }
     const ZRDocType doc = i->DocType();
     IZRApi_DevInterface* const* slot =
-        IsRegistryInterfaceType(type) && IsDocType(doc) ? &m_registry[type][doc] : nullptr;
+        IsTableInterfaceType(type) && IsDocTypeInRange(doc) ? &m_registry[type][doc] : nullptr;
     if (slot && *slot == i) {
         m_registry[type][doc] = nullptr;
         ZRLOG_INFO("Unregister interface success, interfaceType(%s), docType(%s)", GetInterfaceTypeName(type),
@@ -136,11 +129,11 @@ ZRErrorCode ZRApi_Impl::UnregisterInterface(IZRApi_DevInterface* i) {
 
 IZRApi_DevInterface* ZRApi_Impl::GetInterface(unsigned char interfaceType, ZRDocType docType) {
     ZRLOG_TRACE("ZRApi_Impl::GetInterface");
-    if (!IsRegistryInterfaceType(interfaceType)) {
+    if (!IsTableInterfaceType(interfaceType)) {
         ZRLOG_ERROR("Unknown %s(%d)", "interfaceType", static_cast<int>(interfaceType));
         return nullptr;
     }
-    if (!IsDocType(docType)) {
+    if (!IsDocTypeInRange(docType)) {
         ZRLOG_ERROR("Unknown %s(%d)", "docType", static_cast<int>(docType));
         return nullptr;
     }
@@ -155,11 +148,11 @@ IZRApi_DevInterface* ZRApi_Impl::GetInterface(unsigned char interfaceType, ZRDoc
 
 IZRApi_DevInterface* ZRApi_Impl::GetX2YInterface(ZRDocType x, ZRDocType y) {
     ZRLOG_TRACE("ZRApi_Impl::GetX2YInterface");
-    if (!IsDocType(x)) {
+    if (!IsDocTypeInRange(x)) {
         ZRLOG_ERROR("Unknown %s(%d)", "xDocType", static_cast<int>(x));
         return nullptr;
     }
-    if (!IsDocType(y)) {
+    if (!IsDocTypeInRange(y)) {
         ZRLOG_ERROR("Unknown %s(%d)", "yDocType", static_cast<int>(y));
         return nullptr;
     }
