@@ -2,7 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cmath>
@@ -170,19 +175,46 @@ private:
 
 }  // namespace
 
-std::string OfdPageData::Text() const {
-    std::string out;
-    bool first = true;
+std::vector<OfdLine> OfdPageData::Lines() const {
+    std::vector<OfdLine> lines;
     double lastBaseline = 0;
     for (const OfdTextObject& t : texts) {
         for (const OfdTextCode& c : t.codes) {
-            if (c.text.empty()) continue;
-            double baseline = t.boundary.y + c.y;
-            if (!first && std::fabs(baseline - lastBaseline) >= 0.5) out += '\n';
-            out += c.text;
+            CCA_WString wide = CCA_StringConverter::utf8_to_unicode(c.text.c_str());
+            if (wide.IsEmpty()) continue;
+            const double baseline = t.boundary.y + c.y;
+            if (lines.empty() || std::fabs(baseline - lastBaseline) >= 0.5) lines.emplace_back();
             lastBaseline = baseline;
-            first = false;
+            OfdLine& line = lines.back();
+            line.text += c.text;
+            const double left = t.boundary.x + std::min(std::max(c.x, 0.0), t.boundary.w);
+            const double step = (t.boundary.x + t.boundary.w - left) / wide.GetLength();
+            for (int k = 0; k < wide.GetLength(); ++k) {
+                OfdChar ch;
+                ch.code = static_cast<uint32_t>(wide[k]);
+                ch.box = OfdBox{left + step * k, t.boundary.y, step, t.boundary.h};
+                line.chars.push_back(ch);
+            }
+            // The line's box covers the boxes of its characters.
+            const OfdBox& first = line.chars.front().box;
+            double x0 = first.x, y0 = first.y, x1 = first.x + first.w, y1 = first.y + first.h;
+            for (const OfdChar& ch : line.chars) {
+                x0 = std::min(x0, ch.box.x);
+                y0 = std::min(y0, ch.box.y);
+                x1 = std::max(x1, ch.box.x + ch.box.w);
+                y1 = std::max(y1, ch.box.y + ch.box.h);
+            }
+            line.box = OfdBox{x0, y0, x1 - x0, y1 - y0};
         }
+    }
+    return lines;
+}
+
+std::string OfdPageData::Text() const {
+    std::string out;
+    for (const OfdLine& line : Lines()) {
+        if (!out.empty()) out += '\n';
+        out += line.text;
     }
     return out;
 }
@@ -361,21 +393,72 @@ bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdErr
     return true;
 }
 
-bool OfdPackageReader::CopyTo(ICA_StreamWriter* writer, OfdError& err) {
-    if (!writer) return err.Set(ZR_E_INVALID_PARAM, "No stream to write the package to");
+bool OfdPackageReader::CopyBytes(const std::function<bool(const char*, int)>& sink, OfdError& err) {
     std::lock_guard<std::mutex> lock(m_mutex);
     PositionKeeper keep(m_stream.get());
     const int64_t size = m_stream->GetSize();
     std::vector<char> block(1 << 16);
-    int64_t done = 0;
-    if (!m_stream->SetPosition(0)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
-    while (done < size) {
-        int n = static_cast<int>(std::min<int64_t>(size - done, static_cast<int64_t>(block.size())));
+    if (size < 0 || !m_stream->SetPosition(0)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
+    for (int64_t done = 0; done < size;) {
+        const int n = static_cast<int>(std::min<int64_t>(size - done, static_cast<int64_t>(block.size())));
         if (!m_stream->ReadBlock(block.data(), n)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
-        if (!writer->WriteBlock(block.data(), n)) return err.Set(ZR_E_INVALID_PARAM, "The copy cannot be written");
+        if (!sink(block.data(), n)) return false;
         done += n;
     }
-    if (!writer->Flush()) return err.Set(ZR_E_INVALID_PARAM, "The copy cannot be written");
+    return true;
+}
+
+bool OfdPackageReader::CopyTo(ICA_StreamWriter* writer, OfdError& err) {
+    if (!writer) return err.Set(ZR_E_INVALID_PARAM, "No stream to write the package to");
+    auto sink = [&](const char* data, int n) {
+        return writer->WriteBlock(data, n) || err.Set(ZR_E_INVALID_PARAM, "The copy cannot be written");
+    };
+    if (!CopyBytes(sink, err)) return false;
+    return writer->Flush() || err.Set(ZR_E_INVALID_PARAM, "The copy cannot be written");
+}
+
+bool OfdPackageReader::CopyToFile(const std::string& utf8Path, OfdError& err) {
+    // A fresh file beside the target, made by this call alone (O_EXCL), so that the
+    // target is replaced whole or not at all, also when it is the package's own file.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = Format("%s.%d-%u.part", utf8Path.c_str(), static_cast<int>(getpid()), counter++);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0)
+        return err.Set(ZR_E_INVALID_PARAM, Format("File(%s) cannot be written: %s", utf8Path.c_str(), strerror(errno)));
+    int writeErrno = 0;
+    auto sink = [&](const char* data, int n) {
+        while (n > 0) {
+            const ssize_t w = write(fd, data, static_cast<size_t>(n));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                writeErrno = w < 0 ? errno : EIO;
+                return false;
+            }
+            data += w;
+            n -= static_cast<int>(w);
+        }
+        return true;
+    };
+    // Each step runs only while the ones before succeeded; the first failure's errno is kept.
+    auto step = [&](bool done) {
+        if (!done && writeErrno == 0) writeErrno = errno ? errno : EIO;
+        return done;
+    };
+    bool ok = CopyBytes(sink, err) && writeErrno == 0;
+    ok = ok && step(fsync(fd) == 0);
+    ok = step(close(fd) == 0) && ok;
+    ok = ok && step(rename(temp.c_str(), utf8Path.c_str()) == 0);
+    if (!ok) {
+        unlink(temp.c_str());
+        if (writeErrno != 0)
+            err.Set(ZR_E_INVALID_PARAM, Format("File(%s) cannot be written: %s", utf8Path.c_str(), strerror(writeErrno)));
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,13 +66,29 @@ struct OfdDocumentData {
     std::vector<OfdPageRef> pages;
 };
 
+// One character of a text line, with an approximate box: a text code's
+// characters share the rest of its object's boundary evenly.
+struct OfdChar {
+    uint32_t code = 0;
+    OfdBox box;
+};
+
+// Text codes in file order that share one baseline.
+struct OfdLine {
+    std::string text;  // UTF-8
+    OfdBox box;
+    std::vector<OfdChar> chars;
+};
+
 // One page's content.
 struct OfdPageData {
     std::optional<OfdBox> area;  // Area/PhysicalBox of the page itself
     std::vector<OfdTextObject> texts;
 
-    // The text of the text objects in file order; codes whose baselines differ
-    // start a new line ("\n").
+    // The text codes in file order; a code whose baseline differs from the one
+    // before starts a new line.
+    std::vector<OfdLine> Lines() const;
+    // The lines joined with "\n".
     std::string Text() const;
 };
 
@@ -99,9 +116,14 @@ public:
     bool ReadPage(const OfdPageRef& page, OfdPageData& out, OfdError& err);
     // Writes the package's bytes unchanged (every entry as it is).
     bool CopyTo(ICA_StreamWriter* writer, OfdError& err);
+    // The same into the file `utf8Path`, through a new file beside it that replaces
+    // the target only once it is complete.
+    bool CopyToFile(const std::string& utf8Path, OfdError& err);
 
 private:
     OfdPackageReader() = default;
+    // Hands the package's bytes to `sink` block by block; stops when it answers false.
+    bool CopyBytes(const std::function<bool(const char*, int)>& sink, OfdError& err);
     // The bytes of entry `name` (an XML part, bounded in size); `what` names it in messages.
     bool ReadEntry(const char* what, const std::string& name, std::string& bytes, ZRErrorCode failCode,
                    OfdError& err);

@@ -1,5 +1,6 @@
 #include "OfdWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -50,6 +51,18 @@ OfdWriter OfdWriter::Simple(int pages) {
         w.addPage();
         w.addText("Page " + std::to_string(i + 1));
     }
+    return w;
+}
+
+OfdWriter OfdWriter::Sample() {
+    OfdWriter w;
+    w.addDocument(210, 297);
+    w.addPage();
+    w.addText("zrofdapi sample: 你好，OFD！", 25, 25, 120, 8).size = 6;
+    w.addText("A portrait page in the document's default A4 area.", 25, 40, 150, 5);
+    Page& landscape = w.addPage(297, 210);
+    landscape.inPageBlock = true;
+    w.addText("A landscape page with an area of its own.", 25, 25, 150, 5);
     return w;
 }
 
@@ -108,17 +121,44 @@ std::string OfdWriter::ofdXml() const {
     return x;
 }
 
+std::vector<OfdWriter::PageIds> OfdWriter::numbering(int doc, unsigned* maxId) const {
+    const Document& d = documents.at(static_cast<size_t>(doc));
+    std::vector<PageIds> ids;
+    unsigned next = 2, top = 1;
+    for (const Page& p : d.pages) {
+        PageIds n;
+        n.page = p.id ? p.id : next++;
+        n.layer = next++;
+        n.block = p.inPageBlock ? next++ : 0;
+        n.firstText = next;
+        next += static_cast<unsigned>(p.texts.size());
+        top = std::max({top, n.page, next - 1});
+        ids.push_back(n);
+    }
+    if (maxId) *maxId = top;
+    return ids;
+}
+
+std::string OfdWriter::PublicResEntry(int doc) { return "Doc_" + std::to_string(doc) + "/PublicRes.xml"; }
+
+std::string OfdWriter::publicResXml() const {
+    return std::string(kHeader) + "<ofd:Res " + kNs +
+           " BaseLoc=\"Res\"><ofd:Fonts><ofd:Font ID=\"1\" FontName=\"SimSun\" FamilyName=\"SimSun\"/>"
+           "</ofd:Fonts></ofd:Res>\n";
+}
+
 std::string OfdWriter::documentXml(int doc) const {
     const Document& d = documents.at(static_cast<size_t>(doc));
+    unsigned maxId = 0;
+    const std::vector<PageIds> ids = numbering(doc, &maxId);
     std::string x = kHeader;
-    x += "<ofd:Document " + std::string(kNs) + "><ofd:CommonData><ofd:PageArea><ofd:PhysicalBox>" +
-         Box(0, 0, d.width, d.height) + "</ofd:PhysicalBox></ofd:PageArea><ofd:MaxUnitID>" +
-         std::to_string(1000 + d.pages.size()) + "</ofd:MaxUnitID></ofd:CommonData><ofd:Pages>";
+    x += "<ofd:Document " + std::string(kNs) + "><ofd:CommonData><ofd:MaxUnitID>" + std::to_string(maxId) +
+         "</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>" + Box(0, 0, d.width, d.height) +
+         "</ofd:PhysicalBox></ofd:PageArea><ofd:PublicRes>PublicRes.xml</ofd:PublicRes></ofd:CommonData><ofd:Pages>";
     for (size_t p = 0; p < d.pages.size(); ++p) {
-        unsigned id = d.pages[p].id ? d.pages[p].id : static_cast<unsigned>(1 + p * 100);
         std::string loc = "Pages/Page_" + std::to_string(p) + "/Content.xml";
         if (absolutePaths) loc = "/Doc_" + std::to_string(doc) + "/" + loc;
-        x += "<ofd:Page ID=\"" + std::to_string(id) + "\" BaseLoc=\"" + loc + "\"/>";
+        x += "<ofd:Page ID=\"" + std::to_string(ids[p].page) + "\" BaseLoc=\"" + loc + "\"/>";
     }
     x += "</ofd:Pages></ofd:Document>\n";
     return x;
@@ -126,13 +166,14 @@ std::string OfdWriter::documentXml(int doc) const {
 
 std::string OfdWriter::pageXml(int doc, int page) const {
     const Page& p = documents.at(static_cast<size_t>(doc)).pages.at(static_cast<size_t>(page));
+    const PageIds n = numbering(doc, nullptr).at(static_cast<size_t>(page));
     std::string x = kHeader;
     x += "<ofd:Page " + std::string(kNs) + ">";
     if (p.width > 0 && p.height > 0)
         x += "<ofd:Area><ofd:PhysicalBox>" + Box(0, 0, p.width, p.height) + "</ofd:PhysicalBox></ofd:Area>";
-    x += "<ofd:Content><ofd:Layer ID=\"2\">";
-    if (p.inPageBlock) x += "<ofd:PageBlock ID=\"3\">";
-    unsigned id = 10;
+    x += "<ofd:Content><ofd:Layer ID=\"" + std::to_string(n.layer) + "\">";
+    if (p.inPageBlock) x += "<ofd:PageBlock ID=\"" + std::to_string(n.block) + "\">";
+    unsigned id = n.firstText;
     for (const Text& t : p.texts) {
         x += "<ofd:TextObject ID=\"" + std::to_string(id++) + "\" Boundary=\"" + Box(t.x, t.y, t.w, t.h) +
              "\" Font=\"1\" Size=\"" + Num(t.size) + "\"><ofd:TextCode X=\"0\" Y=\"" + Num(t.size) + "\">" +
@@ -149,6 +190,7 @@ std::vector<std::pair<std::string, std::string>> OfdWriter::entries() const {
     for (size_t d = 0; d < documents.size(); ++d) {
         const int di = static_cast<int>(d);
         out.emplace_back(DocumentEntry(di), documentXml(di));
+        out.emplace_back(PublicResEntry(di), publicResXml());
         for (size_t p = 0; p < documents[d].pages.size(); ++p)
             out.emplace_back(PageEntry(di, static_cast<int>(p)), pageXml(di, static_cast<int>(p)));
     }

@@ -1,8 +1,8 @@
 // Writes small OFD packages for tests and samples: documents with a default page
 // area, pages with an optional size of their own, and text objects.
 //
-// Layout: OFD.xml with one DocBody per document, Doc_<d>/Document.xml, and
-// Doc_<d>/Pages/Page_<p>/Content.xml. Entries can be replaced, added or removed
+// Layout: OFD.xml with one DocBody per document, Doc_<d>/Document.xml with its
+// Doc_<d>/PublicRes.xml (one font), and Doc_<d>/Pages/Page_<p>/Content.xml. Entries can be replaced, added or removed
 // before the archive is built, to make damaged packages.
 #pragma once
 
@@ -43,6 +43,8 @@ public:
     // A writer with one document of `pages` pages of the default size; page i holds
     // one text object "Page <i+1>".
     static OfdWriter Simple(int pages = 1);
+    // The sample package shipped with the example host (examples/data/sample.ofd).
+    static OfdWriter Sample();
 
     Document& addDocument(double width = 210, double height = 297);
     // A page of the last document (a document is added when there is none).
@@ -53,6 +55,7 @@ public:
     // Entry names as the writer makes them.
     static std::string DocumentEntry(int doc);
     static std::string PageEntry(int doc, int page);
+    static std::string PublicResEntry(int doc);
 
     // Replaces (or adds) an entry's bytes; removes an entry.
     OfdWriter& setEntry(const std::string& name, const std::string& bytes);
@@ -67,8 +70,16 @@ public:
     std::string ofdXml() const;
     std::string documentXml(int doc) const;
     std::string pageXml(int doc, int page) const;
+    std::string publicResXml() const;
 
 private:
+    // Object IDs of one document, unique within it: the font is 1, then each page
+    // takes its own, its layer's, its page block's and its text objects' in turn.
+    struct PageIds {
+        unsigned page, layer, block, firstText;
+    };
+    std::vector<PageIds> numbering(int doc, unsigned* maxId) const;
+
     std::map<std::string, std::optional<std::string>> m_patches;  // nullopt: removed
 };
 

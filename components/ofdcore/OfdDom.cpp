@@ -1,0 +1,128 @@
+#include "OfdDom.h"
+
+#include "OfdModel.h"
+#include "zrbase/CCA_Stream.h"
+#include "zrofdapi/IZRApiContext.h"
+
+namespace ofdcore {
+
+namespace {
+
+// Method indices of the DOM interface that this one serves.
+const unsigned char kServed[] = {
+    1,   // OPENFROMFILE
+    3,   // OPENFROMSTREAM
+    8,   // CLOSE
+    10,  // SAVEAS
+    11,  // SAVETOFILE
+    12,  // SAVETOSTREAM
+    14,  // GETPAGEINFO
+};
+
+IG_Package* NewPackage(IZRApiContext* ctx, std::unique_ptr<OfdPackageReader> reader, const OfdError& err,
+                       const CCA_String& path) {
+    if (!reader) {
+        RecordError(ctx, err);
+        return nullptr;
+    }
+    return new OfdPackage(std::move(reader), ctx, path);
+}
+
+bool Fail(IZRApiContext* ctx, ZRErrorCode code, const char* message) {
+    OfdError err;
+    err.Set(code, message);
+    RecordError(ctx, err);
+    return false;
+}
+
+}  // namespace
+
+OfdDom::OfdDom() : IZRApiDom_Dev(ZRDocType_OFD) {
+    for (unsigned char m : kServed) SetSupportMethod(m);
+}
+
+IG_Package* OfdDom::OpenPackage(IZRApiContext* ctx, const wchar_t* path, Options /*options*/) {
+    if (!path || !*path) {
+        Fail(ctx, ZR_E_INVALID_PARAM, "File path is empty");
+        return nullptr;
+    }
+    OfdError err;
+    auto reader = OfdPackageReader::OpenFile(path, err);
+    return NewPackage(ctx, std::move(reader), err, CCA_StringConverter::unicode_to_utf8(path));
+}
+
+IG_Package* OfdDom::OpenPackageFromStream(IZRApiContext* ctx, ICA_StreamReader* stream, Options /*options*/) {
+    if (!stream) {
+        Fail(ctx, ZR_E_INVALID_PARAM, "No stream to read the package from");
+        return nullptr;
+    }
+    // A reader of our own: the caller's stream may go away before the package.
+    std::unique_ptr<ICA_StreamReader> own(stream->Clone());
+    if (!own) {
+        Fail(ctx, ZR_E_PARSE_DOCUMENT, "The stream cannot be read");
+        return nullptr;
+    }
+    OfdError err;
+    auto reader = OfdPackageReader::Open(std::move(own), err);
+    return NewPackage(ctx, std::move(reader), err, CCA_String());
+}
+
+bool OfdDom::Close(IZRApiContext* /*ctx*/) {
+    // The context deletes the package, which releases everything.
+    return true;
+}
+
+OfdDocument* OfdDom::OpenDocument(IZRApiContext* ctx) {
+    auto* doc = ctx ? dynamic_cast<OfdDocument*>(ctx->GetDocument()) : nullptr;
+    if (!doc && ctx) Fail(ctx, ZR_E_DOCUMENT_NOT_OPEN, "Document not open");
+    return doc;
+}
+
+bool OfdDom::CopyToFile(IZRApiContext* ctx, const wchar_t* path) {
+    OfdDocument* doc = OpenDocument(ctx);
+    if (!doc) return false;
+    const CCA_String utf8 = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String();
+    if (utf8.IsEmpty()) return Fail(ctx, ZR_E_INVALID_PARAM, "File path is empty");
+    OfdError err;
+    if (doc->OfdPackageOf()->Reader().CopyToFile(utf8.str(), err)) return true;
+    RecordError(ctx, err);
+    return false;
+}
+
+bool OfdDom::SaveAs(IZRApiContext* ctx, const wchar_t* path, Options /*options*/) { return CopyToFile(ctx, path); }
+
+bool OfdDom::SaveToFile(IZRApiContext* ctx, const wchar_t* path, Options /*options*/) {
+    return CopyToFile(ctx, path);
+}
+
+bool OfdDom::SaveToStream(IZRApiContext* ctx, ICA_StreamWriter* writer, Options /*options*/) {
+    OfdDocument* doc = OpenDocument(ctx);
+    if (!doc) return false;
+    OfdError err;
+    if (doc->OfdPackageOf()->Reader().CopyTo(writer, err)) return true;
+    RecordError(ctx, err);
+    return false;
+}
+
+IZRApiDom_Dev::Json OfdDom::GetPageInfo(IZRApiContext* ctx, int pageIndex, Options /*options*/) {
+    OfdDocument* doc = OpenDocument(ctx);
+    if (!doc) return Json();
+    if (pageIndex < 0 || pageIndex >= doc->PageCount()) {
+        OfdError err;
+        err.Set(ZR_E_INVALID_PARAM, "Page index(" + std::to_string(pageIndex) + ") is out of range");
+        RecordError(ctx, err);
+        return Json();
+    }
+    IG_PageManager borrowed(doc, pageIndex, false);
+    auto* page = static_cast<OfdPage*>(borrowed.GetPage());
+    if (!page) return Json();  // the load recorded why
+    Json info = ZRJsonFactory::CreateObject();
+    info->SetInt("PageIndex", pageIndex);
+    info->SetUInt("PageID", page->PageID());
+    info->SetDouble("Width", page->Box().w);
+    info->SetDouble("Height", page->Box().h);
+    info->SetString("Text", page->Text().c_str());
+    return info;
+}
+
+}  // namespace ofdcore

@@ -1,0 +1,194 @@
+#include "OfdModel.h"
+
+#include "zrofdapi/IZRApiContext.h"
+
+namespace ofdcore {
+
+namespace {
+
+// A page without an area of its own or of its document is taken as A4 portrait.
+const OfdBox kDefaultPageBox{0, 0, 210, 297};
+
+CCA_GRect ToRect(const OfdBox& b) {
+    return CCA_GRect(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.x + b.w),
+                     static_cast<float>(b.y + b.h));
+}
+
+class OfdTextLine : public IG_TextLine {
+public:
+    explicit OfdTextLine(const OfdLine& line) : m_box(ToRect(line.box)) {
+        for (const OfdChar& c : line.chars) {
+            IG_TextChar ch;
+            ch.Unicode = c.code;
+            ch.Box = ToRect(c.box);
+            m_chars.push_back(ch);
+            m_text += static_cast<wchar_t>(c.code);
+        }
+    }
+    CCA_GRect Box() const override { return m_box; }
+    int CharCount() const override { return static_cast<int>(m_chars.size()); }
+    const IG_TextChar* Char(int index) const override {
+        return index >= 0 && index < CharCount() ? &m_chars[static_cast<size_t>(index)] : nullptr;
+    }
+    CCA_WString Text() const override { return m_text; }
+    bool ContinuesParagraph() const override { return false; }
+
+private:
+    CCA_GRect m_box;
+    std::vector<IG_TextChar> m_chars;
+    CCA_WString m_text;
+};
+
+}  // namespace
+
+void RecordError(IZRApiContext* ctx, const OfdError& err) {
+    if (ctx && err.code != ZR_OK) ctx->SetErrorFmt(err.code, "%s", err.message.c_str());
+}
+
+// ---- package
+
+OfdPackage::OfdPackage(std::unique_ptr<OfdPackageReader> reader, IZRApiContext* ctx, const CCA_String& filePath)
+    : m_reader(std::move(reader)), m_ctx(ctx), m_filePath(filePath) {
+    SetDocumentCount(m_reader->DocumentCount());
+}
+
+OfdPackage::~OfdPackage() { CloseAllDocument(); }
+
+IG_Document* OfdPackage::_LoadDocument(int docIndex, int versionIndex, ZRSharedPtr<ZRJson> /*options*/) {
+    if (versionIndex != -1 && versionIndex != 0) {
+        OfdError err;
+        err.Set(ZR_E_INVALID_PARAM, "Version index(" + std::to_string(versionIndex) + ") of document " +
+                                        std::to_string(docIndex) + " is out of range: OFD documents have one version");
+        RecordError(m_ctx, err);
+        return nullptr;
+    }
+    auto* doc = new OfdDocument(this, docIndex);
+    if (ZRFailed(doc->ParseDocument())) {
+        delete doc;
+        return nullptr;
+    }
+    return doc;
+}
+
+IG_Document* OfdPackage::_AddDocument(int /*docIndex*/) {
+    OfdError err;
+    err.Set(ZR_E_NOT_SUPPORTED, "OFD packages are opened for reading only: documents cannot be added");
+    RecordError(m_ctx, err);
+    return nullptr;
+}
+
+// ---- document
+
+OfdDocument::OfdDocument(OfdPackage* package, int docIndex) : IG_Document(docIndex, 0), m_package(package) {}
+
+OfdDocument::~OfdDocument() { CloseAllPage(); }
+
+unsigned OfdDocument::PageID(int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(m_data.pages.size())) return 0;
+    return m_data.pages[static_cast<size_t>(pageIndex)].id;
+}
+
+int OfdDocument::PageIndexByID(unsigned pageID) {
+    for (size_t i = 0; i < m_data.pages.size(); ++i)
+        if (m_data.pages[i].id == pageID) return static_cast<int>(i);
+    return -1;
+}
+
+IG_TextSearch* OfdDocument::CreateSearch(const IG_TextSearchOptions& /*options*/,
+                                         ZRSharedPtr<const ZRJson> /*textPageOptions*/) {
+    return nullptr;
+}
+
+void OfdDocument::FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& /*objects*/, unsigned /*pageID*/) {}
+
+bool OfdDocument::_ParseDocument() {
+    OfdError err;
+    if (m_package->Reader().ReadDocument(DocumentIndex(), m_data, err)) return true;
+    RecordError(m_package->Context(), err);
+    return false;
+}
+
+IG_Page* OfdDocument::_LoadPage(int index) {
+    if (index < 0 || index >= static_cast<int>(m_data.pages.size())) return nullptr;
+    const OfdPageRef& ref = m_data.pages[static_cast<size_t>(index)];
+    OfdPageData data;
+    OfdError err;
+    if (!m_package->Reader().ReadPage(ref, data, err)) {
+        RecordError(m_package->Context(), err);
+        return nullptr;
+    }
+    const OfdBox box = data.area ? *data.area : m_data.pageArea.value_or(kDefaultPageBox);
+    return new OfdPage(this, index, ref.id, box, std::move(data));
+}
+
+// ---- page
+
+OfdPage::OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const OfdBox& box, OfdPageData data)
+    : IG_Page(document, pageIndex), m_pageID(pageID), m_box(box), m_data(std::move(data)) {
+    m_parsedObjCount = static_cast<int32_t>(m_data.texts.size());
+}
+
+OfdPage::~OfdPage() {
+    // The cached text pages are ours; asking for them again hands them over.
+    if (m_madeTextPage) {
+        IG_TextPage* text = TextPage(ZRSharedPtr<const ZRJson>());
+        UnloadTextPage();
+        delete text;
+        IG_TextPage* edit = TextEditPage(ZRSharedPtr<const ZRJson>());
+        UnloadTextEditPage();
+        delete edit;
+    }
+}
+
+CCA_GRect OfdPage::PageBox() { return ToRect(m_box); }
+
+IG_TextPage* OfdPage::_TextPage(TextpageParseParam /*param*/, const bool& /*ignoreTemplatePage*/,
+                                const bool& /*ignoreCropBox*/) {
+    m_madeTextPage = true;
+    return new OfdTextPage(m_data);
+}
+
+// ---- text page
+
+OfdTextPage::OfdTextPage(const OfdPageData& data) {
+    for (const OfdLine& line : data.Lines()) m_lines.push_back(std::make_unique<OfdTextLine>(line));
+}
+
+OfdTextPage::~OfdTextPage() = default;
+
+int OfdTextPage::LineCount(int block) const { return block == 0 ? static_cast<int>(m_lines.size()) : 0; }
+
+const IG_TextLine* OfdTextPage::Line(int block, int line) const {
+    if (block != 0 || line < 0 || line >= static_cast<int>(m_lines.size())) return nullptr;
+    return m_lines[static_cast<size_t>(line)].get();
+}
+
+CCA_GRect OfdTextPage::CharBoxAtPoint(const CCA_GPoint& point, float tolerance) {
+    if (tolerance < 0) tolerance = 0.5f;
+    for (const auto& line : m_lines) {
+        for (int k = 0; k < line->CharCount(); ++k) {
+            CCA_GRect box = line->Char(k)->Box;
+            box.Inflate(tolerance, tolerance);
+            if (box.Contains(point.x, point.y)) return line->Char(k)->Box;
+        }
+    }
+    return CCA_GRect();
+}
+
+CCA_WString OfdTextPage::TextInRect(const CCA_GRect& rect) {
+    CCA_WString text;
+    for (const auto& line : m_lines) {
+        CCA_WString part;
+        for (int k = 0; k < line->CharCount(); ++k) {
+            const IG_TextChar* c = line->Char(k);
+            if (rect.Contains((c->Box.left + c->Box.right) / 2, (c->Box.top + c->Box.bottom) / 2))
+                part += static_cast<wchar_t>(c->Unicode);
+        }
+        if (part.IsEmpty()) continue;
+        if (!text.IsEmpty()) text += L'\n';
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace ofdcore

@@ -1,0 +1,161 @@
+// The reader on the document model: package, document, page and text page of OFD.
+// Read-only: pages cannot be edited and nothing is ever modified.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "OfdReader.h"
+#include "zrofdapi/IG_Document.h"
+#include "zrofdapi/IG_Package.h"
+#include "zrofdapi/IG_Page.h"
+#include "zrofdapi/IG_TextPage.h"
+
+class IZRApiContext;
+
+namespace ofdcore {
+
+// Records an error in the context (when there is one).
+void RecordError(IZRApiContext* ctx, const OfdError& err);
+
+class OfdDocument;
+
+// One opened package. Errors of later loads (documents, pages) go to the context
+// that opened it, which owns the package from then on.
+class OfdPackage : public IG_Package {
+public:
+    OfdPackage(std::unique_ptr<OfdPackageReader> reader, IZRApiContext* ctx, const CCA_String& filePath);
+    ~OfdPackage() override;
+
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reserved3() override {}
+
+    OfdPackageReader& Reader() { return *m_reader; }
+    IZRApiContext* Context() const { return m_ctx; }
+    const CCA_String& FilePath() const { return m_filePath; }
+
+protected:
+    IG_Document* _LoadDocument(int docIndex, int versionIndex, ZRSharedPtr<ZRJson> options) override;
+    IG_Document* _AddDocument(int docIndex) override;
+
+private:
+    std::unique_ptr<OfdPackageReader> m_reader;
+    IZRApiContext* m_ctx;
+    CCA_String m_filePath;  // UTF-8; empty for a package read from a stream
+};
+
+class OfdDocument : public IG_Document {
+public:
+    OfdDocument(OfdPackage* package, int docIndex);
+    ~OfdDocument() override;
+
+    ZRDocType DocType() override { return ZRDocType_OFD; }
+    IG_Package* Package() override { return m_package; }
+    int VersionCount() override { return 1; }
+    CCA_String FilePath() override { return m_package->FilePath(); }
+    unsigned PageID(int pageIndex) override;
+    int PageIndexByID(unsigned pageID) override;
+    IG_TextSearch* CreateSearch(const IG_TextSearchOptions& options, ZRSharedPtr<const ZRJson> textPageOptions) override;
+    bool CanModifyPages() override { return false; }
+    bool IsModified() override { return false; }
+    void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& objects, unsigned pageID) override;
+
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reserved3() override {}
+    void Reserved4() override {}
+    void Reserved5() override {}
+    void Reserved6() override {}
+    void Reserved7() override {}
+    void Reserved8() override {}
+    void Reserved9() override {}
+    void Reserved10() override {}
+    void Reserved11() override {}
+    void Reserved12() override {}
+    void Reserved13() override {}
+    void Reserved14() override {}
+    void Reserved15() override {}
+    void Reserved16() override {}
+    void Reserved17() override {}
+    void Reserved18() override {}
+    void Reserved19() override {}
+    void Reserved20() override {}
+    void Reserved21() override {}
+    void Reserved22() override {}
+    void Reserved23() override {}
+    void Reserved24() override {}
+    void Reserved25() override {}
+
+    OfdPackage* OfdPackageOf() const { return m_package; }
+
+protected:
+    bool _ParseDocument() override;
+    bool _LoadSignature() override { return true; }  // signatures are not read
+    int _PageCount() override { return static_cast<int>(m_data.pages.size()); }
+    IG_Page* _LoadPage(int index) override;
+
+private:
+    OfdPackage* m_package;
+    OfdDocumentData m_data;
+};
+
+class OfdPage : public IG_Page {
+public:
+    OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const OfdBox& box, OfdPageData data);
+    ~OfdPage() override;
+
+    float Width() override { return static_cast<float>(m_box.w); }
+    float Height() override { return static_cast<float>(m_box.h); }
+    int Rotation() override { return 0; }
+    CCA_GRect PageBox() override;
+    unsigned PageID() override { return m_pageID; }
+    bool IsModified() override { return false; }
+    bool IsValid() override { return true; }
+
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reserved3() override {}
+    void Reserved4() override {}
+    void Reserved5() override {}
+    void Reserved6() override {}
+    void Reserved7() override {}
+    void Reserved8() override {}
+
+    // The page's box in millimetres, as read.
+    const OfdBox& Box() const { return m_box; }
+    // The text of the page's text objects, lines joined with "\n".
+    std::string Text() const { return m_data.Text(); }
+
+protected:
+    bool _ParseContent() override { return true; }  // read with the page
+    bool _LoadAnnot() override { return true; }     // annotations are not read
+    IG_TextPage* _TextPage(TextpageParseParam param, const bool& ignoreTemplatePage,
+                           const bool& ignoreCropBox) override;
+
+private:
+    unsigned m_pageID;
+    OfdBox m_box;
+    OfdPageData m_data;
+    bool m_madeTextPage = false;
+};
+
+// The text of a page as one block of lines.
+class OfdTextPage : public IG_TextPage {
+public:
+    explicit OfdTextPage(const OfdPageData& data);
+    ~OfdTextPage() override;
+
+    bool IsPrepared() const override { return true; }
+    bool Prepare() override { return true; }
+    int BlockCount() const override { return m_lines.empty() ? 0 : 1; }
+    int LineCount(int block) const override;
+    const IG_TextLine* Line(int block, int line) const override;
+    CCA_GRect CharBoxAtPoint(const CCA_GPoint& point, float tolerance) override;
+    CCA_WString TextInRect(const CCA_GRect& rect) override;
+
+private:
+    std::vector<std::unique_ptr<IG_TextLine>> m_lines;
+};
+
+}  // namespace ofdcore

@@ -1,0 +1,360 @@
+// The OFD core component through the whole library: Init loads ofdcore.so from
+// the library's folder, the DOM proxy opens OFD packages through the context, and
+// the document model reads documents, pages, sizes and text.
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "OfdWriter.h"
+#include "RecordingLogger.h"
+#include "TempDir.h"
+#include "zrbase/CA_Memory.h"
+#include "zrbase/CCA_Stream.h"
+#include "zrbase/CCA_String.h"
+#include "zrofdapi/IG_Document.h"
+#include "zrofdapi/IG_Package.h"
+#include "zrofdapi/IG_Page.h"
+#include "zrofdapi/IG_TextPage.h"
+#include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiContext.h"
+#include "zrofdapi/IZRApiDom.h"
+#include "zrutility/ZRJson.h"
+
+using zrtest::OfdWriter;
+
+namespace {
+
+std::string Utf8(const CCA_WString& w) { return CCA_StringConverter::unicode_to_utf8(w.c_str()).str(); }
+
+ZRSharedPtr<const ZRJson> Options(const char* json) {
+    ZRSharedPtr<ZRJson> o = ZRJsonFactory::Parse(json);
+    return ZRSharedPtr<const ZRJson>(o);
+}
+
+// What the model tells about one page.
+struct PageFacts {
+    float width = 0, height = 0;
+    unsigned id = 0;
+    std::vector<std::string> lines;
+};
+
+PageFacts ReadPage(IG_Document* doc, int index) {
+    PageFacts f;
+    IG_PageManager borrowed(doc, index, false);
+    IG_Page* page = borrowed.GetPage();
+    EXPECT_NE(page, nullptr) << "page " << index;
+    if (!page) return f;
+    f.width = page->Width();
+    f.height = page->Height();
+    f.id = page->PageID();
+    IG_TextPage* text = page->TextPage(ZRSharedPtr<const ZRJson>());
+    EXPECT_NE(text, nullptr);
+    for (int b = 0; text && b < text->BlockCount(); ++b)
+        for (int l = 0; l < text->LineCount(b); ++l) f.lines.push_back(Utf8(text->Line(b, l)->Text()));
+    return f;
+}
+
+// A root object initialised on the library's folder, one context and the DOM proxy.
+class OfdCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_api = ZRApi_Create(&m_log);
+        ASSERT_NE(m_api, nullptr);
+        ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+        param->SetString("APIDirPath", ZR_TEST_LIBDIR);
+        m_init = m_api->Init(param);
+        ASSERT_TRUE(m_init);
+        m_ctx = m_api->NewContext(0);
+        m_dom = m_api->GetDom();
+        ASSERT_NE(m_ctx, nullptr);
+        ASSERT_NE(m_dom, nullptr);
+    }
+    void TearDown() override {
+        if (m_ctx) {
+            m_dom->Close(m_ctx);
+            m_api->DestroyContext(m_ctx);
+        }
+        if (m_api) ZRApi_Destroy(m_api);
+    }
+
+    IZRApi_Dev* dev() const { return static_cast<IZRApi_Dev*>(m_api); }
+
+    IG_Document* Open(const std::string& path, const char* options = nullptr) {
+        return m_dom->OpenFromFile(m_ctx, path.c_str(), options ? Options(options) : ZRSharedPtr<const ZRJson>());
+    }
+    std::string Write(const std::string& name, const OfdWriter& w) {
+        const std::string path = m_dir.path(name);
+        EXPECT_TRUE(w.writeFile(path));
+        return path;
+    }
+    std::string Error() const { return m_ctx->GetErrorMessage() ? m_ctx->GetErrorMessage() : ""; }
+
+    zrtest::RecordingLogger m_log{false};
+    zrtest::TempDir m_dir;
+    IZRApi* m_api = nullptr;
+    ZRSharedPtr<ZRJson> m_init;
+    IZRApiContext* m_ctx = nullptr;
+    IZRApiDom* m_dom = nullptr;
+};
+
+OfdWriter TwoDocuments() {
+    OfdWriter w;
+    w.addDocument(210, 297);
+    w.addPage().id = 5;
+    w.addText("第一页 first page", 20, 20);
+    w.addText("second line", 20, 40);
+    w.addPage(297, 210).id = 6;
+    w.addText("landscape", 20, 20);
+    w.addPage().id = 7;
+    w.addDocument(100, 50);
+    w.addPage();
+    w.addText("small", 5, 5);
+    return w;
+}
+
+}  // namespace
+
+TEST_F(OfdCoreTest, InitRegistersTheDomInterfaceForOfd) {
+    EXPECT_EQ(m_init->GetInt("ErrorCode", -1), 0);
+    EXPECT_NE(dev()->GetInterface(ZRInterfaceType_DOM, ZRDocType_OFD), nullptr);
+    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, 1));    // OPENFROMFILE
+    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, 11));   // SAVETOFILE
+    EXPECT_FALSE(m_dom->IsSupportMethod(ZRDocType_OFD, 9));   // SAVE
+    EXPECT_FALSE(m_dom->IsSupportMethod(ZRDocType_PDF, 1));
+}
+
+TEST_F(OfdCoreTest, GeneratedPackageThroughTheModel) {
+    IG_Document* doc = Open(Write("two.ofd", TwoDocuments()));
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(doc->DocType(), ZRDocType_OFD);
+    EXPECT_EQ(doc->Package()->DocumentCount(), 2);
+    EXPECT_EQ(doc->DocumentIndex(), 0);
+    EXPECT_EQ(doc->VersionCount(), 1);
+    EXPECT_EQ(std::string(doc->FilePath()), m_dir.path("two.ofd"));
+    ASSERT_EQ(doc->PageCount(), 3);
+
+    PageFacts p0 = ReadPage(doc, 0), p1 = ReadPage(doc, 1), p2 = ReadPage(doc, 2);
+    EXPECT_FLOAT_EQ(p0.width, 210);
+    EXPECT_FLOAT_EQ(p0.height, 297);
+    EXPECT_EQ(p0.lines, (std::vector<std::string>{"第一页 first page", "second line"}));
+    EXPECT_FLOAT_EQ(p1.width, 297);  // the page's own area
+    EXPECT_FLOAT_EQ(p1.height, 210);
+    EXPECT_EQ(p1.lines, (std::vector<std::string>{"landscape"}));
+    EXPECT_TRUE(p2.lines.empty());
+    EXPECT_EQ(p0.id, 5u);
+    EXPECT_EQ(doc->PageID(2), 7u);
+    EXPECT_EQ(doc->PageIndexByID(6), 1);
+    EXPECT_EQ(doc->PageIndexByID(99), -1);
+    EXPECT_EQ(doc->LoadPage(3), nullptr);
+
+    // The page information of the DOM interface.
+    ZRSharedPtr<ZRJson> info = m_dom->GetPageInfo(m_ctx, 1, ZRSharedPtr<const ZRJson>());
+    ASSERT_TRUE(info) << Error();
+    EXPECT_EQ(info->GetInt("PageID"), 6);
+    EXPECT_DOUBLE_EQ(info->GetDouble("Width"), 297);
+    EXPECT_DOUBLE_EQ(info->GetDouble("Height"), 210);
+    EXPECT_STREQ(info->GetString("Text"), "landscape");
+    EXPECT_FALSE(m_dom->GetPageInfo(m_ctx, 3, ZRSharedPtr<const ZRJson>()));
+    EXPECT_EQ(m_ctx->GetErrorCode(), ZR_E_INVALID_PARAM);
+
+    // The second document, with its own default size.
+    IG_Document* second = m_ctx->SwitchDocument(1, -1, false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->DocumentIndex(), 1);
+    ASSERT_EQ(second->PageCount(), 1);
+    PageFacts s0 = ReadPage(second, 0);
+    EXPECT_FLOAT_EQ(s0.width, 100);
+    EXPECT_FLOAT_EQ(s0.height, 50);
+    EXPECT_EQ(s0.lines, (std::vector<std::string>{"small"}));
+}
+
+TEST_F(OfdCoreTest, DocIndexOptionOpensTheSecondDocument) {
+    IG_Document* doc = Open(Write("two.ofd", TwoDocuments()), "{\"DocIndex\": 1}");
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(doc->DocumentIndex(), 1);
+    EXPECT_EQ(doc->PageCount(), 1);
+}
+
+TEST_F(OfdCoreTest, RealPackages) {
+    struct Case {
+        const char* file;
+        int pages;
+        const char* firstLine;  // of page 1
+    } cases[] = {
+        {"helloworld.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"helloworld_with_pageblock.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"chineseDir.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"keyword2.ofd", 2, "你好呀，OFD Reader&Writer！"},
+        {"Page5.ofd", 5, nullptr},
+        {"page3.ofd", 1, "3"},
+        {"AddAttachment.ofd", 1, "这是一个带有附件的OFD文件"},
+        {"SESV4SignDoc.ofd", 1, "你好呀，OFD Reader&Writer！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        IG_Document* doc = Open(std::string(ZR_TESTDATA_DIR) + "/ofd/" + c.file);
+        ASSERT_NE(doc, nullptr) << Error();
+        EXPECT_EQ(doc->Package()->DocumentCount(), 1);
+        ASSERT_EQ(doc->PageCount(), c.pages);
+        for (int i = 0; i < c.pages; ++i) {
+            PageFacts f = ReadPage(doc, i);
+            EXPECT_FLOAT_EQ(f.width, 210);
+            EXPECT_FLOAT_EQ(f.height, 297);
+            if (i == 0) {
+                if (c.firstLine) {
+                    ASSERT_FALSE(f.lines.empty());
+                    EXPECT_EQ(f.lines[0], c.firstLine);
+                } else {
+                    EXPECT_TRUE(f.lines.empty());
+                }
+            }
+        }
+        EXPECT_TRUE(m_dom->Close(m_ctx));
+    }
+}
+
+TEST_F(OfdCoreTest, SaveToFileWritesACopyThatReopens) {
+    const std::string source = Write("source.ofd", TwoDocuments());
+    ASSERT_NE(Open(source), nullptr) << Error();
+    const std::string copy = m_dir.path("copy.ofd"), other = m_dir.path("other.ofd");
+    EXPECT_TRUE(m_dom->SaveToFile(m_ctx, copy.c_str(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_TRUE(m_dom->SaveAs(m_ctx, other.c_str(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_FALSE(m_dom->Save(m_ctx, ZRSharedPtr<const ZRJson>()));
+    EXPECT_EQ(m_dir.read("copy.ofd"), m_dir.read("source.ofd"));
+    EXPECT_EQ(m_dir.read("other.ofd"), m_dir.read("source.ofd"));
+
+    std::unique_ptr<ICA_StreamWriter> memory(CreateMemoryStreamWriter());
+    EXPECT_TRUE(m_dom->SaveToStream(m_ctx, memory.get(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory->GetBuffer()), static_cast<size_t>(memory->GetSize())),
+              m_dir.read("source.ofd"));
+    ASSERT_TRUE(m_dom->Close(m_ctx));
+
+    // No partial file is left beside the copies, and a copy opens.
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        EXPECT_EQ(entry.path().extension(), ".ofd") << entry.path();
+    IG_Document* doc = Open(copy);
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(doc->Package()->DocumentCount(), 2);
+    ASSERT_EQ(doc->PageCount(), 3);
+    EXPECT_EQ(ReadPage(doc, 1).lines, (std::vector<std::string>{"landscape"}));
+}
+
+TEST_F(OfdCoreTest, SaveToAFolderThatCannotBeWrittenFails) {
+    ASSERT_NE(Open(Write("source.ofd", TwoDocuments())), nullptr) << Error();
+    // A folder in place of the target file: the rename cannot replace it.
+    ASSERT_FALSE(m_dir.write("target.ofd/keep", "x").empty());
+    EXPECT_FALSE(m_dom->SaveToFile(m_ctx, m_dir.path("target.ofd").c_str(), ZRSharedPtr<const ZRJson>()));
+    EXPECT_EQ(m_ctx->GetErrorCode(), ZR_E_INVALID_PARAM);
+    EXPECT_NE(Error().find("cannot be written"), std::string::npos) << Error();
+    EXPECT_TRUE(m_dir.exists("target.ofd/keep"));
+}
+
+TEST_F(OfdCoreTest, OpenFromBufferAndStream) {
+    const std::string bytes = TwoDocuments().build();
+    IG_Document* doc = m_dom->OpenFromBuffer(m_ctx, const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
+                                             ZRSharedPtr<const ZRJson>());
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(doc->PageCount(), 3);
+    EXPECT_EQ(std::string(doc->FilePath()), "");
+    // A package read from memory is copied from memory.
+    const std::string copy = m_dir.path("from-buffer.ofd");
+    EXPECT_TRUE(m_dom->SaveToFile(m_ctx, copy.c_str(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_EQ(m_dir.read("from-buffer.ofd"), bytes);
+    ASSERT_TRUE(m_dom->Close(m_ctx));
+
+    auto* buf = static_cast<uint8_t*>(CA_AllocMemory(bytes.size()));
+    std::memcpy(buf, bytes.data(), bytes.size());
+    ICA_StreamReader* reader = CreateMemoryStreamReader(buf, bytes.size(), true);
+    doc = m_dom->OpenFromStream(m_ctx, reader, true, ZRSharedPtr<const ZRJson>());
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(ReadPage(doc, 0).lines.size(), 2u);
+}
+
+// Damaged packages, each with the code and message the context reports; the
+// failures of pages show when the page is loaded.
+TEST_F(OfdCoreTest, BadInputs) {
+    enum Stage { AtOpen, AtPage };
+    const std::string doc0 = OfdWriter::DocumentEntry(0), page0 = OfdWriter::PageEntry(0, 0);
+    struct Case {
+        const char* name;
+        std::function<std::string()> bytes;
+        const char* options;
+        Stage stage;
+        ZRErrorCode code;
+        const char* message;
+    } cases[] = {
+        {"not a zip", [] { return std::string(300, 'z'); }, nullptr, AtOpen, ZR_E_PARSE_DOCUMENT,
+         "The file is not an OFD package: no zip archive can be read from it"},
+        {"no OFD.xml", [] { return OfdWriter::Simple().removeEntry("OFD.xml").build(); }, "{\"DocType\": \"OFD\"}",
+         AtOpen, ZR_E_PARSE_DOCUMENT, "Entry document(OFD.xml) is not in the package"},
+        {"malformed OFD.xml", [] { return OfdWriter::Simple().setEntry("OFD.xml", "<OFD><DocBody>").build(); },
+         nullptr, AtOpen, ZR_E_PARSE_DOCUMENT, "Malformed XML in OFD.xml"},
+        {"DocRoot points nowhere",
+         [] {
+             return OfdWriter::Simple()
+                 .setEntry("OFD.xml", "<OFD><DocBody><DocRoot>/Doc_7/Document.xml</DocRoot></DocBody></OFD>")
+                 .build();
+         },
+         nullptr, AtOpen, ZR_E_PARSE_DOCUMENT, "DocRoot(Doc_7/Document.xml) is not in the package"},
+        {"malformed Document.xml", [doc0] { return OfdWriter::Simple().setEntry(doc0, "<Document><Pages>").build(); },
+         nullptr, AtOpen, ZR_E_PARSE_DOCUMENT, "Malformed XML in Doc_0/Document.xml"},
+        {"second version", [] { return OfdWriter::Simple().build(); }, "{\"VersionIndex\": 1}", AtOpen,
+         ZR_E_INVALID_PARAM, "Version index(1) of document 0 is out of range"},
+        {"page entry missing", [page0] { return OfdWriter::Simple().removeEntry(page0).build(); }, nullptr, AtPage,
+         ZR_E_LOAD_PAGE, "Page content(Doc_0/Pages/Page_0/Content.xml) is not in the package"},
+        {"malformed page", [page0] { return OfdWriter::Simple().setEntry(page0, "<Page><Content>").build(); }, nullptr,
+         AtPage, ZR_E_PARSE_PAGE, "Malformed XML in Doc_0/Pages/Page_0/Content.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.write("bad.ofd", c.bytes());
+        IG_Document* doc = Open(path, c.options);
+        if (c.stage == AtOpen) {
+            EXPECT_EQ(doc, nullptr);
+        } else {
+            ASSERT_NE(doc, nullptr) << Error();
+            ASSERT_EQ(doc->PageCount(), 1);
+            EXPECT_EQ(doc->LoadPage(0), nullptr);
+        }
+        EXPECT_EQ(m_ctx->GetErrorCode(), c.code);
+        EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
+        if (c.stage == AtPage) {
+            // The DOM interface reports the same failure.
+            EXPECT_FALSE(m_dom->GetPageInfo(m_ctx, 0, ZRSharedPtr<const ZRJson>()));
+            EXPECT_EQ(m_ctx->GetErrorCode(), c.code);
+            EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
+        }
+        m_dom->Close(m_ctx);
+    }
+}
+
+// Two root objects in one process share the component; each keeps OFD support
+// until it is destroyed, in either order.
+TEST(OfdCoreRoots, TwoRootObjectsShareTheComponent) {
+    zrtest::TempDir dir;
+    const std::string path = dir.path("one.ofd");
+    ASSERT_TRUE(OfdWriter::Simple(2).writeFile(path));
+    for (bool firstGoesFirst : {true, false}) {
+        zrtest::RecordingLogger log(false);
+        IZRApi* roots[2] = {ZRApi_Create(&log), ZRApi_Create(&log)};
+        for (IZRApi* api : roots) {
+            ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+            param->SetString("APIDirPath", ZR_TEST_LIBDIR);
+            ASSERT_EQ(api->Init(param)->GetInt("ErrorCode", -1), 0);
+        }
+        ZRApi_Destroy(roots[firstGoesFirst ? 0 : 1]);
+        IZRApi* left = roots[firstGoesFirst ? 1 : 0];
+        IZRApiContext* ctx = left->NewContext(0);
+        IG_Document* doc = left->GetDom()->OpenFromFile(ctx, path.c_str(), ZRSharedPtr<const ZRJson>());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->PageCount(), 2);
+        EXPECT_TRUE(left->GetDom()->Close(ctx));
+        left->DestroyContext(ctx);
+        ZRApi_Destroy(left);
+    }
+}
