@@ -2,8 +2,10 @@
 // teardown order and the special-font package check.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,16 @@ std::string Hex(const CCA_String& bytes) {
     }
     return out;
 }
+
+// The member names of an object, sorted.
+std::vector<std::string> Keys(const ZRJson* object) {
+    std::vector<std::string> out;
+    for (int k = 0; object && k < object->MemberCount(); ++k) out.push_back(object->MemberName(k));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+typedef std::vector<std::string> Names;
 
 }  // namespace
 
@@ -97,7 +109,7 @@ TEST_F(ApiTest, InitWithNullParamUsesTheLibraryFolder) {
     ZRSharedPtr<ZRJson> r = m_api->Init(ZRSharedPtr<ZRJson>());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetInt("ErrorCode", -1), 0);
-    EXPECT_FALSE(r->HasMember("ErrorMessage"));
+    EXPECT_EQ(Keys(r.get()), (Names{"ErrorCode", "Plugins", "WarnMessage"}));
     ASSERT_NE(r->GetArray("WarnMessage"), nullptr);
     EXPECT_TRUE(m_log.Has(Level::Warning, "Empty init param"));
 
@@ -177,6 +189,7 @@ TEST_F(InitTest, PluginDirForms) {
         m_api = ZRApi_Create(&m_log);
         ZRSharedPtr<ZRJson> r = InitIn(m_folder.path(), c.extra);
         EXPECT_EQ(r->GetInt("ErrorCode", -1), 0);
+        EXPECT_EQ(Keys(r.get()), (Names{"ErrorCode", "Plugins", "WarnMessage"}));
         const std::string expected = c.pluginDir.empty() ? m_folder.path() + "/plugins" : c.pluginDir;
         EXPECT_EQ(m_api->GetPluginDir(), expected);
         EXPECT_EQ(m_log.Has(Level::Info, "PluginDir is empty, will use default"), c.pluginDir.empty());
@@ -217,6 +230,7 @@ TEST_F(InitTest, OecDirFromTheParam) {
 TEST_F(InitTest, NoCoreComponent) {
     ZRSharedPtr<ZRJson> r = InitIn(m_folder.path(), "{\"PluginDir\": \"" + m_folder.path("p") + "\"}");
     EXPECT_EQ(r->GetUInt("ErrorCode"), 0x2000008u);
+    EXPECT_EQ(Keys(r.get()), (Names{"ErrorCode", "ErrorMessage", "WarnMessage"}));
     const std::string msg = r->GetString("ErrorMessage");
     EXPECT_EQ(msg.rfind("Load pdfcore fail. ", 0), 0u) << msg;
     EXPECT_NE(msg.find("pdfcore.so"), std::string::npos) << msg;
@@ -257,6 +271,7 @@ TEST_F(InitTest, OneFailingCoreComponent) {
         m_api = ZRApi_Create(&m_log);
         ZRSharedPtr<ZRJson> r = InitIn(folder.path());
         EXPECT_EQ(r->GetInt("ErrorCode", -1), 0);
+        EXPECT_EQ(Keys(r.get()), (Names{"ErrorCode", "ErrorMessage", "Plugins", "WarnMessage"}));
         const std::string msg = r->GetString("ErrorMessage");
         EXPECT_EQ(msg.rfind(c.messageStart, 0), 0u) << msg;
         if (c.messageStart.back() == ' ') {
