@@ -1,6 +1,8 @@
 // The OFD core component through the whole library: Init loads ofdcore.so from
 // the library's folder, the DOM proxy opens OFD packages through the context, and
 // the document model reads documents, pages, sizes and text.
+#include <dlfcn.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -357,4 +359,26 @@ TEST(OfdCoreRoots, TwoRootObjectsShareTheComponent) {
         left->DestroyContext(ctx);
         ZRApi_Destroy(left);
     }
+}
+
+// The uninit entry takes the interface out of the registry of the only root object
+// that used it (and the root object's own uninit later finds nothing left to do).
+TEST(OfdCoreRoots, UninitUnregistersTheInterface) {
+    zrtest::RecordingLogger log(false);
+    IZRApi* api = ZRApi_Create(&log);
+    ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+    param->SetString("APIDirPath", ZR_TEST_LIBDIR);
+    ASSERT_EQ(api->Init(param)->GetInt("ErrorCode", -1), 0);
+    auto* dev = static_cast<IZRApi_Dev*>(api);
+    ASSERT_NE(dev->GetInterface(ZRInterfaceType_DOM, ZRDocType_OFD), nullptr);
+
+    void* core = dlopen(ZR_TEST_LIBDIR "/ofdcore.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(core, nullptr);
+    auto uninit = reinterpret_cast<void (*)()>(dlsym(core, "ZRUninitOFDCore"));
+    ASSERT_NE(uninit, nullptr);
+    uninit();
+    EXPECT_EQ(dev->GetInterface(ZRInterfaceType_DOM, ZRDocType_OFD), nullptr);
+    EXPECT_TRUE(log.Has(zrtest::Level::Info, "Unregister interface success, interfaceType(DOM), docType(OFD)"));
+    ZRApi_Destroy(api);
+    dlclose(core);
 }

@@ -1,8 +1,10 @@
 // The OFD core component's package reader on generated and real packages.
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -412,4 +414,32 @@ TEST(OfdReader, TruncatedPartsNeverCrash) {
             }
         }
     }
+}
+
+TEST(OfdReader, PagesReadFromSeveralThreads) {
+    OfdWriter w;
+    for (int i = 0; i < 8; ++i) {
+        w.addPage();
+        w.addText("page " + std::to_string(i));
+    }
+    OfdError err;
+    auto pkg = Open(w.build(), err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                const int i = (t + round) % 8;
+                OfdPageData page;
+                OfdError e;
+                if (!pkg->ReadPage(doc.pages[static_cast<size_t>(i)], page, e) || page.Text() != "page " + std::to_string(i))
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
