@@ -1,6 +1,10 @@
 #include "OfdDom.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "OfdModel.h"
+#include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IZRApiContext.h"
 
@@ -26,6 +30,28 @@ IG_Package* NewPackage(IZRApiContext* ctx, std::unique_ptr<OfdPackageReader> rea
         return nullptr;
     }
     return new OfdPackage(std::move(reader), ctx, path);
+}
+
+// The stream's bytes in a memory reader, for streams that cannot be cloned; its
+// position is kept.
+std::unique_ptr<ICA_StreamReader> CopyToMemory(ICA_StreamReader* stream) {
+    const int64_t size = stream->GetSize();
+    const int64_t pos = stream->GetPosition();
+    if (size <= 0 || static_cast<uint64_t>(size) > SIZE_MAX / 2) return nullptr;
+    auto* bytes = static_cast<uint8_t*>(CA_AllocMemory(static_cast<size_t>(size)));
+    if (!bytes) return nullptr;
+    bool ok = stream->SetPosition(0);
+    for (int64_t done = 0; ok && done < size;) {
+        const int n = static_cast<int>(std::min<int64_t>(size - done, 1 << 20));
+        ok = stream->ReadBlock(bytes + done, n);
+        done += n;
+    }
+    stream->SetPosition(pos);
+    if (!ok) {
+        CA_FreeMemory(bytes);
+        return nullptr;
+    }
+    return std::unique_ptr<ICA_StreamReader>(CreateMemoryStreamReader(bytes, static_cast<size_t>(size), true));
 }
 
 bool Fail(IZRApiContext* ctx, ZRErrorCode code, const char* message) {
@@ -58,6 +84,7 @@ IG_Package* OfdDom::OpenPackageFromStream(IZRApiContext* ctx, ICA_StreamReader* 
     }
     // A reader of our own: the caller's stream may go away before the package.
     std::unique_ptr<ICA_StreamReader> own(stream->Clone());
+    if (!own) own = CopyToMemory(stream);
     if (!own) {
         Fail(ctx, ZR_E_PARSE_DOCUMENT, "The stream cannot be read");
         return nullptr;

@@ -277,6 +277,39 @@ TEST_F(OfdCoreTest, OpenFromBufferAndStream) {
     EXPECT_EQ(ReadPage(doc, 0).lines.size(), 2u);
 }
 
+// A host stream that cannot be cloned: the package reads a copy of its bytes, and
+// the stream's position is left as it was.
+TEST_F(OfdCoreTest, StreamThatCannotBeCloned) {
+    class HostStream : public ICA_StreamReader {
+    public:
+        explicit HostStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+        int64_t GetSize() override { return static_cast<int64_t>(m_bytes.size()); }
+        int64_t GetPosition() override { return m_pos; }
+        bool SetPosition(int64_t pos) override {
+            if (pos < 0 || pos > GetSize()) return false;
+            m_pos = pos;
+            return true;
+        }
+        bool ReadBlock(void* buffer, int size) override {
+            if (size < 0 || m_pos + size > GetSize()) return false;
+            std::memcpy(buffer, m_bytes.data() + m_pos, static_cast<size_t>(size));
+            m_pos += size;
+            return true;
+        }
+        ICA_StreamReader* Clone() override { return nullptr; }
+
+    private:
+        std::string m_bytes;
+        int64_t m_pos = 0;
+    };
+    HostStream stream(TwoDocuments().build());
+    stream.SetPosition(17);
+    IG_Document* doc = m_dom->OpenFromStream(m_ctx, &stream, false, ZRSharedPtr<const ZRJson>());
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(stream.GetPosition(), 17);
+    EXPECT_EQ(ReadPage(doc, 1).lines, (std::vector<std::string>{"landscape"}));
+}
+
 // Damaged packages, each with the code and message the context reports; the
 // failures of pages show when the page is loaded.
 TEST_F(OfdCoreTest, BadInputs) {
