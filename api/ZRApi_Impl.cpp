@@ -241,12 +241,13 @@ void ZRApi_Impl::ResolveApiDir() {
     CCA_String dir = m_initJson->GetString("APIDirPath");
     if (dir.IsEmpty()) dir = GetDllPath();
     dir.Replace('\\', '/');
-    // Core components are loaded by absolute path.
+    // Core components are loaded by absolute path. Without a current directory a
+    // relative folder stays relative (never taken from "/"), and loading refuses it.
     if (dir.IsEmpty() || dir[0] != '/') {
-        CCA_String cwd = CurrentDir();
-        dir = dir.IsEmpty() ? cwd : cwd + "/" + dir;
+        const CCA_String cwd = CurrentDir();
+        if (!cwd.IsEmpty()) dir = dir.IsEmpty() ? cwd : cwd + "/" + dir;
     }
-    if (dir.IsEmpty() || dir[dir.GetLength() - 1] != '/') dir += '/';
+    if (!dir.IsEmpty() && dir[dir.GetLength() - 1] != '/') dir += '/';
     m_apiDir = dir;
     ZRLOG_INFO("API path(%s)", m_apiDir.c_str());
 }

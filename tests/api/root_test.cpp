@@ -221,6 +221,21 @@ TEST_F(InitTest, RelativeApiDirIsMadeAbsolute) {
     EXPECT_EQ(m_api->GetAPIDirPath()[0], '/');
 }
 
+TEST_F(InitTest, RelativeApiDirWithoutACurrentDirectoryLoadsNothing) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string gone = m_folder.path("gone");
+    MakeDirs(gone);
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);  // the current directory is unknown now
+    ZRSharedPtr<ZRJson> r = InitIn("lib");
+    ASSERT_EQ(chdir(cwd), 0);
+    // Not taken from the root folder: the folder stays relative and nothing loads from it.
+    EXPECT_STREQ(m_api->GetAPIDirPath(), "lib/");
+    EXPECT_EQ(r->GetUInt("ErrorCode"), 0x2000008u);
+    EXPECT_STREQ(r->GetString("ErrorMessage"), "Load pdfcore fail. Library folder cannot be resolved");
+}
+
 TEST_F(InitTest, OecDirFromTheParam) {
     m_folder.AddCores();
     InitIn(m_folder.path(), "{\"OecDir\": \"/oec/here\"}");
