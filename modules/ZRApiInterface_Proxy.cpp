@@ -24,6 +24,10 @@ void ZRApiInterface_Proxy::RecordNotSupported(IZRApiContext* ctx, unsigned char 
                      m_api->GetDocTypeName(docType));
 }
 
+void ZRApiInterface_Proxy::LogException(const ZRProxyMethod& m) {
+    ZRLOG_ERROR("%s: the call ended with an exception", m.traceName);
+}
+
 ZRDocType ZRApiInterface_Proxy::ResolveDocType(const ZRProxyMethod& m, const ZRProxyInput& in,
                                                IG_Document* document) const {
     const ZRJson* option = (m.flags & ZRProxy_UseOption) ? in.options : nullptr;

@@ -175,20 +175,27 @@ protected:
     // Runs the checks of `m`; on success `call` holds what the forward needs.
     bool Enter(const ZRProxyMethod& m, IZRApiContext* ctx, const ZRProxyInput& in, ZRProxyCall& call) const;
 
-    // The whole method: checks, then `forward(call)`, or the empty result.
+    // The whole method: checks, then `forward(call)`, or the empty result. Nothing
+    // thrown below (a plugin's exception included) leaves the method.
     template <class Fn>
     auto Call(const ZRProxyMethod& m, IZRApiContext* ctx, const ZRProxyInput& in, Fn&& forward) const
         -> decltype(forward(std::declval<ZRProxyCall&>())) {
         using R = decltype(forward(std::declval<ZRProxyCall&>()));
-        ZRProxyCall call;
-        if (!Enter(m, ctx, in, call)) return ZRProxyEmpty<R>(m);
-        return forward(call);
+        try {
+            ZRProxyCall call;
+            if (!Enter(m, ctx, in, call)) return ZRProxyEmpty<R>(m);
+            return forward(call);
+        } catch (...) {
+            LogException(m);
+        }
+        return ZRProxyEmpty<R>(m);
     }
 
     // Records the refusal of step 7 for `docType` in the calling thread's record.
     void RecordNotSupported(IZRApiContext* ctx, unsigned char methodIndex, ZRDocType docType) const;
 
 private:
+    static void LogException(const ZRProxyMethod& m);
     ZRDocType ResolveDocType(const ZRProxyMethod& m, const ZRProxyInput& in, IG_Document* openDocument) const;
 
     IZRApi_Dev* m_api;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -514,6 +515,24 @@ TEST_F(DomProxyTest, SaveWaitsForTheDocumentsSaveLock) {
         d->GetMutexSave()->Unlock();
     });
     after.join();
+}
+
+TEST_F(DomProxyTest, APluginExceptionDoesNotLeaveTheProxy) {
+    IG_Document* d = Open("OFD");
+    probe->SetHook([](const DomProbeCall& call) {
+        if (call.name == "PtVector" || call.name == "Save") throw std::runtime_error("plugin failure");
+    });
+    m_log.Clear();
+    EXPECT_FALSE(dom->PtVector(ctx, Options()));
+    EXPECT_TRUE(m_log.Has(Level::Error, "ZRApiDom_Proxy::PtVector: the call ended with an exception"));
+    EXPECT_FALSE(dom->Save(ctx, Options()));
+    probe->SetHook(nullptr);
+    // The save lock was given back on the way out.
+    std::thread other([&] {
+        d->GetMutexSave()->Lock();
+        d->GetMutexSave()->Unlock();
+    });
+    other.join();
 }
 
 TEST_F(DomProxyTest, SaveOnATypeNotServedRecordsNothing) {
