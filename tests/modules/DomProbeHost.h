@@ -8,7 +8,6 @@
 #include <string>
 
 #include "tests/plugins/dom_probe/DomProbe.h"
-#include "modules/ZRApiDom_Proxy.h"
 #include "tests/api/ApiTestSupport.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApiDom.h"

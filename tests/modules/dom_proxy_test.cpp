@@ -16,6 +16,7 @@
 
 #include "DomProbeHost.h"
 #include "RecordingLogger.h"
+#include "modules/ZRApiDom_Proxy.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IZRApiContext.h"
