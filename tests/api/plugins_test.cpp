@@ -47,7 +47,9 @@ class PluginsTest : public ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        m_folder.AddCores();
+        // Core components that register nothing: the test plugins' DOM for OFD is the only one.
+        m_folder.AddCore("ofdcore", "plain");
+        m_folder.AddCore("pdfcore");
     }
     // Init with "PluginDir" set to these folders of the API folder.
     ZRSharedPtr<ZRJson> InitWith(const std::vector<std::string>& folders) {

@@ -25,10 +25,15 @@ class RegistryTest : public ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        m_api->Init(ZRSharedPtr<ZRJson>());  // names of types are filled by Init
+        // Core components that register nothing, so every slot starts free.
+        m_folder.AddCore("ofdcore", "plain");
+        m_folder.AddCore("pdfcore");
+        InitIn(m_folder.path());  // names of types are filled by Init
         m_log.Clear();
     }
     ZRApi_Impl* impl() const { return static_cast<ZRApi_Impl*>(m_api); }
+
+    ApiFolder m_folder;
 };
 
 }  // namespace
