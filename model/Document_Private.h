@@ -58,6 +58,12 @@ public:
     // Frees every cached page and every page in the table.
     void CloseAllPage();
 
+    // Milliseconds of the steady clock: the last-use times that the cache scores.
+    // Tests may install a clock of their own; null restores the steady clock.
+    typedef int64_t (*Clock)();
+    static int64_t Now();
+    static void SetClock(Clock clock);
+
     int32_t m_reserved = 0;
     int32_t m_docIndex = 0;
     int32_t m_maxCacheWeight = kDefaultMaxCacheWeight;  // in parsed page objects

@@ -105,7 +105,8 @@ public:
     // The page is usable.
     virtual bool IsValid() = 0;
 
-    // Cached text pages; the page keeps ownership.
+    // Cached text pages; the page keeps ownership and deletes the ones it still
+    // holds when it is destroyed (an unloaded one is the caller's).
     virtual IG_TextPage* TextPage(ZRSharedPtr<const ZRJson> options);
     virtual void UnloadTextPage();
     virtual IG_TextPage* TextEditPage(ZRSharedPtr<const ZRJson> options);

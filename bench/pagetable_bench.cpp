@@ -1,0 +1,92 @@
+// Page table and page cache: LoadPage of a page already in the table and of a
+// cached page, ClosePage into the cache.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "FakeModel.h"
+#include "zrutility/ZRProcessMemory.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool SteadyReading(uint64_t* bytes) {
+    *bytes = 100u << 20;
+    return true;
+}
+void NoTrim() {}
+
+// A parsed document whose first `cached` pages sit in the cache.
+struct Doc {
+    explicit Doc(int cached, int pages = 1000) {
+        doc.pageCount = pages;
+        doc.ParseDocument();
+        for (int i = 0; i < cached; ++i) {
+            doc.LoadPage(i);
+            doc.ClosePage(i, false);
+        }
+    }
+    zrtest::FakeDocument doc;
+};
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// A page held by the caller: LoadPage only counts one more reference.
+void BM_LoadPage_InTable(benchmark::State& state) {
+    Doc d(0);
+    d.doc.LoadPage(0);
+    int64_t loads = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(d.doc.LoadPage(0));
+        ++loads;
+    }
+    for (int64_t i = 0; i <= loads; ++i) d.doc.ClosePage(0, false);
+}
+BENCHMARK(BM_LoadPage_InTable);
+
+// LoadPage takes the page out of a cache of `range(0)` pages (found at the tail,
+// the longest walk); the ClosePage that puts it back is not timed.
+void BM_LoadPage_FromCache(benchmark::State& state) {
+    const int cached = static_cast<int>(state.range(0));
+    ZRSetProcessMemoryHooks(&SteadyReading, &NoTrim);
+    Doc d(cached);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(d.doc.LoadPage(cached - 1));
+        const auto t1 = Clock::now();
+        d.doc.ClosePage(cached - 1, false);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    ZRSetProcessMemoryHooks(nullptr, nullptr);
+}
+BENCHMARK(BM_LoadPage_FromCache)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime();
+
+// ClosePage at count 0 into a cache of `range(0)` pages. With range(1) 0 the
+// working set is read from the process; with 1 a constant reading is installed.
+void BM_ClosePage_IntoCache(benchmark::State& state) {
+    const int cached = static_cast<int>(state.range(0));
+    const bool realMemory = state.range(1) == 0;
+    if (!realMemory) ZRSetProcessMemoryHooks(&SteadyReading, &NoTrim);
+    Doc d(cached);
+    const int index = cached;  // a page that is not cached yet
+    for (auto _ : state) {
+        d.doc.LoadPage(index);
+        const auto t0 = Clock::now();
+        d.doc.ClosePage(index, false);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    ZRSetProcessMemoryHooks(nullptr, nullptr);
+}
+BENCHMARK(BM_ClosePage_IntoCache)
+    ->ArgNames({"cached", "scriptedMemory"})
+    ->Args({0, 0})
+    ->Args({100, 0})
+    ->Args({0, 1})
+    ->Args({100, 1})
+    ->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
