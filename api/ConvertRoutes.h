@@ -6,6 +6,8 @@
 // contexts at once, and the first answer for a pair fills the cache.
 #pragma once
 
+#include "api/ZRInternal.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -43,7 +45,7 @@ struct ConvertEdge {
     int32_t weight;
 };
 
-class ZR_API ConvertRoutes {
+class ZR_INTERNAL_API ConvertRoutes {
 public:
     // The convert operations (method numbers 1..9) with their media and weights.
     struct Method {

@@ -1,6 +1,8 @@
 // Document types: names, the extension map, and detection of a type from content.
 #pragma once
 
+#include "api/ZRInternal.h"
+
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +16,7 @@ class ZRJson;
 // The name list, the name map (exact, case-sensitive) and the extension map
 // (upper-case extension with its dot). Empty until Build; lookups on empty tables
 // give "Unknown" and 0.
-class ZR_API ZRDocTypeTables {
+class ZR_INTERNAL_API ZRDocTypeTables {
 public:
     // Fills the three tables; calling it again changes nothing.
     void Build();
@@ -34,21 +36,21 @@ private:
 
 // Content detection. The stream position is the same after each call as before it.
 // Null or unreadable input gives 0.
-ZR_API ZRDocType DocTypeOfContent(ICA_StreamReader* stream);
-ZR_API ZRDocType DocTypeOfBuffer(const unsigned char* data, int size);
-ZR_API bool IsDocTypeOfStream(ICA_StreamReader* stream, ZRDocType type);
-ZR_API bool IsDocTypeOfBuffer(const unsigned char* data, int size, ZRDocType type);
-ZR_API bool IsDocTypeOfFile(const wchar_t* path, ZRDocType type);
+ZR_INTERNAL_API ZRDocType DocTypeOfContent(ICA_StreamReader* stream);
+ZR_INTERNAL_API ZRDocType DocTypeOfBuffer(const unsigned char* data, int size);
+ZR_INTERNAL_API bool IsDocTypeOfStream(ICA_StreamReader* stream, ZRDocType type);
+ZR_INTERNAL_API bool IsDocTypeOfBuffer(const unsigned char* data, int size, ZRDocType type);
+ZR_INTERNAL_API bool IsDocTypeOfFile(const wchar_t* path, ZRDocType type);
 // SEP marks and header text in the 48 bytes at the stream's position: SEP or 0.
-ZR_API ZRDocType AnalyseSEPFile(ICA_StreamReader* stream);
+ZR_INTERNAL_API ZRDocType AnalyseSEPFile(ICA_StreamReader* stream);
 
 // The type of an input as the context and the proxies decide it: the string option
 // `key` of `options` (a type name) first, then the file name's extension, then
 // (when asked) the content. They go through the root object's operations.
-ZR_API ZRDocType DocTypeFromOption(IZRApi* api, const ZRJson* options, const char* key);
-ZR_API ZRDocType DocTypeOfStream(IZRApi* api, ICA_StreamReader* stream, const ZRJson* options,
+ZR_INTERNAL_API ZRDocType DocTypeFromOption(IZRApi* api, const ZRJson* options, const char* key);
+ZR_INTERNAL_API ZRDocType DocTypeOfStream(IZRApi* api, ICA_StreamReader* stream, const ZRJson* options,
                                  const char* key);
-ZR_API ZRDocType DocTypeOfFile(IZRApi* api, const char* utf8Path, const ZRJson* options, const char* key,
+ZR_INTERNAL_API ZRDocType DocTypeOfFile(IZRApi* api, const char* utf8Path, const ZRJson* options, const char* key,
                                bool probeContent);
-ZR_API ZRDocType DocTypeOfFileW(IZRApi* api, const wchar_t* path, const ZRJson* options, const char* key,
+ZR_INTERNAL_API ZRDocType DocTypeOfFileW(IZRApi* api, const wchar_t* path, const ZRJson* options, const char* key,
                                 bool probeContent);

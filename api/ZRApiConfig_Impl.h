@@ -1,6 +1,8 @@
 // The configuration store of the root object.
 #pragma once
 
+#include "api/ZRInternal.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,7 @@
 #include "zrutility/ZRJson.h"
 #include "zrutility/ZRSharedPtr.h"
 
-class ZR_API ZRApiConfig_Impl : public IZRApiConfig {
+class ZR_INTERNAL_API ZRApiConfig_Impl : public IZRApiConfig {
 public:
     ZRApiConfig_Impl() = default;
     ~ZRApiConfig_Impl() override = default;

@@ -3,6 +3,8 @@
 // the host and plugins.
 #pragma once
 
+#include "api/ZRInternal.h"
+
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -21,7 +23,7 @@ class ICA_StreamWriter;
 class IG_Package;
 
 // Exported so that tests and plugins reach the members beyond IZRApiContext.
-class ZR_API ZRApiContext_Impl : public IZRApiContext {
+class ZR_INTERNAL_API ZRApiContext_Impl : public IZRApiContext {
 public:
     // Size of the buffer formatted texts are written into; longer texts are cut.
     static const int kFormatBufferSize = 10240;

@@ -3,6 +3,8 @@
 // selector and the core components.
 #pragma once
 
+#include "api/ZRInternal.h"
+
 #include <cstdint>
 #include <map>
 
@@ -19,7 +21,7 @@ class ZRApiPluginMgr;
 class ZRLibrary;
 
 // Exported so that tests and plugins reach the registry queries beyond IZRApi_Dev.
-class ZR_API ZRApi_Impl : public IZRApi_Dev {
+class ZR_INTERNAL_API ZRApi_Impl : public IZRApi_Dev {
 public:
     static const char* const kVersion;  // "5.11.25.0303.2052"
     static const int kVersionMajor = 5;

@@ -1,6 +1,8 @@
 // Private data of a document: page table, page cache, once-only states and locks.
 #pragma once
 
+#include "api/ZRInternal.h"
+
 #include <cstdint>
 
 #include "zrbase/CCA_Containers.h"
@@ -22,7 +24,7 @@ struct PageDataRef {
     bool freeOnClose = false;    // set by ClosePage(index, true), never cleared
 };
 
-class ZR_API Document_Private {
+class ZR_INTERNAL_API Document_Private {
 public:
     typedef PageDataRef<IG_Page> PageRef;
 
