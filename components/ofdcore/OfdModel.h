@@ -27,9 +27,6 @@ public:
     OfdPackage(std::unique_ptr<OfdPackageReader> reader, IZRApiContext* ctx, const CCA_String& filePath);
     ~OfdPackage() override;
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
 
     OfdPackageReader& Reader() { return *m_reader; }
     IZRApiContext* Context() const { return m_ctx; }
@@ -61,31 +58,6 @@ public:
     bool IsModified() override { return false; }
     void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& objects, unsigned pageID) override;
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void Reserved14() override {}
-    void Reserved15() override {}
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
-    void Reserved19() override {}
-    void Reserved20() override {}
-    void Reserved21() override {}
-    void Reserved22() override {}
-    void Reserved23() override {}
-    void Reserved24() override {}
-    void Reserved25() override {}
 
     OfdPackage* OfdPackageOf() const { return m_package; }
 
@@ -113,14 +85,6 @@ public:
     bool IsModified() override { return false; }
     bool IsValid() override { return true; }
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
 
     // The page's box in millimetres, as read.
     const OfdBox& Box() const { return m_box; }

@@ -20,7 +20,7 @@ class ZR_API IG_Annot : public IG_Base {
 public:
     ~IG_Annot() override;
     virtual IG_Page* Page() const = 0;
-    virtual void Reserved1() = 0;
+    virtual void Reserved1() {}
     virtual unsigned ID() const = 0;
     // The annotation's position on its page, -1 when it is not found there.
     virtual int AnnotIndex() const;
@@ -44,8 +44,8 @@ public:
     virtual bool IsNoRotate() const = 0;
     virtual void SetReadOnly(const bool& readOnly) = 0;
     virtual bool IsReadOnly() const = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
     virtual void SetRemark(const CCA_String& remark) = 0;
     virtual CCA_String Remark() const = 0;
     virtual void SetBoundary(const CCA_GRect& boundary) = 0;
@@ -54,20 +54,20 @@ public:
     virtual IG_Appearance* CreateAppearance() = 0;
     // Null when there is none.
     virtual IG_Appearance* Appearance() = 0;
-    virtual void Reserved4() = 0;
+    virtual void Reserved4() {}
     // The caller deletes the elements.
     virtual CCA_ArrayTemplate<G_Action*> Actions() const = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
     virtual void SetAlpha(const unsigned char& alpha) = 0;
     virtual unsigned char Alpha() const = 0;
     // Colour values; -1 means none.
     virtual void SetFillColor(const int& color) = 0;
     virtual int FillColor() const = 0;
-    virtual void Reserved7() = 0;
+    virtual void Reserved7() {}
     virtual void SetStrokeColor(const int& color) = 0;
     virtual int StrokeColor() const = 0;
-    virtual void Reserved8() = 0;
+    virtual void Reserved8() {}
     virtual void SetLineWidth(const float& width) = 0;
     virtual float LineWidth() const = 0;
     virtual void SetDashPattern(const CCA_ArrayTemplate<float>& pattern) = 0;
@@ -80,24 +80,24 @@ public:
     virtual float DashOffset() const = 0;
     virtual void SetMiterLimit(const float& limit) = 0;
     virtual float MiterLimit() const = 0;
-    virtual void Reserved9() = 0;
-    virtual void Reserved10() = 0;
-    virtual void Reserved11() = 0;
-    virtual void Reserved12() = 0;
-    virtual void Reserved13() = 0;
-    virtual void Reserved14() = 0;
-    virtual void Reserved15() = 0;
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
     virtual void SetParameter(const CCA_String& key, const CCA_String& value) = 0;
     virtual void RemoveParameter(CCA_String key) = 0;
     // The annotation's string parameters, null when it keeps none.
     virtual CCA_ObjMapObj<CCA_String, CCA_String>* Parameters() = 0;
     virtual bool GetControlPoints(CCA_ObjArrayTemplate<CCA_GPoint>& points);
-    virtual void Reserved16() = 0;
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
-    virtual void Reserved20() = 0;
-    virtual void Reserved21() = 0;
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
     virtual void applyAnnotProperties();
     virtual bool IsPointOn(CCA_GPoint point, float tolerance1, float tolerance2) const = 0;
     virtual ZRSharedPtr<ZRJson> ToJson(bool withAppearance);

@@ -18,9 +18,9 @@ class TextEdit_TextParagraphData;
 class ZR_API IG_Appearance {
 public:
     virtual ~IG_Appearance();
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
     // The number of objects (no lock).
     virtual int PageObjectCount();
     // The first object with this id, null when none.

@@ -63,21 +63,21 @@ public:
     ~IG_Document() override;
 
     virtual ZRDocType DocType() = 0;
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
     // The package that holds the document.
     virtual IG_Package* Package() = 0;
     // The document's index in its package.
     virtual int DocumentIndex() const;
     virtual int VersionIndex() const;
     virtual int VersionCount() = 0;
-    virtual void Reserved3() = 0;
+    virtual void Reserved3() {}
     virtual void SetAutoAddVersionFlag(int flag);
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
     // The file the document was opened from.
     virtual CCA_String FilePath() = 0;
-    virtual void Reserved6() = 0;
+    virtual void Reserved6() {}
 
     virtual unsigned PageID(int pageIndex) = 0;
     virtual int PageIndexByID(unsigned pageID) = 0;
@@ -170,13 +170,13 @@ public:
     virtual bool RemoveSecProperty(IG_SecType type, const CCA_String& name);
     virtual ZRSharedPtr<ZRJson> SecExtendProperty(IG_SecType type);
 
-    virtual void Reserved7() = 0;
-    virtual void Reserved8() = 0;
-    virtual void Reserved9() = 0;
-    virtual void Reserved10() = 0;
-    virtual void Reserved11() = 0;
-    virtual void Reserved12() = 0;
-    virtual void Reserved13() = 0;
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
 
     virtual bool InsertPageFromImage(ICA_StreamReader* reader, IG_OCRResult* ocr, ZRSharedPtr<const ZRJson> options);
     virtual void MergePage(IG_Page* target, IG_Page* source, const CCA_GRect& rect, ZRSharedPtr<const ZRJson> options);
@@ -189,14 +189,14 @@ public:
     virtual ZRDocDiffResultType DiffDocument(IG_Document* other, CCA_ArrayTemplate<ZRDocDiffResult>& results,
                                              ZRSharedPtr<const ZRJson> options, IG_TaskMonitor* monitor);
 
-    virtual void Reserved14() = 0;
-    virtual void Reserved15() = 0;
-    virtual void Reserved16() = 0;
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
     virtual int GetMultiMediaCount();
     virtual unsigned MultiMediaId(int index);
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
     virtual ZRSharedPtr<ZRJson> GetWatermark();
     virtual ZRSharedPtr<ZRJson> GetPageHeaderFooter();
     virtual void SignatureAnnots(unsigned pageID, CCA_ArrayTemplate<IG_Annot*>& annots);
@@ -207,14 +207,14 @@ public:
     // True when a character of the page lies at the point.
     virtual bool IsPointOnChar(const CCA_GPoint& point, int pageIndex);
 
-    virtual void Reserved20() = 0;
-    virtual void Reserved21() = 0;
-    virtual void Reserved22() = 0;
-    virtual void Reserved23() = 0;
-    virtual void Reserved24() = 0;
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
     // The form objects of one page (filtered by the page's hit tests).
     virtual void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& objects, unsigned pageID) = 0;
-    virtual void Reserved25() = 0;
+    virtual void Reserved25() {}
     virtual int ReOpen(const CCA_String& path);
     virtual bool IsOwner();
     virtual CCA_String GetOwnerPassword();

@@ -18,17 +18,17 @@ class ZR_API IG_Layer {
 public:
     // Deletes the appearance.
     virtual ~IG_Layer();
-    virtual void Reserved1() = 0;
+    virtual void Reserved1() {}
     // The page that holds the layer.
     virtual IG_Page* Page() = 0;
     virtual const IG_Appearance* Appearance() const;
     virtual IG_Appearance* Appearance();
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
-    virtual void Reserved7() = 0;
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
     virtual bool AddText(const CCA_GRect& rect, const CCA_ObjArrayTemplate<G_TextUnit>& units,
                          CC_TextParagraphData& paragraph, CCA_ArrayTemplate<IG_PageObject*>& objects,
                          ZRSharedPtr<const ZRJson> options);

@@ -21,8 +21,8 @@ public:
     virtual ~IG_Package();
     // The number of document slots (loaded or not).
     virtual int DocumentCount() const;
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
     // That version of that document (-1: the latest), loaded once and shared; each
     // result carries one reference, given back with CloseDocument. Old versions are
     // made read-only, the latest writable.
@@ -35,7 +35,7 @@ public:
     virtual void CloseDocument(IG_Document* document, bool keep);
     // An already loaded version (-1: the latest) with one more reference, or null.
     virtual IG_Document* Document(int docIndex, int versionIndex);
-    virtual void Reserved3() = 0;
+    virtual void Reserved3() {}
     virtual bool SetSecParameter(IG_SecType type, CCA_String name, CCA_String value);
     virtual CCA_String GetSecParameter(IG_SecType type, CCA_String name);
     virtual bool RemoveSecParameter(IG_SecType type, CCA_String name);

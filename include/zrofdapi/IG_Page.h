@@ -51,15 +51,15 @@ public:
     virtual float Height() = 0;
     // Degrees.
     virtual int Rotation() = 0;
-    virtual void Reserved1() = 0;
+    virtual void Reserved1() {}
     virtual int PageIndex() const;
     virtual IG_Document* Document();
     virtual const IG_Document* Document() const;
     virtual bool IsParsed() const;
     // Once-only parse of the content: 0 or ZR_E_PARSE_PAGE.
     virtual ZRErrorCode ParseContent();
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
     virtual int TemplatePageCount();
     virtual unsigned TemplatePageID(int index);
 
@@ -98,7 +98,7 @@ public:
     virtual void PageObjectsByRect(CCA_ArrayTemplate<IG_PageObject*>& out, const CCA_GRect& rect, unsigned types,
                                    ZRSharedPtr<const ZRJson> options);
 
-    virtual void Reserved4() = 0;
+    virtual void Reserved4() {}
     virtual bool RemovePageObject(IG_PageObject* object);
     // Unsaved changes.
     virtual bool IsModified() = 0;
@@ -113,13 +113,13 @@ public:
     virtual void UnloadTextEditPage();
 
     virtual CCA_ArrayTemplate<G_Action*> Actions();
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
     virtual void SetPageSize(float width, float height, float x, float y);
     // Nothing for a width or height of 0 or less; respects the rotation.
     virtual void ChangePageSize(float width, float height, PageAlainType align);
     virtual CCA_GRect PageBox() = 0;
-    virtual void Reserved7() = 0;
+    virtual void Reserved7() {}
     virtual unsigned PageID() = 0;
 
     // Editing and content operations (defaults do nothing).
@@ -133,7 +133,7 @@ public:
                                    ZRSharedPtr<const ZRJson> options);
     virtual IG_TextEdit* CreateTextEdit(const CCA_GPoint& point);
     virtual IG_TextEdit* CreateTextEdit(const CCA_GRect& rect);
-    virtual void Reserved8() = 0;
+    virtual void Reserved8() {}
     virtual bool CustomTagByPoint(float x, float y, G_TreeNode*& node, G_PageObjInfo*& info);
     virtual bool FlushToPackage();
     virtual bool InsertTextPage(IG_TextPage* textPage, CCA_GRect rect, CCA_Matrix matrix,

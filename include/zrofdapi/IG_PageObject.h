@@ -18,7 +18,7 @@ class G_Action;
 class ZR_API IG_PageObjectBase {
 public:
     virtual ~IG_PageObjectBase() = default;
-    virtual void Reserved1() = 0;
+    virtual void Reserved1() {}
     // The container that holds the object.
     virtual IG_Appearance* Appearance() const = 0;
     virtual unsigned PageObjectID() const = 0;
@@ -135,52 +135,52 @@ protected:
 class ZR_API IG_TextObject : public IG_PageObject {
 public:
     explicit IG_TextObject(IG_PageObjectBase* impl) : IG_PageObject(impl) {}
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
-    virtual void Reserved7() = 0;
-    virtual void Reserved8() = 0;
-    virtual void Reserved9() = 0;
-    virtual void Reserved10() = 0;
-    virtual void Reserved11() = 0;
-    virtual void Reserved12() = 0;
-    virtual void Reserved13() = 0;
-    virtual void Reserved14() = 0;
-    virtual void Reserved15() = 0;
-    virtual void Reserved16() = 0;
-    virtual void Reserved17() = 0;
-    virtual void Reserved18() = 0;
-    virtual void Reserved19() = 0;
-    virtual void Reserved20() = 0;
-    virtual void Reserved21() = 0;
-    virtual void Reserved22() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
 };
 
 class ZR_API IG_PathObject : public IG_PageObject {
 public:
     explicit IG_PathObject(IG_PageObjectBase* impl) : IG_PageObject(impl) {}
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
-    virtual void Reserved7() = 0;
-    virtual void Reserved8() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
 };
 
 class ZR_API IG_ImageObject : public IG_PageObject {
 public:
     explicit IG_ImageObject(IG_PageObjectBase* impl) : IG_PageObject(impl) {}
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
-    virtual void Reserved4() = 0;
-    virtual void Reserved5() = 0;
-    virtual void Reserved6() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
 };
 
 class ZR_API IG_VideoObject : public IG_PageObject {
@@ -196,14 +196,14 @@ public:
 class ZR_API IG_BlockObject : public IG_PageObject {
 public:
     explicit IG_BlockObject(IG_PageObjectBase* impl) : IG_PageObject(impl) {}
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
-    virtual void Reserved3() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void Reserved3() {}
 };
 
 class ZR_API IG_CompositeObject : public IG_PageObject {
 public:
     explicit IG_CompositeObject(IG_PageObjectBase* impl) : IG_PageObject(impl) {}
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
 };

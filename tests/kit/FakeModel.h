@@ -93,14 +93,6 @@ public:
     CCA_GRect PageBox() override { return pageBox; }
     unsigned PageID() override { return pageID; }
     bool FlushToPackage() override;
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
 
 protected:
     bool _ParseContent() override;
@@ -171,31 +163,6 @@ public:
     int AuthorityType(bool current) const override;
     void SetAuthorityType(int type, bool current) override;
     void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& objects, unsigned pageID) override;
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void Reserved14() override {}
-    void Reserved15() override {}
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
-    void Reserved19() override {}
-    void Reserved20() override {}
-    void Reserved21() override {}
-    void Reserved22() override {}
-    void Reserved23() override {}
-    void Reserved24() override {}
-    void Reserved25() override {}
 
     FakeJournal* Journal() const { return m_journal; }
 
@@ -238,9 +205,6 @@ public:
     using IG_Package::CloseAllDocument;
     using IG_Package::SetDocumentCount;
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
 
 protected:
     // Version -1 is the latest; a version outside the document's versions gives null.

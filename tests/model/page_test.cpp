@@ -94,27 +94,6 @@ public:
     void RemoveParameter(CCA_String) override {}
     CCA_ObjMapObj<CCA_String, CCA_String>* Parameters() override { return nullptr; }
     bool IsPointOn(CCA_GPoint p, float, float) const override { return box.Contains(p); }
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void Reserved14() override {}
-    void Reserved15() override {}
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
-    void Reserved19() override {}
-    void Reserved20() override {}
-    void Reserved21() override {}
 };
 
 // A page object answering from its own fields (no implementation object).
@@ -151,9 +130,6 @@ public:
     std::vector<IG_PageObject*> objects;
     std::vector<std::string> removals;  // "id:keep"
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
 
 protected:
     int _PageObjectCount() override { return static_cast<int>(objects.size()); }
@@ -176,13 +152,6 @@ public:
     FakeAppearance& Objects() { return *static_cast<FakeAppearance*>(Appearance()); }
 
     IG_Page* Page() override { return m_page; }
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
 
 private:
     IG_Page* m_page;

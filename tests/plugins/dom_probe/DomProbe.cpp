@@ -31,31 +31,6 @@ public:
     bool CanModifyPages() override { return false; }
     bool IsModified() override { return false; }
     void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>&, unsigned) override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void Reserved14() override {}
-    void Reserved15() override {}
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
-    void Reserved19() override {}
-    void Reserved20() override {}
-    void Reserved21() override {}
-    void Reserved22() override {}
-    void Reserved23() override {}
-    void Reserved24() override {}
-    void Reserved25() override {}
 
 protected:
     bool _ParseDocument() override { return true; }
@@ -73,9 +48,6 @@ public:
     explicit ProbePackage(ZRDocType type) : m_type(type) { SetDocumentCount(1); }
     ~ProbePackage() override { CloseAllDocument(); }
 
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
 
 protected:
     IG_Document* _LoadDocument(int docIndex, int, ZRSharedPtr<ZRJson>) override {
