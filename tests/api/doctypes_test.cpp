@@ -300,6 +300,9 @@ TEST(DocTypeDetection, HostileArchivesGiveUnknown) {
     ASSERT_NE(cd, Bytes::npos);
     hugeName.replace(cd + 28, 2, B({0xFF, 0xFF}));
     bad.push_back(hugeName);
+    Bytes endRecords = good;                                  // the end record repeated many times
+    for (int i = 0; i < 2000; ++i) endRecords += good.substr(good.size() - 22);
+    bad.push_back(endRecords);
     for (size_t i = 0; i < bad.size(); ++i) {
         SCOPED_TRACE(i);
         std::unique_ptr<ICA_StreamReader> r = Reader(bad[i]);

@@ -154,6 +154,39 @@ TEST(Zip, DamagedEntryDataIsRefusedAtExtraction) {
     }
 }
 
+// Copies of the end record after the archive: a few still open, more are refused
+// before the reader checks the whole directory for each of them.
+TEST(Zip, RefusesManyEndRecords) {
+    std::string good = ZipBuilder().add("OFD.xml", "<a/>").add("Doc_0/Doc.xml", "<b/>").build();
+    const size_t eocd = FindLast(good, "PK\x05\x06");
+    ASSERT_EQ(eocd + 22, good.size());
+    const std::string end = good.substr(eocd);
+    for (int copies : {1, 2, CA_ZIP_MAX_END_RECORDS, CA_ZIP_MAX_END_RECORDS + 1, 3000}) {
+        std::string bytes = good;
+        for (int i = 1; i < copies; ++i) bytes += end;
+        for (bool file : {false, true}) {
+            SCOPED_TRACE(std::to_string(copies) + (file ? " copies, file" : " copies, memory"));
+            zrtest::TempDir dir;
+            std::unique_ptr<ICA_StreamReader> stream;
+            if (file) {
+                dir.write("z.zip", bytes);
+                stream.reset(CreateFileStreamReader(dir.wpath("z.zip").c_str()));
+            } else {
+                stream = Reader(bytes);
+            }
+            ASSERT_NE(stream, nullptr);
+            std::unique_ptr<ICA_ZipParser> zip(CCA_ZipFactory::CreateZipParser(stream.get()));
+            if (copies <= CA_ZIP_MAX_END_RECORDS) {
+                ASSERT_NE(zip, nullptr);
+                EXPECT_EQ(zip->FindEntry("OFD.xml"), 0);
+            } else {
+                EXPECT_EQ(zip, nullptr);
+            }
+            EXPECT_EQ(stream->GetPosition(), 0);
+        }
+    }
+}
+
 TEST(Zip, RefusesOverlongNames) {
     const std::string longName(CA_ZIP_MAX_NAME_LENGTH + 1, 'n');
     auto ok = Reader(ZipBuilder().add(std::string(CA_ZIP_MAX_NAME_LENGTH, 'n'), "x").build());

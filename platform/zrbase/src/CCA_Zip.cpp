@@ -75,6 +75,28 @@ zip_int64_t SourceCallback(void* userdata, void* data, zip_uint64_t len, zip_sou
     }
 }
 
+// True when the tail of the stream, where the end-of-directory record is looked
+// for, holds at most CA_ZIP_MAX_END_RECORDS end-record signatures.
+bool FewEndRecords(ICA_StreamReader* stream, int64_t size) {
+    constexpr int64_t kTail = 65535 + 22 + 20;  // longest comment, end record, zip64 locator
+    const int64_t n = std::min(size, kTail);
+    const uint8_t* tail = stream->GetBuffer();
+    std::vector<uint8_t> copy;
+    if (tail) {
+        tail += size - n;
+    } else {
+        copy.resize(static_cast<size_t>(n));
+        if (!stream->SetPosition(size - n) || !stream->ReadBlock(copy.data(), static_cast<int>(n))) return false;
+        tail = copy.data();
+    }
+    static const char kEnd[] = {'P', 'K', 5, 6};
+    int count = 0;
+    for (const void* p = tail; (p = memmem(p, static_cast<size_t>(tail + n - static_cast<const uint8_t*>(p)), kEnd, 4));
+         p = static_cast<const uint8_t*>(p) + 1)
+        if (++count > CA_ZIP_MAX_END_RECORDS) return false;
+    return true;
+}
+
 bool EqualNoCase(const std::string& a, const char* b) {
     size_t n = std::strlen(b);
     if (a.size() != n) return false;
@@ -111,6 +133,7 @@ public:
         m_source.stream = stream;
         m_source.size = static_cast<uint64_t>(size);
         CCA_StreamPositionKeeper guard(stream);
+        if (!FewEndRecords(stream, size)) return false;
         zip_error_t err;
         zip_error_init(&err);
         zip_source_t* src = zip_source_function_create(SourceCallback, &m_source, &err);
