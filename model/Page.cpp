@@ -272,8 +272,7 @@ void CollectFormObjects(IG_Page& page, CCA_ArrayTemplate<IG_FormObject*>& out, u
     if (!doc) return;
     const int start = out.GetSize();
     doc->FormObjectsByPageID(out, page.PageID());
-    const int first = start < out.GetSize() ? start : 0;
-    for (int i = out.GetSize() - 1; i >= first; --i) {
+    for (int i = out.GetSize() - 1; i >= start; --i) {
         IG_FormObject* object = out[i];
         if (!object || (static_cast<unsigned>(object->FormObjectType()) & types) == 0 || !keep(*object))
             out.RemoveAt(i);

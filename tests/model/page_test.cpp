@@ -530,6 +530,18 @@ TEST_F(PageTest, FormObjectHitTestsFilterOnlyTheAppendedEntries) {
     EXPECT_EQ(out[1], &elsewhere);
 }
 
+TEST_F(PageTest, FormObjectHitTestsLeaveTheCallersEntriesWhenNothingIsAppended) {
+    FakeForm callers(0x8, CCA_GRect(90, 90, 95, 95));  // would fail every test
+    CCA_ArrayTemplate<IG_FormObject*> out;
+    out.Add(&callers);
+    out.Add(nullptr);
+    page.FormObjectsByPoint(out, CCA_GPoint(10, 10), 0x1, ZRSharedPtr<const ZRJson>());
+    page.FormObjectsByRect(out, CCA_GRect(0, 0, 9, 9), 0x1, ZRSharedPtr<const ZRJson>());
+    ASSERT_EQ(out.GetSize(), 2);
+    EXPECT_EQ(out[0], &callers);
+    EXPECT_EQ(out[1], nullptr);
+}
+
 TEST_F(PageTest, FormObjectHitTestsWithoutADocumentFindNothing) {
     RichPage detached(nullptr, 0, &journal);
     CCA_ArrayTemplate<IG_FormObject*> out;
