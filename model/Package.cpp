@@ -39,6 +39,19 @@ public:
         return false;
     }
 
+    // Frees the reference records of `table`; with `deleteOwned` also the documents
+    // they own.
+    static void FreeRefs(const CCA_ObjArrayTemplate<Slot>& table, bool deleteOwned) {
+        for (int i = 0; i < table.GetSize(); ++i) {
+            for (int j = 0; j < table[i].GetSize(); ++j) {
+                DocRef* ref = table[i][j];
+                if (!ref) continue;
+                if (deleteOwned && ref->owned) delete ref->object;
+                delete ref;
+            }
+        }
+    }
+
     // Every loaded document from slot `from` on learns its new index.
     void FixIndices(int from, int delta) {
         for (int i = from; i < m_table.GetSize(); ++i) {
@@ -60,10 +73,8 @@ IG_Package::~IG_Package() {
     {
         CCA_MutexLock lock(&m_pPrivate->m_lock);
         // The documents stay their owners' business; only the bookkeeping goes.
-        auto& table = m_pPrivate->m_table;
-        for (int i = 0; i < table.GetSize(); ++i)
-            for (int j = 0; j < table[i].GetSize(); ++j) delete table[i][j];
-        table.RemoveAll();
+        Package_Private::FreeRefs(m_pPrivate->m_table, false);
+        m_pPrivate->m_table.RemoveAll();
     }
     delete m_pPrivate;
 }
@@ -71,9 +82,11 @@ IG_Package::~IG_Package() {
 int IG_Package::DocumentCount() const { return m_pPrivate->m_table.GetSize(); }
 
 void IG_Package::SetDocumentCount(int count) {
+    // Loaded documents are forgotten (not deleted); their records go.
     auto& table = m_pPrivate->m_table;
+    Package_Private::FreeRefs(table, false);
+    table.RemoveAll();
     table.SetSize(count < 0 ? 0 : count);
-    for (int i = 0; i < table.GetSize(); ++i) table[i].RemoveAll();
 }
 
 IG_Document* IG_Package::Document(int docIndex, int versionIndex) {
@@ -189,14 +202,7 @@ void IG_Package::CloseAllDocument() {
     CCA_ObjArrayTemplate<Package_Private::Slot> taken;
     taken.Copy(p->m_table);
     p->m_table.RemoveAll();
-    for (int i = 0; i < taken.GetSize(); ++i) {
-        for (int j = 0; j < taken[i].GetSize(); ++j) {
-            Package_Private::DocRef* ref = taken[i][j];
-            if (!ref) continue;
-            if (ref->owned) delete ref->object;
-            delete ref;
-        }
-    }
+    Package_Private::FreeRefs(taken, true);
 }
 
 bool IG_Package::SetSecParameter(IG_SecType, CCA_String, CCA_String) { return false; }

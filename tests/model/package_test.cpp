@@ -31,6 +31,21 @@ TEST_F(PackageTest, SetDocumentCountSizesTheTable) {
     EXPECT_EQ(package.DocumentCount(), 0);
 }
 
+TEST_F(PackageTest, SetDocumentCountForgetsLoadedDocumentsWithoutLeakingItsRecords) {
+    FakePackage package(2, &journal);
+    IG_Document* doc = package.LoadDocument(1, 0, ZRSharedPtr<ZRJson>());
+    ASSERT_NE(doc, nullptr);
+    // The slots are emptied: the document is no longer the package's (the leak
+    // checker sees a record left behind).
+    package.SetDocumentCount(1);
+    EXPECT_EQ(package.DocumentCount(), 1);
+    EXPECT_EQ(package.Document(0, 0), nullptr);
+    package.SetDocumentCount(3);
+    EXPECT_EQ(package.Document(1, 0), nullptr);
+    EXPECT_FALSE(journal.Has("~FakeDocument(1,0)"));
+    delete doc;
+}
+
 struct VersionCase {
     int requested;
     int expectedVersion;
