@@ -283,6 +283,7 @@ ZRErrorCode IG_Document::ParseDocument() {
 }
 
 int IG_Document::PageCount() const {
+    ZRLOG_TRACE("IG_Document::PageCount");
     CCA_MutexLock lock(&m_pPrivate->m_pageTableLock);
     return m_pPrivate->m_pageTable.GetSize();
 }
@@ -346,7 +347,10 @@ void IG_Document::ClosePage(int index, bool free) {
         d->CachePage(ref);
 }
 
-bool IG_Document::SignatureIsLoaded() const { return zr::AtomicLoad(m_pPrivate->m_signatureState) != zr::kStateUnset; }
+bool IG_Document::SignatureIsLoaded() const {
+    ZRLOG_TRACE("IG_Document::SignatureIsLoaded");
+    return zr::AtomicLoad(m_pPrivate->m_signatureState) != zr::kStateUnset;
+}
 
 ZRErrorCode IG_Document::LoadSignature(int force) {
     ZRLOG_TRACE("IG_Document::LoadSignature");
@@ -365,11 +369,20 @@ void IG_Document::SetMaxCacheCount(int count) {
     m_pPrivate->ResetCacheSize(count < 0 ? 0 : count);
 }
 
-int IG_Document::MaxCacheCount() const { return zr::AtomicLoad(m_pPrivate->m_maxCacheWeight); }
+int IG_Document::MaxCacheCount() const {
+    ZRLOG_TRACE("IG_Document::MaxCacheCount");
+    return zr::AtomicLoad(m_pPrivate->m_maxCacheWeight);
+}
 
-CCA_MutexObject* IG_Document::GetMutexSave() { return &m_pPrivate->m_saveLock; }
+CCA_MutexObject* IG_Document::GetMutexSave() {
+    ZRLOG_TRACE("IG_Document::GetMutexSave");
+    return &m_pPrivate->m_saveLock;
+}
 
-void IG_Document::CloseAllPage() { m_pPrivate->CloseAllPage(); }
+void IG_Document::CloseAllPage() {
+    ZRLOG_TRACE("IG_Document::CloseAllPage");
+    m_pPrivate->CloseAllPage();
+}
 
 bool IG_Document::IsPointOnChar(const CCA_GPoint& point, int pageIndex) {
     IG_PageManager borrowed(this, pageIndex, false);

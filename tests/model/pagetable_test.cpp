@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeModel.h"
@@ -446,6 +448,21 @@ TEST_F(PageTableTest, LoadSignatureOnceUnlessForced) {
     EXPECT_EQ(doc.LoadSignature(2), 0x200000Du);
     EXPECT_EQ(doc.signatureCalls, 3);
     EXPECT_EQ(zrtest::ProcessLog().Count(Level::Trace, "IG_Document::LoadSignature"), 4);
+}
+
+TEST_F(PageTableTest, QueriesAndCloseAllLogTheirNames) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"IG_Document::PageCount", [&] { doc.PageCount(); }},
+        {"IG_Document::SignatureIsLoaded", [&] { doc.SignatureIsLoaded(); }},
+        {"IG_Document::MaxCacheCount", [&] { doc.MaxCacheCount(); }},
+        {"IG_Document::GetMutexSave", [&] { doc.GetMutexSave(); }},
+        {"IG_Document::CloseAllPage", [&] { doc.CloseAllPage(); }},
+    };
+    for (const auto& c : cases) {
+        zrtest::ProcessLog().Clear();
+        c.second();
+        EXPECT_EQ(zrtest::ProcessLog().Count(Level::Trace, c.first), 1) << c.first;
+    }
 }
 
 TEST_F(PageTableTest, SaveLockIsOneRecursiveLockPerDocument) {
