@@ -68,8 +68,9 @@ public:
     // Open a document into an empty context; null (with the reason recorded) on failure.
     virtual IG_Document* OpenFromFile(const wchar_t* path, Options options);
     virtual IG_Document* OpenFromFile(const char* utf8Path, Options options);
-    // `freeFlag`: kBufferKept, kBufferFree (free) or kBufferDelete (delete[]). The
-    // context releases an accepted buffer at close or when the open fails.
+    // `freeFlag`: kBufferKept, kBufferFree (free) or kBufferDelete (delete[]: the host
+    // allocates with new unsigned char[]). The context releases an accepted buffer at
+    // close or when the open fails.
     virtual IG_Document* OpenFromBuffer(void* buffer, int size, int freeFlag, Options options);
     // With `owned`, the context deletes an accepted reader at close or when the open fails.
     virtual IG_Document* OpenFromStream(ICA_StreamReader* reader, bool owned, Options options);
@@ -130,6 +131,8 @@ private:
     bool RefuseSecondDocument();
     // The DOM interface for `type`, or null with "Absent plugin interface" recorded.
     IZRApiDom_Dev* FindDomInterface(ZRDocType type);
+    // The DOM interface for a detected type; 0 records "Document type is unknown".
+    IZRApiDom_Dev* DomForDetectedType(ZRDocType type);
     // The document the options' "DocIndex" and "VersionIndex" name, or null after
     // deleting the package.
     IG_Document* LoadFromPackage(IG_Package* package, const ZRJson* options);

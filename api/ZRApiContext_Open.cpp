@@ -104,6 +104,12 @@ IZRApiDom_Dev* ZRApiContext_Impl::FindDomInterface(ZRDocType type) {
     return dom;
 }
 
+IZRApiDom_Dev* ZRApiContext_Impl::DomForDetectedType(ZRDocType type) {
+    if (type != ZRDocType_Unknown) return FindDomInterface(type);
+    SetError(ZR_E_NOT_SUPPORTED, kMsgTypeUnknown);
+    return nullptr;
+}
+
 IG_Document* ZRApiContext_Impl::LoadFromPackage(IG_Package* package, const ZRJson* options) {
     if (!package) return nullptr;
     const int docIndex = options ? options->GetInt("DocIndex", 0) : 0;
@@ -162,12 +168,7 @@ IG_Document* ZRApiContext_Impl::OpenFromFile(const char* utf8Path, Options optio
 
 IG_Document* ZRApiContext_Impl::OpenCheckedFile(const wchar_t* path, Options options) {
     if (!PrepareOptions(options)) return nullptr;
-    const ZRDocType type = DocTypeOfFileW(m_api, path, options.get(), kOptDocType, true);
-    if (type == ZRDocType_Unknown) {
-        SetError(ZR_E_NOT_SUPPORTED, kMsgTypeUnknown);
-        return nullptr;
-    }
-    IZRApiDom_Dev* dom = FindDomInterface(type);
+    IZRApiDom_Dev* dom = DomForDetectedType(DocTypeOfFileW(m_api, path, options.get(), kOptDocType, true));
     if (!dom) return nullptr;
     IG_Document* document = LoadFromPackage(dom->OpenPackage(this, path, options), options.get());
     return Keep(document, dom, CCA_WString(path));
@@ -208,13 +209,9 @@ IG_Document* ZRApiContext_Impl::OpenFromStream(ICA_StreamReader* reader, bool ow
     }
     IG_Document* document = nullptr;
     IZRApiDom_Dev* dom = nullptr;
-    if (PrepareOptions(options)) {
-        const ZRDocType type = DocTypeOfStream(m_api, reader, options.get(), kOptDocType);
-        if (type == ZRDocType_Unknown) {
-            SetError(ZR_E_NOT_SUPPORTED, kMsgTypeUnknown);
-        } else if ((dom = FindDomInterface(type)) != nullptr) {
-            document = LoadFromPackage(dom->OpenPackageFromStream(this, reader, options), options.get());
-        }
+    if (PrepareOptions(options) &&
+        (dom = DomForDetectedType(DocTypeOfStream(m_api, reader, options.get(), kOptDocType))) != nullptr) {
+        document = LoadFromPackage(dom->OpenPackageFromStream(this, reader, options), options.get());
     }
     if (!document) {
         if (owned) delete reader;
@@ -389,11 +386,7 @@ IG_Document* ZRApiContext_Impl::CreateAtPath(const PathArg& path, Options option
     const ZRDocType type = path.fromUtf8
                                ? DocTypeOfFile(m_api, path.utf8.c_str(), options.get(), kOptDocType, false)
                                : DocTypeOfFileW(m_api, path.wide.c_str(), options.get(), kOptDocType, false);
-    if (type == ZRDocType_Unknown) {
-        SetError(ZR_E_NOT_SUPPORTED, kMsgTypeUnknown);
-        return nullptr;
-    }
-    IZRApiDom_Dev* dom = FindDomInterface(type);
+    IZRApiDom_Dev* dom = DomForDetectedType(type);
     if (!dom) return nullptr;
     if (!CheckWide(path)) return nullptr;
     IG_Document* document = AddToPackage(dom->CreatePackageAtPath(this, path.wide.c_str(), Options()));
