@@ -1,52 +1,65 @@
-// Provisional bodies of the layers, appearances, page objects and annotations
-// that the page base calls (their real bodies come with the page-object and
-// annotation work).
+// Default bodies of model operations whose full behaviour comes with later work:
+// page edits, document comparison, layers, appearances, page objects and
+// annotations.
 //
-// Each one is a weak definition: a real definition anywhere in the library
-// replaces it at link time. The plain forwards and lookups behave as they will;
-// everything else does nothing and reports failure (null, false, 0). Remove a
-// body here once its real one exists, and the file with the last.
+// The plain forwards and lookups behave as they will; every other operation here
+// does nothing and reports failure (null, false, 0, -1 or "no document"), so that
+// none of them pretends to work. Replace a body here when its real one is written.
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Appearance.h"
+#include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Layer.h"
 #include "zrofdapi/IG_Page.h"
 #include "zrofdapi/IG_PageObject.h"
 
-#define ZR_PENDING __attribute__((weak))
+// ---- IG_Document: page edits
+
+IG_Page* IG_Document::InsertPage(int, float, float) { return nullptr; }
+bool IG_Document::RemovePage(int) { return false; }
+bool IG_Document::RemovePages(int, int) { return false; }
+bool IG_Document::SwapPage(int, int) { return false; }
+bool IG_Document::MovePage(int, int) { return false; }
+
+// ---- IG_Document: comparison
+
+ZRDocDiffResultType IG_Document::DiffDocument(IG_Document*, CCA_ArrayTemplate<ZRDocDiffResult>&,
+                                              ZRSharedPtr<const ZRJson>, IG_TaskMonitor*) {
+    return ZRDocDiffResult_NoDocument;
+}
 
 // ---- IG_Layer
 
-ZR_PENDING IG_Layer::IG_Layer(IG_Appearance* appearance) : m_pAppearance(appearance) {}
-ZR_PENDING IG_Layer::~IG_Layer() {
+IG_Layer::IG_Layer(IG_Appearance* appearance) : m_pAppearance(appearance) {}
+IG_Layer::~IG_Layer() {
     delete m_pAppearance;
     m_pAppearance = nullptr;
 }
-ZR_PENDING const IG_Appearance* IG_Layer::Appearance() const { return m_pAppearance; }
-ZR_PENDING IG_Appearance* IG_Layer::Appearance() { return m_pAppearance; }
-ZR_PENDING bool IG_Layer::AddText(const CCA_GRect&, const CCA_ObjArrayTemplate<G_TextUnit>&, CC_TextParagraphData&,
-                                  CCA_ArrayTemplate<IG_PageObject*>&, ZRSharedPtr<const ZRJson>) {
+const IG_Appearance* IG_Layer::Appearance() const { return m_pAppearance; }
+IG_Appearance* IG_Layer::Appearance() { return m_pAppearance; }
+bool IG_Layer::AddText(const CCA_GRect&, const CCA_ObjArrayTemplate<G_TextUnit>&, CC_TextParagraphData&,
+                       CCA_ArrayTemplate<IG_PageObject*>&, ZRSharedPtr<const ZRJson>) {
     return false;
 }
-ZR_PENDING bool IG_Layer::EditParagraphText(const CCA_GRect&, CC_TextParagraphData&, CCA_ArrayTemplate<IG_PageObject*>&,
-                                            ZRSharedPtr<const ZRJson>) {
+bool IG_Layer::EditParagraphText(const CCA_GRect&, CC_TextParagraphData&, CCA_ArrayTemplate<IG_PageObject*>&,
+                                 ZRSharedPtr<const ZRJson>) {
     if (IG_Page* page = Page()) page->SetIsChangeText(true);
     return false;
 }
-ZR_PENDING int IG_Layer::PageObjectCount() const { return m_pAppearance ? m_pAppearance->PageObjectCount() : 0; }
-ZR_PENDING IG_PageObject* IG_Layer::PageObject(int index) const {
+int IG_Layer::PageObjectCount() const { return m_pAppearance ? m_pAppearance->PageObjectCount() : 0; }
+IG_PageObject* IG_Layer::PageObject(int index) const {
     return m_pAppearance ? m_pAppearance->PageObject(index) : nullptr;
 }
 
 // ---- IG_Appearance
 
-ZR_PENDING IG_Appearance::~IG_Appearance() {}
-ZR_PENDING int IG_Appearance::PageObjectCount() { return _PageObjectCount(); }
-ZR_PENDING IG_PageObject* IG_Appearance::PageObject(int index) {
+IG_Appearance::~IG_Appearance() {}
+int IG_Appearance::PageObjectCount() { return _PageObjectCount(); }
+IG_PageObject* IG_Appearance::PageObject(int index) {
     CCA_MutexLock lock(&m_lock);
     if (index < -1 || index >= _PageObjectCount()) return nullptr;
     return _PageObject(index);
 }
-ZR_PENDING IG_PageObject* IG_Appearance::PageObjectByID(unsigned id) {
+IG_PageObject* IG_Appearance::PageObjectByID(unsigned id) {
     CCA_MutexLock lock(&m_lock);
     const int count = _PageObjectCount();
     for (int i = 0; i < count; ++i) {
@@ -55,7 +68,7 @@ ZR_PENDING IG_PageObject* IG_Appearance::PageObjectByID(unsigned id) {
     }
     return nullptr;
 }
-ZR_PENDING IG_PageObject* IG_Appearance::RemovePageObjectByID(unsigned id, bool keep) {
+IG_PageObject* IG_Appearance::RemovePageObjectByID(unsigned id, bool keep) {
     CCA_MutexLock lock(&m_lock);
     const int count = _PageObjectCount();
     for (int i = 0; i < count; ++i) {
@@ -64,24 +77,24 @@ ZR_PENDING IG_PageObject* IG_Appearance::RemovePageObjectByID(unsigned id, bool 
     }
     return nullptr;
 }
-ZR_PENDING void IG_Appearance::_ReloadPageObject() {}
-ZR_PENDING void IG_Appearance::ProcessTextForUnderlineAndRC(const apicorecommon::TextEdit_TextParagraphData&) {}
-ZR_PENDING int IG_Appearance::_PageObjectCount() { return 0; }
-ZR_PENDING IG_PageObject* IG_Appearance::_PageObject(int) { return nullptr; }
-ZR_PENDING IG_PageObject* IG_Appearance::_InsertPageObject(IG_PageObject*, int) { return nullptr; }
-ZR_PENDING IG_PageObject* IG_Appearance::_InsertPageObject(G_PageObjType, int, bool) { return nullptr; }
-ZR_PENDING IG_PageObject* IG_Appearance::_RemovePageObject(int, bool) { return nullptr; }
+void IG_Appearance::_ReloadPageObject() {}
+void IG_Appearance::ProcessTextForUnderlineAndRC(const apicorecommon::TextEdit_TextParagraphData&) {}
+int IG_Appearance::_PageObjectCount() { return 0; }
+IG_PageObject* IG_Appearance::_PageObject(int) { return nullptr; }
+IG_PageObject* IG_Appearance::_InsertPageObject(IG_PageObject*, int) { return nullptr; }
+IG_PageObject* IG_Appearance::_InsertPageObject(G_PageObjType, int, bool) { return nullptr; }
+IG_PageObject* IG_Appearance::_RemovePageObject(int, bool) { return nullptr; }
 
 // ---- IG_PageObject: forwards to the implementation object
 
-ZR_PENDING IG_PageObject::IG_PageObject(IG_PageObjectBase* impl) : m_pImpl(impl) {}
-ZR_PENDING IG_PageObject::~IG_PageObject() { delete m_pImpl; }
+IG_PageObject::IG_PageObject(IG_PageObjectBase* impl) : m_pImpl(impl) {}
+IG_PageObject::~IG_PageObject() { delete m_pImpl; }
 
 #define ZR_FORWARD(Result, Name, Const, Fallback) \
-    ZR_PENDING Result IG_PageObject::Name() Const { return m_pImpl ? m_pImpl->Name() : Fallback; }
-#define ZR_FORWARD_SET(Name, Type) \
-    ZR_PENDING void IG_PageObject::Name(Type value) {  \
-        if (m_pImpl) m_pImpl->Name(value);              \
+    Result IG_PageObject::Name() Const { return m_pImpl ? m_pImpl->Name() : Fallback; }
+#define ZR_FORWARD_SET(Name, Type)         \
+    void IG_PageObject::Name(Type value) { \
+        if (m_pImpl) m_pImpl->Name(value); \
     }
 
 ZR_FORWARD(const IG_Appearance*, Appearance, const, nullptr)
@@ -130,17 +143,17 @@ ZR_FORWARD_SET(FromJson, ZRSharedPtr<const ZRJson>)
 #undef ZR_FORWARD
 #undef ZR_FORWARD_SET
 
-ZR_PENDING void IG_PageObject::Translate(float dx, float dy) {
+void IG_PageObject::Translate(float dx, float dy) {
     if (m_pImpl) m_pImpl->Translate(dx, dy);
 }
-ZR_PENDING void IG_PageObject::Scale(float sx, float sy, G_OperateLocationType location) {
+void IG_PageObject::Scale(float sx, float sy, G_OperateLocationType location) {
     if (m_pImpl) m_pImpl->Scale(sx, sy, location);
 }
-ZR_PENDING bool IG_PageObject::IsPointOn(const CCA_GPoint& point, float tolerance1, float tolerance2,
-                                         ZRSharedPtr<const ZRJson> options) {
+bool IG_PageObject::IsPointOn(const CCA_GPoint& point, float tolerance1, float tolerance2,
+                              ZRSharedPtr<const ZRJson> options) {
     return m_pImpl ? m_pImpl->IsPointOn(point, tolerance1, tolerance2, options) : false;
 }
-ZR_PENDING int IG_PageObject::PageObjectIndex() {
+int IG_PageObject::PageObjectIndex() {
     IG_Appearance* appearance = Appearance();
     if (!appearance) return -1;
     const unsigned id = PageObjectID();
@@ -154,8 +167,8 @@ ZR_PENDING int IG_PageObject::PageObjectIndex() {
 
 // ---- IG_Annot
 
-ZR_PENDING IG_Annot::~IG_Annot() {}
-ZR_PENDING int IG_Annot::AnnotIndex() const {
+IG_Annot::~IG_Annot() {}
+int IG_Annot::AnnotIndex() const {
     IG_Page* page = Page();
     if (!page) return -1;
     const unsigned id = ID();
@@ -166,8 +179,8 @@ ZR_PENDING int IG_Annot::AnnotIndex() const {
     }
     return -1;
 }
-ZR_PENDING bool IG_Annot::GetControlPoints(CCA_ObjArrayTemplate<CCA_GPoint>&) { return false; }
-ZR_PENDING void IG_Annot::applyAnnotProperties() {}
-ZR_PENDING ZRSharedPtr<ZRJson> IG_Annot::ToJson(bool) { return ZRSharedPtr<ZRJson>(); }
-ZR_PENDING void IG_Annot::FromJson(ZRSharedPtr<const ZRJson>) {}
-ZR_PENDING void IG_Annot::UpdateAppearance(ZRSharedPtr<const ZRJson>) {}
+bool IG_Annot::GetControlPoints(CCA_ObjArrayTemplate<CCA_GPoint>&) { return false; }
+void IG_Annot::applyAnnotProperties() {}
+ZRSharedPtr<ZRJson> IG_Annot::ToJson(bool) { return ZRSharedPtr<ZRJson>(); }
+void IG_Annot::FromJson(ZRSharedPtr<const ZRJson>) {}
+void IG_Annot::UpdateAppearance(ZRSharedPtr<const ZRJson>) {}
