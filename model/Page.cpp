@@ -71,6 +71,31 @@ bool AnnotMatches(const IG_Annot* annot, unsigned types, const CCA_String& subTy
     return typed && (subType.IsEmpty() || subType == annot->SubType());
 }
 
+// The first index from 0 to count - 1 whose non-null annotation has the id, -1 when none.
+template <class AnnotAt>
+int IndexOfAnnotID(int count, unsigned id, AnnotAt annotAt) {
+    for (int i = 0; i < count; ++i) {
+        const IG_Annot* annot = annotAt(i);
+        if (annot && annot->ID() == id) return i;
+    }
+    return -1;
+}
+
+// The annotation hit tests: every candidate that `hit` takes, then, with the seal
+// bit in `types`, every seal that `hit` takes (without the candidate rule).
+template <class AnnotAt, class Seals, class Hit>
+void CollectAnnots(CCA_ArrayTemplate<IG_Annot*>& out, int count, AnnotAt annotAt, Seals seals, unsigned types,
+                   const CCA_String& subType, Hit hit) {
+    for (int i = 0; i < count; ++i) {
+        IG_Annot* annot = annotAt(i);
+        if (AnnotMatches(annot, types, subType) && hit(*annot)) out.Add(annot);
+    }
+    if ((types & kSealTypes) == 0) return;
+    const CCA_ArrayTemplate<IG_Annot*> all = seals();
+    for (IG_Annot* seal : all)
+        if (seal && hit(*seal)) out.Add(seal);
+}
+
 // Calls `visit` for every non-null page object of every non-null layer, in order.
 template <class Visit>
 void ForEachPageObject(const CCA_ArrayTemplate<IG_Layer*>& layers, Visit visit) {
@@ -175,21 +200,16 @@ IG_Annot* IG_Page::Annot(int index) const {
 IG_Annot* IG_Page::AnnotByID(unsigned id) const {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::AnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int count = _AnnotCount();
-    for (int i = 0; i < count; ++i) {
-        IG_Annot* annot = _Annot(i);
-        if (annot && annot->ID() == id) return annot;
-    }
-    return nullptr;
+    const int index = IndexOfAnnotID(_AnnotCount(), id, [this](int i) { return _Annot(i); });
+    return index < 0 ? nullptr : _Annot(index);
 }
 
 IG_Annot* IG_Page::SealAnnotByID(unsigned id) const {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::SealAnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
     const CCA_ArrayTemplate<IG_Annot*> seals = SealAnnots();
-    for (IG_Annot* seal : seals)
-        if (seal && seal->ID() == id) return seal;
-    return nullptr;
+    const int index = IndexOfAnnotID(seals.GetSize(), id, [&seals](int i) { return seals[i]; });
+    return index < 0 ? nullptr : seals[index];
 }
 
 IG_Annot* IG_Page::InsertAnnot(IG_Annot* annot, int index) {
@@ -223,12 +243,8 @@ IG_Annot* IG_Page::RemoveAnnot(int index, bool flag) {
 IG_Annot* IG_Page::RemoveAnnotByID(unsigned id, bool flag) {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::RemoveAnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int count = _AnnotCount();
-    for (int i = 0; i < count; ++i) {
-        IG_Annot* annot = _Annot(i);
-        if (annot && annot->ID() == id) return _RemoveAnnot(i, flag);
-    }
-    return nullptr;
+    const int index = IndexOfAnnotID(_AnnotCount(), id, [this](int i) { return _Annot(i); });
+    return index < 0 ? nullptr : _RemoveAnnot(index, flag);
 }
 
 // ---- hit tests
@@ -237,29 +253,17 @@ void IG_Page::AnnotsByPoint(CCA_ArrayTemplate<IG_Annot*>& out, const CCA_GPoint&
                             float tolerance2, unsigned types, const CCA_String& subType,
                             ZRSharedPtr<const ZRJson> /*options*/) {
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int count = _AnnotCount();
-    for (int i = 0; i < count; ++i) {
-        IG_Annot* annot = _Annot(i);
-        if (AnnotMatches(annot, types, subType) && annot->IsPointOn(point, tolerance1, tolerance2)) out.Add(annot);
-    }
-    if ((types & kSealTypes) == 0) return;
-    const CCA_ArrayTemplate<IG_Annot*> seals = SealAnnots();
-    for (IG_Annot* seal : seals)
-        if (seal && seal->IsPointOn(point, tolerance1, tolerance2)) out.Add(seal);
+    CollectAnnots(
+        out, _AnnotCount(), [this](int i) { return _Annot(i); }, [this] { return SealAnnots(); }, types, subType,
+        [&](const IG_Annot& annot) { return annot.IsPointOn(point, tolerance1, tolerance2); });
 }
 
 void IG_Page::AnnotsByRect(CCA_ArrayTemplate<IG_Annot*>& out, const CCA_GRect& rect, unsigned types,
                            const CCA_String& subType, ZRSharedPtr<const ZRJson> /*options*/) {
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int count = _AnnotCount();
-    for (int i = 0; i < count; ++i) {
-        IG_Annot* annot = _Annot(i);
-        if (AnnotMatches(annot, types, subType) && rect.RectInRect(annot->Boundary())) out.Add(annot);
-    }
-    if ((types & kSealTypes) == 0) return;
-    const CCA_ArrayTemplate<IG_Annot*> seals = SealAnnots();
-    for (IG_Annot* seal : seals)
-        if (seal && rect.RectInRect(seal->Boundary())) out.Add(seal);
+    CollectAnnots(
+        out, _AnnotCount(), [this](int i) { return _Annot(i); }, [this] { return SealAnnots(); }, types, subType,
+        [&](const IG_Annot& annot) { return rect.RectInRect(annot.Boundary()); });
 }
 
 namespace {
