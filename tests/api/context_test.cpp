@@ -839,6 +839,9 @@ TEST_F(ContextTest, SwitchDocument) {
     EXPECT_EQ(m_ctx->SwitchDocument(0, 5, false), first);
     EXPECT_EQ(m_ctx->GetDocument(), first);
 
+    // -1 names the current (latest) version: the same document, its count unchanged.
+    EXPECT_EQ(m_ctx->SwitchDocument(0, -1, false), first);
+
     // Another document: loaded, and the old one handed back (and freed).
     IG_Document* second = m_ctx->SwitchDocument(1, 0, false);
     ASSERT_NE(second, nullptr);
@@ -852,10 +855,13 @@ TEST_F(ContextTest, SwitchDocument) {
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(ofd().journal.Has("~FakeDocument(1,0)"));
     EXPECT_EQ(package->Document(1, 0), second);
+    // The last reference given back frees the kept document.
     package->CloseDocument(second, false);
-    // Close frees the package and everything in it.
-    EXPECT_TRUE(m_ctx->Close());
     EXPECT_TRUE(ofd().journal.Has("~FakeDocument(1,0)"));
+    // Close frees the package and the current document.
+    EXPECT_FALSE(ofd().journal.Has("~FakeDocument(0,0)"));
+    EXPECT_TRUE(m_ctx->Close());
+    EXPECT_TRUE(ofd().journal.Has("~FakeDocument(0,0)"));
     EXPECT_EQ(ofd().livePackages, 0);
 }
 
