@@ -30,7 +30,8 @@ public:
     // ---- open: the context checks and records everything itself
     virtual IG_Document* OpenFromFile(IZRApiContext* ctx, const wchar_t* path, Options options) = 0;
     virtual IG_Document* OpenFromFile(IZRApiContext* ctx, const char* utf8Path, Options options) = 0;
-    // `freeFlag`: 0 the caller keeps the buffer, 1 released with free, 2 with delete[].
+    // `freeFlag`: 0 the caller keeps the buffer, 1 released with free (allocate with malloc),
+    // 2 released with delete[] (allocate with new unsigned char[]).
     virtual IG_Document* OpenFromBuffer(IZRApiContext* ctx, void* buffer, int size, int freeFlag,
                                         Options options) = 0;
     // `owned`: the context takes the reader over.
