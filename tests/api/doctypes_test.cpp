@@ -1,6 +1,8 @@
 // Document types: the tables, content detection, the type test and the lookups.
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -406,6 +408,7 @@ TEST_F(DocTypeFileTest, TypeTestOnFiles) {
 }
 
 TEST_F(DocTypeFileTest, RealOfdPackages) {
+    ZR_REQUIRE_TESTDATA();
     const char* const names[] = {"helloworld.ofd", "helloworld_with_pageblock.ofd", "chineseDir.ofd", "keyword2.ofd",
                                  "Page5.ofd", "page3.ofd", "AddAttachment.ofd", "SESV4SignDoc.ofd"};
     for (const char* name : names) {

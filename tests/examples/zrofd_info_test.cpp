@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include "OfdWriter.h"
 #include "TempDir.h"
 #include "zrbase/CCA_Stream.h"
@@ -113,6 +115,7 @@ TEST_F(ZrofdInfoTest, DescribesTheSample) {
 }
 
 TEST_F(ZrofdInfoTest, RealFileAndSeveralFiles) {
+    ZR_REQUIRE_TESTDATA();
     RunResult r = Info({kSample, std::string(ZR_TESTDATA_DIR) + "/ofd/keyword2.ofd"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(Has(r.out, "keyword2.ofd\n  type: OFD\n  documents: 1\n  document 1: 2 pages\n"

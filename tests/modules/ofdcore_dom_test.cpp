@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include "OfdWriter.h"
 #include "RecordingLogger.h"
 #include "TempDir.h"
@@ -183,6 +185,7 @@ TEST_F(OfdCoreTest, DocIndexOptionOpensTheSecondDocument) {
 }
 
 TEST_F(OfdCoreTest, RealPackages) {
+    ZR_REQUIRE_TESTDATA();
     struct Case {
         const char* file;
         int pages;

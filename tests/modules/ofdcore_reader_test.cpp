@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include "OfdReader.h"
 #include "OfdWriter.h"
 #include "zrbase/CA_Memory.h"
@@ -93,6 +95,7 @@ TEST(OfdEntryPath, Resolution) {
 }
 
 TEST(OfdReader, RealPackages) {
+    ZR_REQUIRE_TESTDATA();
     struct Case {
         const char* file;
         int pages;
@@ -125,6 +128,7 @@ TEST(OfdReader, RealPackages) {
 }
 
 TEST(OfdReader, TextLinesFollowBaselines) {
+    ZR_REQUIRE_TESTDATA();
     // keyword2: one text object on the first line, then four on one baseline.
     OfdError err;
     auto pkg = OfdPackageReader::OpenFile(

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include "FakeModel.h"
 #include "api/ZRApiContext_Impl.h"
 #include "api/ZRApi_Impl.h"
@@ -261,6 +263,7 @@ TEST_F(X2YTest, OneHopUsesTheCallersOwnSourceAndTarget) {
 }
 
 TEST_F(X2YTest, SourceTypedByContent) {
+    ZR_REQUIRE_TESTDATA();
     const std::string ofd = std::string(ZR_TESTDATA_DIR) + "/ofd/helloworld.ofd";
     std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(W(ofd).c_str()));
     ASSERT_NE(reader, nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestData.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -202,6 +204,7 @@ namespace {
 
 // Real OFD packages written by another library: every entry lists and extracts.
 TEST(Zip, ReadsEveryEntryOfRealPackages) {
+    ZR_REQUIRE_TESTDATA();
     const char* files[] = {"helloworld.ofd", "chineseDir.ofd", "Page5.ofd", "AddAttachment.ofd",
                            "SESV4SignDoc.ofd"};
     for (const char* name : files) {
