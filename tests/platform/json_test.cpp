@@ -1,7 +1,10 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "zrutility/ZRJson.h"
 
 namespace {
@@ -164,6 +167,18 @@ TEST(Json, StringsWithEscapesAndUnicode) {
     auto esc = ZRJsonFactory::Parse(R"(["\u4f60\ud83d\ude00"])");
     ASSERT_TRUE(esc);
     EXPECT_STREQ(esc->GetStringAt(0), "你\xF0\x9F\x98\x80");
+}
+
+TEST(Json, UtilityLibraryLoadsAtRunTime) {
+    // Hosts may load the library with dlopen; its per-thread data must not need the
+    // start-up TLS block. A copy at another path is loaded as a new object.
+    zrtest::TempDir dir;
+    std::ifstream in(std::string(ZR_TEST_LIBDIR) + "/libzrutility.so", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string copy = dir.write("libzrutility_copy.so", std::string(std::istreambuf_iterator<char>(in), {}));
+    void* h = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(h, nullptr) << dlerror();
+    if (h) dlclose(h);
 }
 
 }  // namespace

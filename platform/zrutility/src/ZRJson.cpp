@@ -24,7 +24,7 @@ struct NodeCache {
         while (count) std::free(blocks[--count]);
     }
 };
-thread_local NodeCache t_nodes __attribute__((tls_model("initial-exec")));
+thread_local NodeCache t_nodes;
 }  // namespace
 
 void* ZRJson::operator new(size_t size) {
