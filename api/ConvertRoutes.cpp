@@ -1,5 +1,6 @@
 #include "api/ConvertRoutes.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -152,6 +153,22 @@ std::map<ConvertNode, std::vector<ConvertEdge>> ConvertRoutes::Graph() const {
             graph[ConvertNode{static_cast<ZRDocType>(i / kMediaCount), static_cast<ConvertMedia>(i % kMediaCount)}] =
                 m_edges[i];
     return graph;
+}
+
+ConvertRoutes::Snapshot ConvertRoutes::Save() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Snapshot s;
+    std::copy(m_present, m_present + kNodeCount, s.present);
+    std::copy(m_edges, m_edges + kNodeCount, s.edges);
+    s.cache = m_cache;
+    return s;
+}
+
+void ConvertRoutes::Restore(const Snapshot& s) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::copy(s.present, s.present + kNodeCount, m_present);
+    std::copy(s.edges, s.edges + kNodeCount, m_edges);
+    m_cache = s.cache;
 }
 
 size_t ConvertRoutes::CacheSize() const {

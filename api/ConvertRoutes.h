@@ -108,4 +108,16 @@ private:
     bool m_present[kNodeCount] = {};
     std::vector<ConvertEdge> m_edges[kNodeCount];
     std::map<Key, ConvertPath> m_cache;
+
+public:
+    // The graph and the cache at one moment, to be put back when the registrations
+    // made since then are taken back (a core component that fails its init).
+    class Snapshot {
+        friend class ConvertRoutes;
+        bool present[kNodeCount] = {};
+        std::vector<ConvertEdge> edges[kNodeCount];
+        std::map<Key, ConvertPath> cache;
+    };
+    Snapshot Save() const;
+    void Restore(const Snapshot& snapshot);
 };

@@ -275,10 +275,11 @@ ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry
                                  Utf82Local(lib->GetErrorText()).c_str());
         } else {
             // A component that fails after registering something is unloaded: its
-            // registrations must not outlive it.
+            // registrations and their conversion edges must not outlive it.
             IZRApi_DevInterface* registry[ZRInterfaceTypeCount][ZRDocTypeCount];
             std::memcpy(registry, m_registry, sizeof registry);
             const std::map<uint32_t, IZRApi_DevX2YInterface*> convertMap = m_convertMap;
+            const ConvertRoutes::Snapshot routes = m_convertRoutes.Save();
             const ZRErrorCode rc = init(this);
             if (!(rc & ZR_FAILURE_BIT)) {
                 ZRLOG_INFO("Init api component %s success, Version: %s", name, ver.c_str());
@@ -286,6 +287,7 @@ ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry
             }
             std::memcpy(m_registry, registry, sizeof registry);
             m_convertMap = convertMap;
+            m_convertRoutes.Restore(routes);
             failure = zr::Format(kFailureTextSize, "Init %s fail, Version: %s, errorcode(%d)", name, ver.c_str(),
                                  static_cast<int>(rc));
         }

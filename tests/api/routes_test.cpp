@@ -154,6 +154,24 @@ TEST(ConvertRoutesGraph, TypesOutsideTheTableAreIgnored) {
     EXPECT_TRUE(routes.Graph().empty());
 }
 
+TEST(ConvertRoutesGraph, RestoreTakesBackLaterEdgesAndAnswers) {
+    ConvertRoutes routes;
+    zrtest::AddRegistry(routes, {{ZRDocType_CEB, ZRDocType_OFD, Method(1)}});
+    const Graph before = routes.Graph();
+    const ConvertRoutes::Snapshot snapshot = routes.Save();
+    zrtest::AddRegistry(routes, {{ZRDocType_CEB, ZRDocType_OFD, Method(4)}, {ZRDocType_OFD, ZRDocType_PDF, Method(1)}});
+    ConvertPath p;
+    ASSERT_TRUE(routes.GetConvertRoutes(p, ZRDocType_CEB, F, ZRDocType_PDF, F));
+    routes.Restore(snapshot);
+    EXPECT_EQ(routes.Graph().size(), before.size());
+    EXPECT_EQ(routes.Graph().at(N(ZRDocType_CEB, F)).size(), 1u);
+    EXPECT_EQ(routes.CacheSize(), 0u);
+    ConvertPath none;
+    EXPECT_FALSE(routes.GetConvertRoutes(none, ZRDocType_CEB, F, ZRDocType_PDF, F));
+    ASSERT_TRUE(routes.GetConvertRoutes(none, ZRDocType_CEB, F, ZRDocType_OFD, F));
+    EXPECT_EQ(Text(none), "16: 4/0 2/0");
+}
+
 TEST(ConvertRoutesGraph, MethodOfEachMediaPair) {
     const int expected[3][3] = {{1, 2, 5}, {3, 4, 7}, {6, 8, 9}};
     for (int in = 0; in < 3; ++in)

@@ -119,6 +119,8 @@ private:
 class X2YTest : public ApiTest {
 protected:
     virtual const char* Plugin() const { return "zr_x2y_chain"; }
+    // The test variant of the OFD core component ("" for the real one).
+    virtual const char* OfdCore() const { return ""; }
 
     void SetUp() override {
         ApiTest::SetUp();
@@ -129,7 +131,8 @@ protected:
         MakeDirs(m_tmp);
         setenv("TMPDIR", m_tmp.c_str(), 1);
 
-        m_folder.AddCores();
+        m_folder.AddCore("ofdcore", OfdCore());
+        m_folder.AddCore("pdfcore");
         m_folder.AddPlugin("p", Plugin(), "x2y");
         Json param = ZRJsonFactory::CreateObject();
         param->SetString("APIDirPath", m_folder.path().c_str());
@@ -192,6 +195,12 @@ private:
 class X2YFilesTest : public X2YTest {
 protected:
     const char* Plugin() const override { return "zr_x2y_files"; }
+};
+
+// An OFD core component that registers CEB -> SVG and then fails its init.
+class X2YFailingCoreTest : public X2YTest {
+protected:
+    const char* OfdCore() const override { return "x2yfail"; }
 };
 
 // ---------------------------------------------------------------- routes walked
@@ -613,6 +622,21 @@ TEST_F(X2YTest, SupportedConversionsOfThePlugin) {
     EXPECT_EQ(std::string(r->ToString().c_str()),
               R"({"OFD":{"PDF":"OFD,PDF","HTML":"OFD,PDF,HTML"},"PDF":{"HTML":"PDF,HTML"},)"
               R"("CEB":{"OFD":"CEB,OFD","PDF":"CEB,OFD,PDF","HTML":"CEB,OFD,PDF,HTML"}})");
+}
+
+TEST_F(X2YFailingCoreTest, ConversionsOfACoreThatFailedItsInitAreGone) {
+    EXPECT_EQ(dev()->GetX2YInterface(ZRDocType_CEB, ZRDocType_SVG), nullptr);
+    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_CEB, ZRDocType_SVG, IZRApiX2Y_Dev::FileToFile));
+    // Only the plugin's conversions are listed, none to SVG.
+    Json r = m_api->GetSupportedConversions();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(std::string(r->ToString().c_str()),
+              R"({"OFD":{"PDF":"OFD,PDF","HTML":"OFD,PDF,HTML"},"PDF":{"HTML":"PDF,HTML"},)"
+              R"("CEB":{"OFD":"CEB,OFD","PDF":"CEB,OFD,PDF","HTML":"CEB,OFD,PDF,HTML"}})");
+    // And the walk finds no route instead of a hop without an interface.
+    EXPECT_FALSE(x2y->Convert(ctx, File("in.ceb", "c").c_str(), Path("out.svg").c_str(), Options()));
+    EXPECT_EQ(ctx->GetErrorCode(), ZR_E_NOT_SUPPORTED);
+    EXPECT_EQ(Message(), "Cannot find convert path");
 }
 
 TEST_F(X2YTest, DefaultBodiesOfThePluginSide) {
