@@ -44,9 +44,24 @@ int OpenPath(const wchar_t* path, int flags, mode_t mode) {
     return fd;
 }
 
+// Position keeping shared by the streams: any position from 0 to the size.
+template <class Stream>
+class Positioned : public Stream {
+public:
+    int64_t GetPosition() override { return m_pos; }
+    bool SetPosition(int64_t pos) override {
+        if (pos < 0 || pos > this->GetSize()) return false;
+        m_pos = pos;
+        return true;
+    }
+
+protected:
+    int64_t m_pos = 0;
+};
+
 // ---------------------------------------------------------------- file reader
 
-class FileStreamReader final : public ICA_StreamReader {
+class FileStreamReader final : public Positioned<ICA_StreamReader> {
 public:
     FileStreamReader(int fd, CCA_WString path) : m_fd(fd), m_path(std::move(path)) {}
     ~FileStreamReader() override { CloseFd(m_fd); }
@@ -54,12 +69,6 @@ public:
     int64_t GetSize() override {
         struct stat st;
         return ::fstat(m_fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-    }
-    int64_t GetPosition() override { return m_pos; }
-    bool SetPosition(int64_t pos) override {
-        if (pos < 0 || pos > GetSize()) return false;
-        m_pos = pos;
-        return true;
     }
     bool ReadBlock(void* buffer, int size) override {
         if (size < 0 || (size > 0 && !buffer)) return false;
@@ -90,7 +99,6 @@ public:
 
 private:
     int m_fd;
-    int64_t m_pos = 0;
     CCA_WString m_path;
 };
 
@@ -98,18 +106,12 @@ private:
 
 // Writes go straight to the file, so every failure is reported by the call that
 // caused it and nothing is left to lose at destruction.
-class FileStreamWriter final : public ICA_StreamWriter {
+class FileStreamWriter final : public Positioned<ICA_StreamWriter> {
 public:
     FileStreamWriter(int fd, CCA_WString path) : m_fd(fd), m_path(std::move(path)) {}
     ~FileStreamWriter() override { CloseFd(m_fd); }
 
     int64_t GetSize() override { return m_size; }
-    int64_t GetPosition() override { return m_pos; }
-    bool SetPosition(int64_t pos) override {
-        if (pos < 0 || pos > m_size) return false;
-        m_pos = pos;
-        return true;
-    }
     bool WriteBlock(const void* data, int size) override {
         return size >= 0 && Write(data, size) == size;
     }
@@ -132,7 +134,6 @@ public:
 
 private:
     int m_fd;
-    int64_t m_pos = 0;
     int64_t m_size = 0;
     CCA_WString m_path;
 };
@@ -152,17 +153,11 @@ struct SharedBytes {
     bool owns;
 };
 
-class MemoryStreamReader final : public ICA_StreamReader {
+class MemoryStreamReader final : public Positioned<ICA_StreamReader> {
 public:
     explicit MemoryStreamReader(std::shared_ptr<SharedBytes> bytes) : m_bytes(std::move(bytes)) {}
 
     int64_t GetSize() override { return static_cast<int64_t>(m_bytes->size); }
-    int64_t GetPosition() override { return m_pos; }
-    bool SetPosition(int64_t pos) override {
-        if (pos < 0 || pos > GetSize()) return false;
-        m_pos = pos;
-        return true;
-    }
     bool ReadBlock(void* buffer, int size) override {
         if (size < 0 || (size > 0 && !buffer)) return false;
         if (!FitsIn(m_pos, size, GetSize())) return false;
@@ -179,12 +174,11 @@ public:
 
 private:
     std::shared_ptr<SharedBytes> m_bytes;
-    int64_t m_pos = 0;
 };
 
 // ---------------------------------------------------------------- memory writer
 
-class MemoryStreamWriter final : public ICA_StreamWriter {
+class MemoryStreamWriter final : public Positioned<ICA_StreamWriter> {
 public:
     MemoryStreamWriter() = default;
     ~MemoryStreamWriter() override { CA_FreeMemory(m_data); }
@@ -207,12 +201,6 @@ public:
     }
 
     int64_t GetSize() override { return m_size; }
-    int64_t GetPosition() override { return m_pos; }
-    bool SetPosition(int64_t pos) override {
-        if (pos < 0 || pos > m_size) return false;
-        m_pos = pos;
-        return true;
-    }
     bool WriteBlock(const void* data, int size) override {
         if (size < 0 || (size > 0 && !data)) return false;
         if (size == 0) return true;
@@ -247,7 +235,6 @@ private:
     uint8_t* m_data = nullptr;
     int64_t m_cap = 0;
     int64_t m_size = 0;
-    int64_t m_pos = 0;
 };
 
 }  // namespace
