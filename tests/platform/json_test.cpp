@@ -3,9 +3,15 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TempDir.h"
 #include "zrutility/ZRJson.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -179,6 +185,51 @@ TEST(Json, UtilityLibraryLoadsAtRunTime) {
     void* h = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(h, nullptr) << dlerror();
     if (h) dlclose(h);
+}
+
+std::string ArrayOf(int n) {
+    std::string s = "[";
+    for (int k = 0; k < n; ++k) s += (k ? ",{\"k\":" : "{\"k\":") + std::to_string(k) + "}";
+    return s + "]";
+}
+
+// Holds a tree in a per-thread object made before the thread's first JSON node.
+struct ThreadHolder {
+    ZRSharedPtr<ZRJson> json;
+};
+thread_local ThreadHolder t_holder;
+
+TEST(Json, TreesFreedLateInThreadExitAreReleased) {
+    const std::string text = ArrayOf(3000);
+    std::thread([&text]() {
+        t_holder.json = ZRSharedPtr<ZRJson>();
+        t_holder.json = ZRJsonFactory::Parse(text.c_str());
+        ASSERT_TRUE(t_holder.json);
+    }).join();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}
+
+TEST(Json, NodesFreedOnAnotherThread) {
+    const std::string text = ArrayOf(2000);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<ZRSharedPtr<ZRJson>> made(8);
+        std::vector<std::thread> makers;
+        for (auto& slot : made) makers.emplace_back([&slot, &text]() { slot = ZRJsonFactory::Parse(text.c_str()); });
+        for (auto& t : makers) t.join();
+        std::vector<std::thread> freers;
+        for (auto& slot : made) {
+            ASSERT_TRUE(slot);
+            freers.emplace_back([p = std::move(slot)]() mutable {
+                EXPECT_EQ(p->Size(), 2000);
+                p = ZRSharedPtr<ZRJson>();
+                // Blocks freed here are reused by this thread's next tree.
+                EXPECT_EQ(ZRJsonFactory::Parse("[{\"k\":1}]")->At(0)->GetInt("k"), 1);
+            });
+        }
+        for (auto& t : freers) t.join();
+    }
 }
 
 }  // namespace

@@ -15,16 +15,26 @@
 
 namespace {
 // A bounded per-thread list of free node blocks: parsing and freeing trees makes
-// many nodes of one size.
+// many nodes of one size. It has no destructor, so it stays usable while other
+// per-thread objects are destroyed; the drain empties it at thread exit, and
+// blocks freed after that go straight back to the heap.
 struct NodeCache {
     static const size_t kMax = 4096;
     void* blocks[kMax];
-    size_t count = 0;
-    ~NodeCache() {
-        while (count) std::free(blocks[--count]);
-    }
+    size_t count;
+    bool drainArmed;
+    bool closed;
 };
 thread_local NodeCache t_nodes;
+
+struct NodeCacheDrain {
+    void Arm() {}
+    ~NodeCacheDrain() {
+        while (t_nodes.count) std::free(t_nodes.blocks[--t_nodes.count]);
+        t_nodes.closed = true;
+    }
+};
+thread_local NodeCacheDrain t_drain;
 }  // namespace
 
 void* ZRJson::operator new(size_t size) {
@@ -36,7 +46,11 @@ void* ZRJson::operator new(size_t size) {
 
 void ZRJson::operator delete(void* block, size_t size) {
     if (!block) return;
-    if (size == sizeof(ZRJson) && t_nodes.count < NodeCache::kMax) {
+    if (size == sizeof(ZRJson) && !t_nodes.closed && t_nodes.count < NodeCache::kMax) {
+        if (!t_nodes.drainArmed) {
+            t_drain.Arm();  // registers the drain for this thread's exit
+            t_nodes.drainArmed = true;
+        }
         t_nodes.blocks[t_nodes.count++] = block;
         return;
     }
