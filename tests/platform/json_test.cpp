@@ -10,6 +10,7 @@
 #include "zrutility/ZRJson.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -231,5 +232,17 @@ TEST(Json, NodesFreedOnAnotherThread) {
         for (auto& t : freers) t.join();
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(Json, FreedNodesStayPoisonedForTheSanitizer) {
+    ZRJson* node = new ZRJson(ZRJsonType_Object);
+    delete node;
+    EXPECT_TRUE(__asan_address_is_poisoned(node));
+    ZRJson* again = new ZRJson(ZRJsonType_Object);  // may reuse the block
+    EXPECT_FALSE(__asan_address_is_poisoned(again));
+    again->SetInt("k", 1);
+    delete again;
+}
+#endif
 
 }  // namespace

@@ -13,6 +13,13 @@
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
+#define ASAN_UNPOISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 // A bounded per-thread list of free node blocks: parsing and freeing trees makes
 // many nodes of one size. It has no destructor, so it stays usable while other
@@ -38,7 +45,11 @@ thread_local NodeCacheDrain t_drain;
 }  // namespace
 
 void* ZRJson::operator new(size_t size) {
-    if (size == sizeof(ZRJson) && t_nodes.count) return t_nodes.blocks[--t_nodes.count];
+    if (size == sizeof(ZRJson) && t_nodes.count) {
+        void* block = t_nodes.blocks[--t_nodes.count];
+        ASAN_UNPOISON_MEMORY_REGION(block, size);
+        return block;
+    }
     void* p = std::malloc(size);
     if (!p) throw std::bad_alloc();
     return p;
@@ -51,6 +62,8 @@ void ZRJson::operator delete(void* block, size_t size) {
             t_drain.Arm();  // registers the drain for this thread's exit
             t_nodes.drainArmed = true;
         }
+        // Cached blocks stay poisoned so the sanitizer still reports use after free.
+        ASAN_POISON_MEMORY_REGION(block, size);
         t_nodes.blocks[t_nodes.count++] = block;
         return;
     }
