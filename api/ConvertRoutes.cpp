@@ -1,6 +1,7 @@
 #include "api/ConvertRoutes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -38,15 +39,19 @@ void ConvertRoutes::AddEdgeLocked(ZRDocType x, ZRDocType y, const Method& m) {
 }
 
 // Depth-first search from the start node. A partial route is dropped once its
-// weight reaches the lightest complete route found so far: every edge weighs more
-// than 0, so it can only end equal or heavier, and of equal routes the one found
-// first wins. The answer is the one a search of all simple routes sorted by weight
-// (stable) would give.
+// weight, plus the least weight from its last node to the end node, reaches the
+// lightest complete route found so far: it can only end equal or heavier, and of
+// equal routes the one found first wins. A node from which the end node cannot be
+// reached at all is not entered (without this a graph where the end is not
+// reachable would be searched through every simple route). The answer is the one
+// a search of all simple routes sorted by weight (stable) would give.
 //
 // Rules of a route: it ends at the end node exactly (an edge into the end type in
 // another medium is not followed), it visits no document type twice, and only its
 // first and last nodes may be documents (the chain makes no document between hops).
 struct ConvertRoutes::Search {
+    static constexpr int kNoWay = INT32_MAX;
+
     const ConvertRoutes& routes;
     ConvertNode end;
     std::vector<ConvertNode> nodes;
@@ -54,13 +59,36 @@ struct ConvertRoutes::Search {
     int weight = 0;
     bool found = false;
     ConvertPath best;
+    // The least weight from each node to the end node by the rules that do not
+    // depend on the route so far (a route may pass a type twice here); kNoWay where
+    // there is no way at all.
+    int toEnd[kNodeCount];
+
+    void Bound() {
+        std::fill(toEnd, toEnd + kNodeCount, kNoWay);
+        toEnd[Index(end.type, end.media)] = 0;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < kNodeCount; ++i) {
+                if (i / kMediaCount == end.type || i % kMediaCount == ConvertMedia_Document) continue;
+                for (const ConvertEdge& e : routes.m_edges[i]) {
+                    const int rest = toEnd[Index(static_cast<ZRDocType>(e.type), static_cast<ConvertMedia>(e.media))];
+                    if (rest != kNoWay && e.weight + rest < toEnd[i]) {
+                        toEnd[i] = e.weight + rest;
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
 
     void From(ConvertNode node) {
         nodes.push_back(node);
         visited |= 1u << node.type;
         for (const ConvertEdge& e : routes.m_edges[Index(node.type, node.media)]) {
             const int w = weight + e.weight;
-            if (found && w >= best.weight) continue;
+            const int rest = toEnd[Index(static_cast<ZRDocType>(e.type), static_cast<ConvertMedia>(e.media))];
+            if (rest == kNoWay || (found && w + rest >= best.weight)) continue;
             const ConvertNode next{static_cast<ZRDocType>(e.type), static_cast<ConvertMedia>(e.media)};
             if (next.type == end.type) {
                 if (next.media == end.media) {
@@ -99,8 +127,9 @@ bool ConvertRoutes::GetConvertRoutesLocked(ConvertPath& out, ZRDocType x, Conver
     if (!Valid(x, xMedia) || !Valid(y, yMedia) || !m_present[Index(x, xMedia)] || !m_present[Index(y, yMedia)])
         return false;
 
-    Search search{*this, ConvertNode{y, yMedia}, {}, 0, 0, false, {}};
+    Search search{*this, ConvertNode{y, yMedia}, {}, 0, 0, false, {}, {}};
     search.nodes.reserve(ZRDocTypeCount + 1);
+    search.Bound();
     search.From(ConvertNode{x, xMedia});
     ConvertPath& entry = m_cache[key];
     if (search.found) {

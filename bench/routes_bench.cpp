@@ -1,6 +1,7 @@
 // GetSupportedConversions on the hub registry (15 types to OFD and PDF, OFD to and
 // from PDF) and on the hub-both-ways registry (OFD and PDF also to the 15 types),
-// with an empty cache (every pair searched) and with the cache filled.
+// with an empty cache (every pair searched) and with the cache filled; and a dense
+// registry where one type cannot be reached.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -44,6 +45,8 @@ void Warm(benchmark::State& state, const std::vector<zrtest::ConvertReg>& regs) 
 
 void BM_SupportedConversions_Hub(benchmark::State& state) { Cold(state, zrtest::HubRegistry()); }
 void BM_SupportedConversions_HubBothWays(benchmark::State& state) { Cold(state, zrtest::HubBothWaysRegistry()); }
+// 19 types to each other every way, and a type that no route reaches.
+void BM_SupportedConversions_Dense19(benchmark::State& state) { Cold(state, zrtest::DenseRegistry(19)); }
 void BM_SupportedConversions_HubCached(benchmark::State& state) { Warm(state, zrtest::HubRegistry()); }
 void BM_SupportedConversions_HubBothWaysCached(benchmark::State& state) {
     Warm(state, zrtest::HubBothWaysRegistry());
@@ -68,6 +71,7 @@ void BM_ConvertRoute_HubBothWays(benchmark::State& state) {
 
 BENCHMARK(BM_SupportedConversions_Hub)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupportedConversions_HubBothWays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupportedConversions_Dense19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupportedConversions_HubCached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupportedConversions_HubBothWaysCached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertRoute_HubBothWays)->Unit(benchmark::kMicrosecond);

@@ -53,6 +53,17 @@ inline std::vector<ConvertReg> HubBothWaysRegistry() {
     return regs;
 }
 
+// Every pair of the first `types` (at most 19) types from ANY on, both ways, every
+// operation; and JSON, which converts to ANY only: no route leads to JSON.
+inline std::vector<ConvertReg> DenseRegistry(int types) {
+    std::vector<ConvertReg> regs;
+    for (int x = ZRDocType_ANY; x < ZRDocType_ANY + types; ++x)
+        for (int y = ZRDocType_ANY; y < ZRDocType_ANY + types; ++y)
+            if (x != y) regs.push_back({static_cast<ZRDocType>(x), static_cast<ZRDocType>(y), kAllMethods});
+    regs.push_back({ZRDocType_JSON, ZRDocType_ANY, kAllMethods});
+    return regs;
+}
+
 // `pairs` random pairs of distinct types among the first `types` types from ANY on,
 // each with a random non-empty set of operations.
 inline std::vector<ConvertReg> RandomRegistry(unsigned seed, int types, int pairs) {

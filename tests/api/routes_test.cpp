@@ -337,6 +337,13 @@ TEST(ConvertRoutesPruned, SameAsExhaustiveOnTheHubRegistries) {
     EXPECT_GT(ExpectSameAsExhaustive(zrtest::HubBothWaysRegistry()), 500000);
 }
 
+TEST(ConvertRoutesPruned, SameAsExhaustiveWhereATypeIsUnreachable) {
+    for (int types : {3, 4, 5}) {
+        SCOPED_TRACE(std::to_string(types) + " types");
+        ExpectSameAsExhaustive(zrtest::DenseRegistry(types));
+    }
+}
+
 TEST(ConvertRoutesPruned, HubBothWaysRoutesGoThroughTheHubs) {
     ConvertRoutes routes;
     zrtest::AddRegistry(routes, zrtest::HubBothWaysRegistry());
@@ -403,6 +410,23 @@ TEST_F(SupportedConversionsTest, HubRegistryReachesEveryPairThroughAHub) {
     // A second call answers from the cache with the same text.
     EXPECT_EQ(std::string(routes.GetSupportedConversions(names)->ToString().c_str()),
               std::string(r->ToString().c_str()));
+}
+
+TEST_F(SupportedConversionsTest, NoRouteToATypeInADenseRegistry) {
+    // 19 types convert into each other every way; nothing converts to JSON. The
+    // search gives up on JSON at once instead of walking every simple route.
+    ConvertRoutes routes;
+    zrtest::AddRegistry(routes, zrtest::DenseRegistry(19));
+    ZRSharedPtr<ZRJson> r = routes.GetSupportedConversions(names);
+    ASSERT_EQ(r->MemberCount(), 20);
+    for (int k = 0; k < r->MemberCount(); ++k) {
+        SCOPED_TRACE(r->MemberName(k));
+        EXPECT_EQ(r->MemberValue(k)->Member("JSON"), nullptr);
+    }
+    EXPECT_EQ(r->GetObject("ANY")->MemberCount(), 18);
+    EXPECT_EQ(r->GetObject("JSON")->MemberCount(), 19);
+    EXPECT_STREQ(r->GetObject("JSON")->GetString("OFD"), "JSON,ANY,OFD");
+    EXPECT_STREQ(r->GetObject("OFD")->GetString("PDF"), "OFD,PDF");
 }
 
 TEST_F(SupportedConversionsTest, ConcurrentQueriesAgreeWithOneThread) {
