@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "zrbase/CA_Memory.h"
 #include "zrutility/ZRJson.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -244,5 +245,19 @@ TEST(Json, FreedNodesStayPoisonedForTheSanitizer) {
     delete again;
 }
 #endif
+
+TEST(Json, AllocationFailureWhileParsingGivesNull) {
+    // More nodes than the per-thread block cache holds, so the heap is asked.
+    const std::string text = ArrayOf(5000);
+    for (long okCount : {0L, 1L, 2L, 700L}) {
+        CA_SetAllocFailAfter(okCount);
+        ZRSharedPtr<ZRJson> j = ZRJsonFactory::Parse(text.c_str());
+        ZRSharedPtr<ZRJson> k = ZRJsonFactory::Parse(text.c_str(), text.size());
+        CA_SetAllocFailAfter(-1);
+        EXPECT_FALSE(j) << okCount;
+        EXPECT_FALSE(k) << okCount;
+    }
+    EXPECT_TRUE(ZRJsonFactory::Parse(text.c_str()));
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "rapidjson/reader.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
+#include "zrbase/CA_Memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -37,7 +38,7 @@ thread_local NodeCache t_nodes;
 struct NodeCacheDrain {
     void Arm() {}
     ~NodeCacheDrain() {
-        while (t_nodes.count) std::free(t_nodes.blocks[--t_nodes.count]);
+        while (t_nodes.count) CA_FreeMemory(t_nodes.blocks[--t_nodes.count]);
         t_nodes.closed = true;
     }
 };
@@ -50,7 +51,7 @@ void* ZRJson::operator new(size_t size) {
         ASAN_UNPOISON_MEMORY_REGION(block, size);
         return block;
     }
-    void* p = std::malloc(size);
+    void* p = CA_AllocMemory(size);
     if (!p) throw std::bad_alloc();
     return p;
 }
@@ -67,7 +68,7 @@ void ZRJson::operator delete(void* block, size_t size) {
         t_nodes.blocks[t_nodes.count++] = block;
         return;
     }
-    std::free(block);
+    CA_FreeMemory(block);
 }
 
 ZRJson::ZRJson() : m_type(ZRJsonType_Null) { m_v.u64 = 0; }
@@ -437,15 +438,17 @@ private:
     };
 
     ZRJson* Add() {
-        ZRJson* v = new ZRJson();
+        std::unique_ptr<ZRJson> owned(new ZRJson());
+        ZRJson* v = owned.get();
         if (m_open.empty()) {
-            root.reset(v);
+            root = std::move(owned);
             return v;
         }
         if (m_open.back()->m_type == ZRJsonType_Object)
             m_pending.push_back(Pending{std::move(m_key), v});
         else
             m_pending.push_back(Pending{std::string(), v});
+        owned.release();  // the pending list owns it now
         m_key.clear();
         return v;
     }
@@ -472,23 +475,32 @@ ZRSharedPtr<ZRJson> Finish(ZRJsonBuilder& b, bool ok) {
 }
 }  // namespace
 
+// Running out of memory is a parse failure like any other: the builder frees what it made.
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
     if (!text) return ZRSharedPtr<ZRJson>();
-    ZRJsonBuilder b;
-    rapidjson::Reader reader;
-    rapidjson::StringStream ss(text);
-    bool ok = !reader.Parse<kParseFlags>(ss, b).IsError();
-    return Finish(b, ok);
+    try {
+        ZRJsonBuilder b;
+        rapidjson::Reader reader;
+        rapidjson::StringStream ss(text);
+        bool ok = !reader.Parse<kParseFlags>(ss, b).IsError();
+        return Finish(b, ok);
+    } catch (const std::bad_alloc&) {
+        return ZRSharedPtr<ZRJson>();
+    }
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     if (!text) return ZRSharedPtr<ZRJson>();
-    ZRJsonBuilder b;
-    rapidjson::Reader reader;
-    rapidjson::MemoryStream ms(text, length);
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-    bool ok = !reader.Parse<kParseFlags>(is, b).IsError();
-    return Finish(b, ok);
+    try {
+        ZRJsonBuilder b;
+        rapidjson::Reader reader;
+        rapidjson::MemoryStream ms(text, length);
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+        bool ok = !reader.Parse<kParseFlags>(is, b).IsError();
+        return Finish(b, ok);
+    } catch (const std::bad_alloc&) {
+        return ZRSharedPtr<ZRJson>();
+    }
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::CreateObject() { return ZRSharedPtr<ZRJson>(new ZRJson(ZRJsonType_Object)); }
