@@ -260,4 +260,16 @@ TEST(Json, AllocationFailureWhileParsingGivesNull) {
     EXPECT_TRUE(ZRJsonFactory::Parse(text.c_str()));
 }
 
+TEST(Json, LengthMinusOneReadsToTheTerminator) {
+    auto j = ZRJsonFactory::Parse("[1,2]", static_cast<size_t>(-1));
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->Size(), 2);
+    auto r = ZRJsonFactory::ParseJsonString(R"({"a":"b"})");
+    ASSERT_TRUE(r);
+    EXPECT_STREQ(r->GetString("a"), "b");
+    EXPECT_TRUE(ZRJsonFactory::ParseJsonString("[1]x", 3));
+    EXPECT_FALSE(ZRJsonFactory::ParseJsonString("{"));
+    EXPECT_EQ(std::string(ZRJsonFactory::BuildJsonString(r.get()).c_str()), R"({"a":"b"})");
+}
+
 }  // namespace

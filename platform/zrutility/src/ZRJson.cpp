@@ -491,6 +491,7 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     if (!text) return ZRSharedPtr<ZRJson>();
+    if (length == static_cast<size_t>(-1)) return Parse(text);
     try {
         ZRJsonBuilder b;
         rapidjson::Reader reader;
@@ -501,6 +502,10 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     } catch (const std::bad_alloc&) {
         return ZRSharedPtr<ZRJson>();
     }
+}
+
+ZRSharedPtr<ZRJson> ZRJsonFactory::ParseJsonString(const char* text, int length) {
+    return length < 0 ? Parse(text) : Parse(text, static_cast<size_t>(length));
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::CreateObject() { return ZRSharedPtr<ZRJson>(new ZRJson(ZRJsonType_Object)); }
@@ -576,6 +581,7 @@ CCA_String ZRJson::ToString() const {
 }
 
 CCA_String ZRJsonFactory::Print(const ZRJson* value) { return value ? value->ToString() : CCA_String("null"); }
+CCA_String ZRJsonFactory::BuildJsonString(const ZRJson* value) { return Print(value); }
 
 const char* GetJsonTypeString(ZRJsonType type) {
     switch (type) {

@@ -181,9 +181,13 @@ public:
     // Maximum nesting depth of parsed text; deeper documents are refused.
     static const int kMaxDepth = 512;
 
-    // Parses JSON text; null pointer on any error.
+    // Parses JSON text; null pointer on any error. A length of (size_t)-1 reads up to
+    // the terminating NUL.
     static ZRSharedPtr<ZRJson> Parse(const char* text);
     static ZRSharedPtr<ZRJson> Parse(const char* text, size_t length);
+    // The forms the value records call: a negative length reads up to the terminating NUL.
+    static ZRSharedPtr<ZRJson> ParseJsonString(const char* text, int length = -1);
+    static CCA_String BuildJsonString(const ZRJson* value);
     static ZRSharedPtr<ZRJson> CreateObject();
     static ZRSharedPtr<ZRJson> CreateArray();
     static ZRSharedPtr<ZRJson> Create(ZRJsonType type);
