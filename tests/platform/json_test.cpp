@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -69,6 +70,22 @@ TEST(Json, NumbersPrintShortestAndReadBackExactly) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetDoubleAt(0), v) << j->ToString().c_str();
     }
+}
+
+TEST(Json, WholeDoublesReadBackAsDoubles) {
+    auto j = ZRJsonFactory::CreateArray();
+    j->AppendDouble(2.0);
+    j->AppendDouble(-0.0);
+    j->AppendDouble(123456.0);
+    j->AppendDouble(1e21);
+    j->AppendFloat(3.0f);
+    j->AppendInt(4);
+    EXPECT_EQ(std::string(j->ToString().c_str()), "[2.0,-0.0,123456.0,1e+21,3.0,4]");
+    auto back = ZRJsonFactory::Parse(j->ToString().c_str());
+    ASSERT_TRUE(back);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(back->At(k)->GetType(), ZRJsonType_Double) << k;
+    EXPECT_TRUE(std::signbit(back->GetDoubleAt(1)));
+    EXPECT_EQ(back->At(5)->GetType(), ZRJsonType_Int);
 }
 
 struct WrongTypeCase {

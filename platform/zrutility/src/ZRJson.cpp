@@ -1,5 +1,6 @@
 #include "zrutility/ZRJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -532,6 +533,25 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
     return value ? ZRSharedPtr<ZRJson>(new ZRJson(*value)) : ZRSharedPtr<ZRJson>();
 }
 
+namespace {
+// Shortest text that reads back exactly; a whole number keeps ".0" so that it reads
+// back as a real number, not an integer. Non-finite values have no JSON form.
+template <class Real>
+void WriteReal(rapidjson::Writer<rapidjson::StringBuffer>& w, Real x) {
+    if (!std::isfinite(x)) {
+        w.Null();
+        return;
+    }
+    char buf[48];
+    char* end = std::to_chars(buf, buf + sizeof buf - 2, x).ptr;
+    if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    w.RawValue(buf, static_cast<size_t>(end - buf), rapidjson::kNumberType);
+}
+}  // namespace
+
 void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v) {
     switch (v.m_type) {
         case ZRJsonType_Null: w.Null(); break;
@@ -540,22 +560,8 @@ void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const Z
         case ZRJsonType_UInt: w.Uint(v.m_v.u); break;
         case ZRJsonType_Int64: w.Int64(v.m_v.i64); break;
         case ZRJsonType_UInt64: w.Uint64(v.m_v.u64); break;
-        case ZRJsonType_Float: {
-            float f = v.m_v.f;
-            if (!std::isfinite(f)) { w.Null(); break; }
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, f);
-            w.RawValue(buf, static_cast<size_t>(r.ptr - buf), rapidjson::kNumberType);
-            break;
-        }
-        case ZRJsonType_Double: {
-            double d = v.m_v.d;
-            if (!std::isfinite(d)) { w.Null(); break; }
-            char buf[40];
-            auto r = std::to_chars(buf, buf + sizeof buf, d);
-            w.RawValue(buf, static_cast<size_t>(r.ptr - buf), rapidjson::kNumberType);
-            break;
-        }
+        case ZRJsonType_Float: WriteReal(w, v.m_v.f); break;
+        case ZRJsonType_Double: WriteReal(w, v.m_v.d); break;
         case ZRJsonType_String: w.String(v.m_str.data(), static_cast<rapidjson::SizeType>(v.m_str.size())); break;
         case ZRJsonType_Array:
             w.StartArray();
