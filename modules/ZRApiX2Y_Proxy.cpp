@@ -88,7 +88,9 @@ mode_t ProcessUmask() {
 // The caller's target of a file-to-file conversion: the last hop writes a new file
 // beside it (same folder and extension, made exclusively), which replaces the
 // target only when the hop succeeded. A failed conversion leaves the target as it
-// was, and creates none that did not exist.
+// was, and creates none that did not exist. A symbolic link is followed: the file
+// it names is replaced, the link stays. A target that is no regular file (a
+// device, a pipe) is written in place.
 class ReplacingFile {
 public:
     ~ReplacingFile() { Discard(); }
@@ -97,6 +99,18 @@ public:
     bool Create(const wchar_t* target) {
         m_target = CCA_StringConverter::unicode_to_utf8(target).str();
         if (m_target.empty()) return false;
+        struct stat st;
+        if (lstat(m_target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (char* real = realpath(m_target.c_str(), nullptr)) {
+                m_target = real;
+                free(real);
+            }
+        }
+        if (stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            m_inPlace = true;
+            m_wide = target;
+            return true;
+        }
         const size_t slash = m_target.rfind('/');
         const std::string dir = slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
@@ -119,6 +133,7 @@ public:
     // Gives the written file the target's mode (or that of a new file) and moves it
     // over the target.
     bool Commit() {
+        if (m_inPlace) return true;
         struct stat st;
         const mode_t mode = stat(m_target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~ProcessUmask());
         chmod(m_temp.c_str(), mode);
@@ -135,6 +150,7 @@ private:
     std::string m_target;
     std::string m_temp;
     CCA_WString m_wide;
+    bool m_inPlace = false;
 };
 
 // What one hop hands to the next, and what the walk still holds.

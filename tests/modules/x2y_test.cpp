@@ -3,8 +3,10 @@
 // plugin side, the task monitor, failures and the refusals of the proxy.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -476,6 +478,53 @@ TEST_F(X2YFilesTest, TargetThatExistedSurvivesAFailedLastHop) {
     struct stat st;
     ASSERT_EQ(stat(dst.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(X2YFilesTest, TargetBehindALinkIsReplacedAndTheLinkStays) {
+    const std::string src = File("in.ceb", "new");
+    MakeDirs(Path("real"));
+    const std::string real = File("real/out.pdf", "old");
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    const std::string link = Path("link.pdf");
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+
+    EXPECT_FALSE(x2y->Convert(ctx, src.c_str(), link.c_str(), Options(R"({"FailAt":"OFD"})")));
+    EXPECT_EQ(Read("real/out.pdf"), "old");
+    ASSERT_TRUE(x2y->Convert(ctx, src.c_str(), link.c_str(), Options())) << Message();
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read("real/out.pdf"), "new|CEB>OFD|OFD>PDF");
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    std::vector<std::string> left;
+    Entries(Path("real"), left);
+    EXPECT_EQ(left.size(), 1u);
+}
+
+TEST_F(X2YFilesTest, TargetThatIsAPipeIsNeverReplacedByAFile) {
+    const std::string src = File("in.ceb", "piped");
+    const std::string pipe = Path("out.pdf");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe never blocks a writer. The base
+    // library's file streams take regular files only, so the hop may fail; either
+    // way the pipe is written in place or not at all.
+    const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const bool ok = x2y->Convert(ctx, src.c_str(), pipe.c_str(), Options());
+    char buf[256] = {};
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (ok) {
+        EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "piped|CEB>OFD|OFD>PDF");
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    std::vector<std::string> left;
+    Entries(m_work.path(), left);
+    EXPECT_EQ(left.size(), 3u);  // tmp, the source and the pipe
+    EXPECT_TRUE(TempEntries().empty());
 }
 
 TEST_F(X2YFilesTest, NewTargetGetsTheModeOfANewFile) {
