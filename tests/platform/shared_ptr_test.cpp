@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,27 @@ struct Counted : ZRJson {
     ~Counted() override { ++g_deleted; }
 };
 
+struct BlockRefused : ZRJson {
+    ~BlockRefused() override { ++g_deleted; }
+};
+
+}  // namespace
+
+// A control block that can never be allocated.
+template <>
+class sp_counted_impl<BlockRefused> : public sp_counted_base {
+public:
+    explicit sp_counted_impl(BlockRefused* p) : m_p(p) {}
+    void dispose() override { delete m_p; }
+    static void* operator new(size_t) { throw std::bad_alloc(); }
+    static void operator delete(void* block) { ::operator delete(block); }
+
+private:
+    BlockRefused* m_p;
+};
+
+namespace {
+
 class SharedPtr : public ::testing::Test {
 protected:
     void SetUp() override { g_deleted = 0; }
@@ -27,6 +49,11 @@ TEST_F(SharedPtr, NullPointerOwnsBlockWithCountOne) {
     ZRSharedPtr<ZRJson> q(static_cast<ZRJson*>(nullptr));
     EXPECT_EQ(q.use_count(), 1);
     EXPECT_TRUE(q.isNull());
+}
+
+TEST_F(SharedPtr, PointeeIsDeletedWhenNoControlBlockCanBeMade) {
+    EXPECT_THROW({ ZRSharedPtr<BlockRefused> p(new BlockRefused); }, std::bad_alloc);
+    EXPECT_EQ(g_deleted, 1);
 }
 
 TEST_F(SharedPtr, SelfAssignmentKeepsCount) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -52,8 +53,8 @@ public:
     // The empty value: a null object that still owns a control block.
     ZRSharedPtr() : m_px(nullptr), m_pn(new sp_counted_impl<T>(nullptr)) {}
     ZRSharedPtr(std::nullptr_t) : ZRSharedPtr() {}
-    // Takes ownership of `p` (null included).
-    explicit ZRSharedPtr(T* p) : m_px(p), m_pn(new sp_counted_impl<T>(p)) {}
+    // Takes ownership of `p` (null included); `p` is deleted when no control block can be made.
+    explicit ZRSharedPtr(T* p) : m_px(p), m_pn(MakeBlock(p)) {}
 
     ZRSharedPtr(const ZRSharedPtr& o) : m_px(o.m_px), m_pn(o.m_pn) {
         if (m_pn) m_pn->add_ref();
@@ -110,6 +111,13 @@ public:
 private:
     template <class U>
     friend class ZRSharedPtr;
+
+    static sp_counted_base* MakeBlock(T* p) {
+        std::unique_ptr<T> guard(p);
+        sp_counted_base* block = new sp_counted_impl<T>(p);
+        guard.release();
+        return block;
+    }
 
     T* m_px;
     sp_counted_base* m_pn;
