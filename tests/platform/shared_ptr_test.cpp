@@ -90,6 +90,21 @@ TEST_F(SharedPtr, ConstConversionSharesTheBlock) {
     EXPECT_EQ(g_deleted, 1);
 }
 
+TEST_F(SharedPtr, ChildPointerKeepsTheTreeAlive) {
+    ZRSharedPtr<ZRJson> tree(new Counted);
+    tree->ObjectMember("child")->SetInt("k", 7);
+    ZRSharedPtr<const ZRJson> child(tree, tree->Member("child"));
+    ZRSharedPtr<const ZRJson> absent(tree, tree->Member("missing"));
+    EXPECT_EQ(tree.use_count(), 3);
+    EXPECT_FALSE(absent);
+    tree = ZRSharedPtr<ZRJson>();
+    absent = ZRSharedPtr<const ZRJson>();
+    EXPECT_EQ(g_deleted, 0);
+    EXPECT_EQ(child->GetInt("k"), 7);
+    child = ZRSharedPtr<const ZRJson>();
+    EXPECT_EQ(g_deleted, 1);
+}
+
 TEST_F(SharedPtr, MovedFromReleasesNothing) {
     ZRSharedPtr<ZRJson> a(new Counted);
     ZRSharedPtr<ZRJson> b(std::move(a));

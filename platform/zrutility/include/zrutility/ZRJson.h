@@ -29,7 +29,9 @@ enum ZRJsonType : int {
 };
 
 // A value node. Child nodes are owned by their parent; pointers to children stay
-// valid until that child is removed or replaced, or its parent is destroyed.
+// valid until that child is removed or replaced, or its parent is destroyed. A child
+// is handed on as a shared pointer with ZRSharedPtr's aliasing constructor
+// (ZRSharedPtr<const ZRJson>(tree, tree->Member("key"))), never by wrapping it alone.
 //
 // Getters never fail: an absent key, an index out of range or a value of another
 // kind gives the default. Integer getters accept every integer type whose value

@@ -70,6 +70,13 @@ public:
         if (m_pn) m_pn->add_ref();
     }
 
+    // Shares `owner`'s control block but points at `p`, a part of what `owner` keeps
+    // alive (a child node of a JSON tree): the whole tree lives while either does.
+    template <class U>
+    ZRSharedPtr(const ZRSharedPtr<U>& owner, T* p) : m_px(p), m_pn(owner.m_pn) {
+        if (m_pn) m_pn->add_ref();
+    }
+
     ~ZRSharedPtr() {
         if (m_pn) m_pn->release();
     }
