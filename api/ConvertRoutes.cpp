@@ -26,7 +26,7 @@ const ConvertRoutes::Method* ConvertRoutes::MethodOf(ConvertMedia in, ConvertMed
 }
 
 bool ConvertRoutes::Valid(ZRDocType type, ConvertMedia media) {
-    return type >= ZRDocType_ANY && type < ZRDocTypeCount && media >= ConvertMedia_File &&
+    return ZRIsDocType(type) && media >= ConvertMedia_File &&
            media <= ConvertMedia_Document;
 }
 

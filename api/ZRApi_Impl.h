@@ -116,7 +116,7 @@ public:
 
 private:
     static bool IsTableInterfaceType(unsigned t) { return t >= 1 && t < static_cast<unsigned>(ZRInterfaceTypeCount); }
-    static bool IsDocTypeInRange(int t) { return t >= 1 && t < ZRDocTypeCount; }
+    static bool IsDocTypeInRange(int t) { return ZRIsDocType(t); }
     static uint32_t ConvertKey(ZRDocType x, ZRDocType y) {
         return (static_cast<uint32_t>(x) << 16) | static_cast<uint32_t>(y);
     }

@@ -39,7 +39,6 @@ constexpr ZRProxyMethod kConvert{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProx
 constexpr ZRProxyMethod kConvertDocument{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None,
                                          ZRDocType_Unknown, 0, ZRProxy_SilentWithoutArgument, 0, ZR_OK, nullptr};
 
-bool IsDocType(ZRDocType t) { return t >= ZRDocType_ANY && t < ZRDocTypeCount; }
 
 CCA_String Utf8(const wchar_t* path) {
     return path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String("nullptr");
@@ -231,7 +230,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         return false;
     }
     const ZRDocType x = SourceType(source, opts);
-    if (!IsDocType(x)) {
+    if (!ZRIsDocType(x)) {
         ctx->SetError(ZR_E_NOT_SUPPORTED, "Unknown x doc type");
         return false;
     }
@@ -239,7 +238,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
 
     // The target.
     const ZRDocType y = TargetType(target, opts);
-    if (!IsDocType(y)) {
+    if (!ZRIsDocType(y)) {
         ctx->SetError(ZR_E_NOT_SUPPORTED, "Unknown y doc type");
         return false;
     }

@@ -60,6 +60,8 @@ enum ZRDocType : int32_t {
     ZRDocType_JSON = 20,
 };
 constexpr int ZRDocTypeCount = 21;
+// A real document type (1 to 20: ANY included, Unknown not).
+inline bool ZRIsDocType(int type) { return type >= ZRDocType_ANY && type < ZRDocTypeCount; }
 
 // ---- interface types (held as an unsigned byte).
 enum ZRInterfaceType : unsigned char {
