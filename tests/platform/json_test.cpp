@@ -170,6 +170,20 @@ TEST(Json, DeepCopyIsIndependent) {
     EXPECT_EQ(std::string(j->ToString().c_str()), "{\"a\":[1,2,{\"c\":true}]}");
 }
 
+TEST(Json, AssigningBetweenAncestorAndDescendant) {
+    auto j = ZRJsonFactory::Parse(R"({"a":{"b":[1,{"c":2}]}})");
+    ASSERT_TRUE(j);
+    ZRJson* b = j->GetObject("a")->GetArray("b");
+    *b = *j;  // a node takes a copy of its own ancestor
+    EXPECT_EQ(std::string(j->ToString().c_str()), R"({"a":{"b":{"a":{"b":[1,{"c":2}]}}}})");
+    *j = *j->GetObject("a")->GetObject("b")->GetObject("a");  // and of its own descendant
+    EXPECT_EQ(std::string(j->ToString().c_str()), R"({"b":[1,{"c":2}]})");
+    ZRJson* arr = j->GetArray("b");
+    arr->Insert(0, *arr);
+    arr->Insert(-1, *arr->At(1));
+    EXPECT_EQ(std::string(j->ToString().c_str()), R"({"b":[[1,{"c":2}],1,{"c":2},1]})");
+}
+
 TEST(Json, TypeNames) {
     EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Null), "null");
     EXPECT_STREQ(GetJsonTypeString(ZRJsonType_Bool), "bool");
