@@ -36,8 +36,8 @@ IG_Package* NewPackage(IZRApiContext* ctx, std::unique_ptr<OfdPackageReader> rea
 // position is kept.
 std::unique_ptr<ICA_StreamReader> CopyToMemory(ICA_StreamReader* stream) {
     const int64_t size = stream->GetSize();
-    const int64_t pos = stream->GetPosition();
     if (size <= 0 || static_cast<uint64_t>(size) > SIZE_MAX / 2) return nullptr;
+    CCA_StreamPositionKeeper keep(stream);
     auto* bytes = static_cast<uint8_t*>(CA_AllocMemory(static_cast<size_t>(size)));
     if (!bytes) return nullptr;
     bool ok = stream->SetPosition(0);
@@ -46,7 +46,6 @@ std::unique_ptr<ICA_StreamReader> CopyToMemory(ICA_StreamReader* stream) {
         ok = stream->ReadBlock(bytes + done, n);
         done += n;
     }
-    stream->SetPosition(pos);
     if (!ok) {
         CA_FreeMemory(bytes);
         return nullptr;

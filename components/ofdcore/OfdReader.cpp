@@ -161,18 +161,6 @@ OfdTextObject ReadTextObject(const pugi::xml_node& obj) {
     return t;
 }
 
-class PositionKeeper {
-public:
-    explicit PositionKeeper(ICA_StreamReader* s) : m_s(s), m_pos(s->GetPosition()) {}
-    ~PositionKeeper() { m_s->SetPosition(m_pos); }
-    PositionKeeper(const PositionKeeper&) = delete;
-    PositionKeeper& operator=(const PositionKeeper&) = delete;
-
-private:
-    ICA_StreamReader* m_s;
-    int64_t m_pos;
-};
-
 }  // namespace
 
 std::vector<OfdLine> OfdPageData::Lines() const {
@@ -395,7 +383,7 @@ bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdErr
 
 bool OfdPackageReader::CopyBytes(const std::function<bool(const char*, int)>& sink, OfdError& err) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    PositionKeeper keep(m_stream.get());
+    CCA_StreamPositionKeeper keep(m_stream.get());
     const int64_t size = m_stream->GetSize();
     std::vector<char> block(1 << 16);
     if (size < 0 || !m_stream->SetPosition(0)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
