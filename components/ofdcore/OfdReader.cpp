@@ -175,6 +175,7 @@ std::vector<OfdLine> OfdPageData::Lines() const {
             lastBaseline = baseline;
             OfdLine& line = lines.back();
             line.text += c.text;
+            const size_t firstNew = line.chars.size();
             const double left = t.boundary.x + std::min(std::max(c.x, 0.0), t.boundary.w);
             const double step = (t.boundary.x + t.boundary.w - left) / wide.GetLength();
             for (int k = 0; k < wide.GetLength(); ++k) {
@@ -183,10 +184,12 @@ std::vector<OfdLine> OfdPageData::Lines() const {
                 ch.box = OfdBox{left + step * k, t.boundary.y, step, t.boundary.h};
                 line.chars.push_back(ch);
             }
-            // The line's box covers the boxes of its characters.
-            const OfdBox& first = line.chars.front().box;
+            // The line's box covers the boxes of its characters: the box so far and
+            // the new ones (not all again, which would be quadratic in the line's length).
+            const OfdBox& first = firstNew ? line.box : line.chars.front().box;
             double x0 = first.x, y0 = first.y, x1 = first.x + first.w, y1 = first.y + first.h;
-            for (const OfdChar& ch : line.chars) {
+            for (size_t k = firstNew; k < line.chars.size(); ++k) {
+                const OfdChar& ch = line.chars[k];
                 x0 = std::min(x0, ch.box.x);
                 y0 = std::min(y0, ch.box.y);
                 x1 = std::max(x1, ch.box.x + ch.box.w);

@@ -355,6 +355,29 @@ TEST(OfdReader, DeepNestingCostsNoStack) {
     EXPECT_EQ(page.Text(), "deep");
 }
 
+// Many text codes on one baseline make one long line, built in time linear in its
+// length (the line's box grows with each code instead of being measured anew).
+TEST(OfdReader, LongLineOfManyCodes) {
+    const int codes = 100000;
+    std::string xml = "<Page><Content><Layer><TextObject Boundary='10 20 100 5'>";
+    for (int i = 0; i < codes; ++i) xml += "<TextCode X='" + std::to_string(i % 100) + "' Y='4'>a</TextCode>";
+    xml += "</TextObject></Layer></Content></Page>";
+    OfdError err;
+    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    const std::vector<OfdLine> lines = page.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].chars.size(), static_cast<size_t>(codes));
+    EXPECT_DOUBLE_EQ(lines[0].box.x, 10);
+    EXPECT_DOUBLE_EQ(lines[0].box.y, 20);
+    EXPECT_DOUBLE_EQ(lines[0].box.w, 100);
+    EXPECT_DOUBLE_EQ(lines[0].box.h, 5);
+}
+
 TEST(OfdReader, NoDtdNorExternalEntities) {
     const std::string xml =
         "<?xml version='1.0'?><!DOCTYPE Page [<!ENTITY ext SYSTEM 'file:///etc/passwd'>"
