@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cstdarg>
 #include <cmath>
@@ -62,9 +63,14 @@ bool ParseNumbers(const char* text, std::vector<double>& out, size_t maxCount) {
     }
 }
 
+// Box numbers beyond this do not fit the model's float rectangles (a corner is x + w).
+constexpr double kMaxBoxNumber = FLT_MAX / 2;
+
 bool ParseBox(const char* text, OfdBox& box) {
     std::vector<double> v;
     if (!ParseNumbers(text, v, 4) || v.size() != 4 || v[2] < 0 || v[3] < 0) return false;
+    for (double n : v)
+        if (std::fabs(n) > kMaxBoxNumber) return false;
     box = OfdBox{v[0], v[1], v[2], v[3]};
     return true;
 }

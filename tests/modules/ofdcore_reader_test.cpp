@@ -270,6 +270,13 @@ TEST(OfdReader, BadPackages) {
                  .build();
          },
          AtPage, ZR_E_PARSE_PAGE, "Invalid PhysicalBox(0 0 -5 nan) in Doc_0/Pages/Page_0/Content.xml"},
+        {"page area too large for the model",
+         [page0] {
+             return OfdWriter::Simple()
+                 .setEntry(page0, "<Page><Area><PhysicalBox>0 0 1e308 297</PhysicalBox></Area></Page>")
+                 .build();
+         },
+         AtPage, ZR_E_PARSE_PAGE, "Invalid PhysicalBox(0 0 1e308 297) in Doc_0/Pages/Page_0/Content.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,6 +383,25 @@ TEST(OfdReader, LongLineOfManyCodes) {
     EXPECT_DOUBLE_EQ(lines[0].box.y, 20);
     EXPECT_DOUBLE_EQ(lines[0].box.w, 100);
     EXPECT_DOUBLE_EQ(lines[0].box.h, 5);
+}
+
+// A text object's boundary with numbers the model's rectangles cannot hold is
+// taken as none; its text is still read.
+TEST(OfdReader, BoundaryBeyondFloatRangeCountsAsNone) {
+    const std::string xml =
+        "<Page><Content><Layer><TextObject Boundary='1e300 0 1e300 5'><TextCode X='0' Y='4'>far</TextCode>"
+        "</TextObject></Layer></Content></Page>";
+    OfdError err;
+    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
+    ASSERT_TRUE(pkg);
+    OfdDocumentData doc;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    ASSERT_EQ(page.texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(page.texts[0].boundary.x, 0);
+    EXPECT_DOUBLE_EQ(page.texts[0].boundary.w, 0);
+    EXPECT_EQ(page.Text(), "far");
 }
 
 TEST(OfdReader, NoDtdNorExternalEntities) {
