@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <link.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -269,7 +270,8 @@ TEST(Json, NodesFreedOnAnotherThread) {
 TEST(Json, FreedNodesStayPoisonedForTheSanitizer) {
     ZRJson* node = new ZRJson(ZRJsonType_Object);
     delete node;
-    EXPECT_TRUE(__asan_address_is_poisoned(node));
+    // The first word links the cache's free list; the rest of the block is poisoned.
+    EXPECT_TRUE(__asan_address_is_poisoned(reinterpret_cast<char*>(node) + sizeof(void*)));
     ZRJson* again = new ZRJson(ZRJsonType_Object);  // may reuse the block
     EXPECT_FALSE(__asan_address_is_poisoned(again));
     again->SetInt("k", 1);
@@ -301,6 +303,25 @@ TEST(Json, LengthMinusOneReadsToTheTerminator) {
     EXPECT_TRUE(ZRJsonFactory::ParseJsonString("[1]x", 3));
     EXPECT_FALSE(ZRJsonFactory::ParseJsonString("{"));
     EXPECT_EQ(std::string(ZRJsonFactory::BuildJsonString(r.get()).c_str()), R"({"a":"b"})");
+}
+
+TEST(Json, UtilityLibraryKeepsItsPerThreadDataSmall) {
+    // Every thread of the host carries the library's TLS block out of its stack;
+    // a large block makes threads with small stacks fail to start.
+    size_t tls = 0;
+    bool found = false;
+    auto visit = [](dl_phdr_info* info, size_t, void* data) {
+        auto* out = static_cast<std::pair<size_t*, bool*>*>(data);
+        if (std::string(info->dlpi_name).find("libzrutility.so") == std::string::npos) return 0;
+        *out->second = true;
+        for (int k = 0; k < info->dlpi_phnum; ++k)
+            if (info->dlpi_phdr[k].p_type == PT_TLS) *out->first += info->dlpi_phdr[k].p_memsz;
+        return 1;
+    };
+    std::pair<size_t*, bool*> data(&tls, &found);
+    dl_iterate_phdr(visit, &data);
+    ASSERT_TRUE(found);
+    EXPECT_LE(tls, 1024u);
 }
 
 }  // namespace

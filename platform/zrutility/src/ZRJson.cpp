@@ -24,22 +24,31 @@
 
 namespace {
 // A bounded per-thread list of free node blocks: parsing and freeing trees makes
-// many nodes of one size. It has no destructor, so it stays usable while other
-// per-thread objects are destroyed; the drain empties it at thread exit, and
-// blocks freed after that go straight back to the heap.
+// many nodes of one size. Each free block holds the next one in its first word, so
+// the per-thread part (which every thread of the host carries) stays a few words.
+// It has no destructor, so it stays usable while other per-thread objects are
+// destroyed; the drain empties it at thread exit, and blocks freed after that go
+// straight back to the heap.
 struct NodeCache {
     static const size_t kMax = 4096;
-    void* blocks[kMax];
+    void* head;
     size_t count;
     bool drainArmed;
     bool closed;
 };
 thread_local NodeCache t_nodes;
 
+void* PopBlock() {
+    void* block = t_nodes.head;
+    t_nodes.head = *static_cast<void**>(block);
+    --t_nodes.count;
+    return block;
+}
+
 struct NodeCacheDrain {
     void Arm() {}
     ~NodeCacheDrain() {
-        while (t_nodes.count) CA_FreeMemory(t_nodes.blocks[--t_nodes.count]);
+        while (t_nodes.head) CA_FreeMemory(PopBlock());
         t_nodes.closed = true;
     }
 };
@@ -47,8 +56,8 @@ thread_local NodeCacheDrain t_drain;
 }  // namespace
 
 void* ZRJson::operator new(size_t size) {
-    if (size == sizeof(ZRJson) && t_nodes.count) {
-        void* block = t_nodes.blocks[--t_nodes.count];
+    if (size == sizeof(ZRJson) && t_nodes.head) {
+        void* block = PopBlock();
         ASAN_UNPOISON_MEMORY_REGION(block, size);
         return block;
     }
@@ -64,9 +73,12 @@ void ZRJson::operator delete(void* block, size_t size) {
             t_drain.Arm();  // registers the drain for this thread's exit
             t_nodes.drainArmed = true;
         }
-        // Cached blocks stay poisoned so the sanitizer still reports use after free.
-        ASAN_POISON_MEMORY_REGION(block, size);
-        t_nodes.blocks[t_nodes.count++] = block;
+        *static_cast<void**>(block) = t_nodes.head;
+        // Cached blocks stay poisoned past the link so the sanitizer still reports
+        // use after free (and its leak check still follows the list).
+        ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
+        t_nodes.head = block;
+        ++t_nodes.count;
         return;
     }
     CA_FreeMemory(block);
