@@ -152,6 +152,13 @@ bool ReadArea(const pugi::xml_node& box, const std::string& name, ZRErrorCode fa
     return true;
 }
 
+// Characters of UTF-8 text: the bytes that start one.
+size_t CharCount(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 OfdTextObject ReadTextObject(const pugi::xml_node& obj) {
     OfdTextObject t;
     t.id = ParseId(obj.attribute("ID").value());
@@ -371,6 +378,7 @@ bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdErr
     // order; walked without recursion so that deep nesting costs no stack.
     pugi::xml_node content = Child(root, "Content");
     pugi::xml_node n = content.first_child();
+    size_t chars = 0;
     while (n && n != content) {
         bool descend = true;
         if (Is(n, "TextObject")) {
@@ -378,6 +386,10 @@ bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdErr
                 return err.Set(ZR_E_PARSE_PAGE,
                                Format("%s holds more than %d text objects", page.entry.c_str(), kMaxTextObjects));
             out.texts.push_back(ReadTextObject(n));
+            for (const OfdTextCode& code : out.texts.back().codes) chars += CharCount(code.text);
+            if (chars > static_cast<size_t>(kMaxTextChars))
+                return err.Set(ZR_E_PARSE_PAGE, Format("%s holds more than %d characters of text", page.entry.c_str(),
+                                                       kMaxTextChars));
             descend = false;
         }
         if (descend && n.first_child()) {

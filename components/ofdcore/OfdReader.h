@@ -24,6 +24,7 @@ constexpr int64_t kMaxXmlEntryBytes = int64_t(16) << 20;
 constexpr int kMaxDocuments = 1024;
 constexpr int kMaxPages = 100000;
 constexpr int kMaxTextObjects = 100000;
+constexpr int kMaxTextChars = 1000000;  // of one page: its lines take some 60 bytes a character
 
 // What went wrong: a result code and its message.
 struct OfdError {

@@ -343,6 +343,20 @@ TEST(OfdReader, CountsAreBounded) {
     EXPECT_FALSE(pkg->ReadPage(doc.pages[0], page, err));
     EXPECT_EQ(err.code, ZR_E_PARSE_PAGE);
     EXPECT_NE(err.message.find("holds more than 100000 text objects"), std::string::npos) << err.message;
+
+    // The text of a page, whatever its objects: a deflated entry of a few kilobytes
+    // may hold megabytes of characters.
+    const std::string longText = "<Page><Content><Layer><TextObject Boundary='0 0 100 5'><TextCode X='0' Y='4'>" +
+                                 std::string(static_cast<size_t>(kMaxTextChars) / 2, 'a') + "</TextCode></TextObject>"
+                                 "<TextObject Boundary='0 10 100 5'><TextCode X='0' Y='4'>" +
+                                 std::string(static_cast<size_t>(kMaxTextChars) / 2 + 1, 'b') +
+                                 "</TextCode></TextObject></Layer></Content></Page>";
+    pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), longText).build(), err);
+    ASSERT_TRUE(pkg);
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
+    EXPECT_FALSE(pkg->ReadPage(doc.pages[0], page, err));
+    EXPECT_EQ(err.code, ZR_E_PARSE_PAGE);
+    EXPECT_NE(err.message.find("holds more than 1000000 characters of text"), std::string::npos) << err.message;
 }
 
 TEST(OfdReader, DeepNestingCostsNoStack) {
