@@ -128,23 +128,13 @@ OfdPage::OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const Of
     m_parsedObjCount = static_cast<int32_t>(m_data.texts.size());
 }
 
-OfdPage::~OfdPage() {
-    // The cached text pages are ours; asking for them again hands them over.
-    if (m_madeTextPage) {
-        IG_TextPage* text = TextPage(ZRSharedPtr<const ZRJson>());
-        UnloadTextPage();
-        delete text;
-        IG_TextPage* edit = TextEditPage(ZRSharedPtr<const ZRJson>());
-        UnloadTextEditPage();
-        delete edit;
-    }
-}
+// The base class deletes the cached text pages.
+OfdPage::~OfdPage() = default;
 
 CCA_GRect OfdPage::PageBox() { return ToRect(m_box); }
 
 IG_TextPage* OfdPage::_TextPage(TextpageParseParam /*param*/, const bool& /*ignoreTemplatePage*/,
                                 const bool& /*ignoreCropBox*/) {
-    m_madeTextPage = true;
     return new OfdTextPage(m_data);
 }
 

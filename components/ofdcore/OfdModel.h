@@ -101,7 +101,6 @@ private:
     unsigned m_pageID;
     OfdBox m_box;
     OfdPageData m_data;
-    bool m_madeTextPage = false;
 };
 
 // The text of a page as one block of lines.

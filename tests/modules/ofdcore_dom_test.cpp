@@ -177,6 +177,28 @@ TEST_F(OfdCoreTest, GeneratedPackageThroughTheModel) {
     EXPECT_EQ(s0.lines, (std::vector<std::string>{"small"}));
 }
 
+// The page's text pages, of either kind and also after a reparse, are released
+// with the page (the leak checker of sanitizer builds sees the rest).
+TEST_F(OfdCoreTest, TextPagesGoWithThePage) {
+    IG_Document* doc = Open(Write("two.ofd", TwoDocuments()));
+    ASSERT_NE(doc, nullptr) << Error();
+    {
+        IG_PageManager borrowed(doc, 0, false);
+        IG_Page* page = borrowed.GetPage();
+        ASSERT_NE(page, nullptr);
+        IG_TextPage* text = page->TextPage(ZRSharedPtr<const ZRJson>());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(page->TextPage(ZRSharedPtr<const ZRJson>()), text);
+        IG_TextPage* again = page->TextPage(Options("{\"ForceReparse\": true}"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->LineCount(0), 2);
+        IG_TextPage* edit = page->TextEditPage(ZRSharedPtr<const ZRJson>());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(Utf8(edit->Line(0, 1)->Text()), "second line");
+    }
+    EXPECT_TRUE(m_dom->Close(m_ctx));
+}
+
 TEST_F(OfdCoreTest, DocIndexOptionOpensTheSecondDocument) {
     IG_Document* doc = Open(Write("two.ofd", TwoDocuments()), "{\"DocIndex\": 1}");
     ASSERT_NE(doc, nullptr) << Error();
