@@ -3,6 +3,7 @@
 // the document model reads documents, pages, sizes and text.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -279,6 +280,38 @@ TEST_F(OfdCoreTest, SaveToAFolderThatCannotBeWrittenFails) {
     EXPECT_EQ(m_ctx->GetErrorCode(), ZR_E_INVALID_PARAM);
     EXPECT_NE(Error().find("cannot be written"), std::string::npos) << Error();
     EXPECT_TRUE(m_dir.exists("target.ofd/keep"));
+}
+
+// Saving onto the package's own file under another spelling (the context refuses
+// only the same text) replaces it with the same bytes, and the open document still
+// reads pages it had not loaded; a folder as the target keeps the folder, whichever
+// call is used.
+TEST_F(OfdCoreTest, SaveOntoItsOwnFileOrAFolderLosesNothing) {
+    const std::string source = Write("source.ofd", TwoDocuments());
+    const std::string bytes = m_dir.read("source.ofd");
+    IG_Document* doc = Open(source);
+    ASSERT_NE(doc, nullptr) << Error();
+    const std::string same = m_dir.path("./source.ofd");
+    EXPECT_TRUE(m_dom->SaveAs(m_ctx, same.c_str(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_TRUE(m_dom->SaveToFile(m_ctx, same.c_str(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_EQ(m_dir.read("source.ofd"), bytes);
+    EXPECT_EQ(ReadPage(doc, 1).lines, (std::vector<std::string>{"landscape"}));
+
+    ASSERT_FALSE(m_dir.write("folder.ofd/keep", "x").empty());
+    EXPECT_FALSE(m_dom->SaveAs(m_ctx, m_dir.path("folder.ofd").c_str(), ZRSharedPtr<const ZRJson>()));
+    EXPECT_NE(Error().find("cannot be written"), std::string::npos) << Error();
+    EXPECT_FALSE(m_dom->SaveToFile(m_ctx, (m_dir.path("folder.ofd") + "/").c_str(), ZRSharedPtr<const ZRJson>()));
+    EXPECT_NE(Error().find("cannot be written"), std::string::npos) << Error();
+    EXPECT_TRUE(m_dir.exists("folder.ofd/keep"));
+    EXPECT_EQ(m_dir.read("source.ofd"), bytes);
+    ASSERT_TRUE(m_dom->Close(m_ctx));
+
+    // Nothing is left beside the files but what was there.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.path()))
+        names.push_back(entry.path().lexically_relative(m_dir.path()).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.ofd", "folder.ofd/keep", "source.ofd"}));
 }
 
 TEST_F(OfdCoreTest, OpenFromBufferAndStream) {
