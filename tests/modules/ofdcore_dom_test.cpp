@@ -4,11 +4,13 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -424,6 +426,36 @@ TEST_F(OfdCoreTest, BadInputs) {
         }
         m_dom->Close(m_ctx);
     }
+}
+
+// Pages of one document loaded, measured and read from several threads at once,
+// each through its own borrow of the page table.
+TEST_F(OfdCoreTest, PagesFromSeveralThreads) {
+    OfdWriter w;
+    const int pages = 6;
+    for (int i = 0; i < pages; ++i) {
+        w.addPage(i % 2 ? 297 : 0, i % 2 ? 210 : 0);
+        w.addText("page " + std::to_string(i));
+    }
+    IG_Document* doc = Open(Write("many.ofd", w));
+    ASSERT_NE(doc, nullptr) << Error();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 30; ++round) {
+                const int i = (t * 5 + round) % pages;
+                IG_PageManager borrowed(doc, i, round % 3 == 0);
+                IG_Page* page = borrowed.GetPage();
+                IG_TextPage* text = page ? page->TextPage(ZRSharedPtr<const ZRJson>()) : nullptr;
+                if (!text || text->LineCount(0) != 1 || Utf8(text->Line(0, 0)->Text()) != "page " + std::to_string(i) ||
+                    page->Width() != (i % 2 ? 297.f : 210.f))
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 // Two root objects in one process share the component; each keeps OFD support
