@@ -4,8 +4,8 @@
 //
 //   zrofd-info [-v] [--conversions] [--api-dir DIR] FILE...
 //
-// Exit code: 0 when every file could be read, 1 when one could not, 2 for a bad
-// command line.
+// Exit code: 0 when Init succeeded and every file could be read, 1 when Init failed
+// or a file could not be read, 2 for a bad command line.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -197,7 +197,9 @@ int main(int argc, char** argv) {
     std::printf("Init: %s\n", Print(result.get()).c_str());
     if (conversions) std::printf("Conversions: %s\n", Print(api->GetSupportedConversions().get()).c_str());
 
-    int status = 0;
+    // Without its components the library opens nothing: a failure even when no file
+    // is given or the files' types have no DOM interface.
+    int status = result && ZRFailed(static_cast<ZRErrorCode>(result->GetUInt("ErrorCode"))) ? 1 : 0;
     IZRApiContext* ctx = api->NewContext(0);
     for (const std::string& file : files)
         if (!PrintFile(api, ctx, file)) status = 1;

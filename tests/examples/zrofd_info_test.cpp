@@ -20,6 +20,7 @@
 #include "zrbase/CCA_Stream.h"
 #include "zrbase/CCA_String.h"
 #include "zrbase/CCA_Zip.h"
+#include "zrofdapi/ZRTypes.h"
 
 namespace {
 
@@ -133,6 +134,16 @@ TEST_F(ZrofdInfoTest, FileThatCannotBeOpened) {
     EXPECT_TRUE(Has(r.out, "  document 1: 2 pages\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "missing.ofd\n  type: OFD\n  error 0x02000002: ")) << r.out;
     EXPECT_TRUE(Has(r.err, "[error] ")) << r.err;
+}
+
+// A folder without the core components: Init fails, which the exit code tells
+// although the file's type is still detected.
+TEST_F(ZrofdInfoTest, InitWithoutComponentsFails) {
+    RunResult r = RunInfo({"--api-dir", m_dir.path(), kSample});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "\"ErrorCode\":" + std::to_string(ZR_E_NO_CORE_COMPONENT))) << r.out;
+    EXPECT_TRUE(Has(r.out, "  type: OFD\n  no DOM interface serves OFD\n")) << r.out;
+    EXPECT_EQ(RunInfo({"--api-dir", m_dir.path(), "--conversions"}).status, 1);
 }
 
 TEST_F(ZrofdInfoTest, TypeWithoutDomInterface) {
