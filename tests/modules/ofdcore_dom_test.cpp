@@ -484,6 +484,44 @@ TEST(OfdCoreRoots, TwoRootObjectsShareTheComponent) {
     }
 }
 
+// Root objects that come and go while others live: each one made later still gets
+// OFD support, and the last one out releases the shared interface.
+TEST(OfdCoreRoots, RootsComeAndGoWhileOthersLive) {
+    zrtest::TempDir dir;
+    const std::string path = dir.path("one.ofd");
+    ASSERT_TRUE(OfdWriter::Simple(3).writeFile(path));
+    zrtest::RecordingLogger log(false);
+    auto make = [&] {
+        IZRApi* api = ZRApi_Create(&log);
+        ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+        param->SetString("APIDirPath", ZR_TEST_LIBDIR);
+        EXPECT_EQ(api->Init(param)->GetInt("ErrorCode", -1), 0);
+        return api;
+    };
+    auto pages = [&](IZRApi* api) {
+        IZRApiContext* ctx = api->NewContext(0);
+        IG_Document* doc = api->GetDom()->OpenFromFile(ctx, path.c_str(), ZRSharedPtr<const ZRJson>());
+        const int n = doc ? doc->PageCount() : -1;
+        api->GetDom()->Close(ctx);
+        api->DestroyContext(ctx);
+        return n;
+    };
+    IZRApi* a = make();
+    IZRApi* b = make();
+    ZRApi_Destroy(a);
+    IZRApi* c = make();
+    EXPECT_EQ(pages(c), 3);
+    ZRApi_Destroy(c);
+    EXPECT_EQ(pages(b), 3);
+    IZRApi* d = make();
+    ZRApi_Destroy(b);
+    EXPECT_EQ(pages(d), 3);
+    ZRApi_Destroy(d);
+    IZRApi* e = make();
+    EXPECT_EQ(pages(e), 3);
+    ZRApi_Destroy(e);
+}
+
 // The uninit entry takes the interface out of the registry of the only root object
 // that used it (and the root object's own uninit later finds nothing left to do).
 TEST(OfdCoreRoots, UninitUnregistersTheInterface) {
