@@ -30,7 +30,7 @@ namespace {
 // destroyed; the drain empties it at thread exit, and blocks freed after that go
 // straight back to the heap.
 struct NodeCache {
-    static const size_t kMax = 4096;
+    static const size_t kMax = 16384;
     void* head;
     size_t count;
     bool drainArmed;
