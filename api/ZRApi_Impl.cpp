@@ -6,8 +6,6 @@
 #include <new>
 #include <string>
 
-#include <unistd.h>
-
 #include "api/ZRApiConfig_Impl.h"
 #include "api/ZRApiContext_Impl.h"
 #include "api/ZRApiPluginMgr.h"
@@ -52,11 +50,6 @@ typedef void (*CoreUninitFn)();
 template <class Fn>
 Fn Entry(ZRLibrary* lib, const char* symbol) {
     return reinterpret_cast<Fn>(lib->Resolve(symbol));
-}
-
-CCA_String CurrentDir() {
-    char buf[4096];
-    return getcwd(buf, sizeof buf) ? CCA_String(buf) : CCA_String();
 }
 
 bool IsFile(const CCA_String& path) { return ZRFileInfo(path.c_str()).IsFile(); }
@@ -243,10 +236,8 @@ void ZRApi_Impl::ResolveApiDir() {
     dir.Replace('\\', '/');
     // Core components are loaded by absolute path. Without a current directory a
     // relative folder stays relative (never taken from "/"), and loading refuses it.
-    if (dir.IsEmpty() || dir[0] != '/') {
-        const CCA_String cwd = CurrentDir();
-        if (!cwd.IsEmpty()) dir = dir.IsEmpty() ? cwd : cwd + "/" + dir;
-    }
+    const CCA_String absolute = MakeAbsolutePath(dir.c_str());
+    if (!absolute.IsEmpty()) dir = absolute;
     if (!dir.IsEmpty() && dir[dir.GetLength() - 1] != '/') dir += '/';
     m_apiDir = dir;
     ZRLOG_INFO("API path(%s)", m_apiDir.c_str());

@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cwchar>
 #include <string>
@@ -55,6 +56,20 @@ int CheckFilePath(const wchar_t* path, int mask) {
     CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(path);
     const bool valid = *path == L'\0' || !utf8.IsEmpty();
     return Check(utf8.str(), valid, mask);
+}
+
+CCA_String GetCurrentDir() {
+    char buf[PATH_MAX];
+    return getcwd(buf, sizeof buf) ? CCA_String(buf) : CCA_String();
+}
+
+CCA_String MakeAbsolutePath(const char* path) {
+    CCA_String p(path);
+    p.Replace('\\', '/');
+    if (!p.IsEmpty() && p[0] == '/') return p;
+    const CCA_String cwd = GetCurrentDir();
+    if (cwd.IsEmpty()) return CCA_String();
+    return p.IsEmpty() ? cwd : cwd + "/" + p;
 }
 
 CCA_String GetFileExt(const char* path) { return ExtOf<CCA_String, char>(path, '.', '/', '\\'); }

@@ -3,16 +3,12 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 
-namespace {
+#include "zrutility/ZRFileUtils.h"
 
-std::string CurrentDir() {
-    char buf[PATH_MAX];
-    return getcwd(buf, sizeof(buf)) ? std::string(buf) : std::string();
-}
+namespace {
 
 std::string LoaderError(const char* fallback) {
     const char* e = dlerror();
@@ -22,15 +18,9 @@ std::string LoaderError(const char* fallback) {
 }  // namespace
 
 ZRLibrary::ZRLibrary(const char* dir, const char* name) : m_name(name ? name : "") {
-    std::string folder = dir ? dir : "";
-    for (char& c : folder)
-        if (c == '\\') c = '/';
-    if (folder.empty() || folder[0] != '/') {
-        std::string cwd = CurrentDir();
-        if (cwd.empty()) return;  // no absolute path: Load refuses
-        folder = folder.empty() ? cwd : cwd + "/" + folder;
-    }
-    if (folder.empty() || folder.back() != '/') folder += '/';
+    std::string folder = MakeAbsolutePath(dir).str();
+    if (folder.empty()) return;  // no absolute path: Load refuses
+    if (folder.back() != '/') folder += '/';
     m_path = CCA_String(folder + m_name.str() + ".so");
 }
 
@@ -85,6 +75,6 @@ CCA_String GetDllPath(const void* address) {
     char resolved[PATH_MAX];
     if (realpath(file.c_str(), resolved)) file = resolved;
     size_t slash = file.rfind('/');
-    if (slash == std::string::npos) return CCA_String(CurrentDir());
+    if (slash == std::string::npos) return GetCurrentDir();
     return CCA_String(slash == 0 ? std::string("/") : file.substr(0, slash));
 }

@@ -17,6 +17,14 @@ enum ZRFilePathCheck : int {
 ZRUTILITY_API int CheckFilePath(const char* path, int mask);
 ZRUTILITY_API int CheckFilePath(const wchar_t* path, int mask);
 
+// The current directory (UTF-8), empty when it cannot be read.
+ZRUTILITY_API CCA_String GetCurrentDir();
+
+// `path` (UTF-8, "\\" counts as "/") as an absolute path: a relative one, the empty
+// one included, is taken from the current directory. Empty when the path is
+// relative and the current directory cannot be read (never resolved against "/").
+ZRUTILITY_API CCA_String MakeAbsolutePath(const char* path);
+
 // The extension with its dot: from the last "." after the last "/" or "\\"
 // ("a/b.tar.gz" -> ".gz", "a.b/c" -> ""); "" when there is none or for null.
 ZRUTILITY_API CCA_String GetFileExt(const char* path);
