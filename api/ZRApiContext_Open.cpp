@@ -11,6 +11,7 @@
 #include "zrofdapi/IG_Package.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrutility/ZRFileUtils.h"
+#include "zrutility/ZRTextConv.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ IG_Document* ZRApiContext_Impl::OpenFromFile(const char* utf8Path, Options optio
     if (RefuseSecondDocument()) return nullptr;
     if (CheckFilePath(utf8Path, ZRFilePath_WellFormed | ZRFilePath_IsFile) !=
         (ZRFilePath_WellFormed | ZRFilePath_IsFile)) {
-        SetErrorFmt(ZR_E_INVALID_PARAM, "File path(%s) is incorrect", utf8Path ? utf8Path : "nullptr");
+        SetErrorFmt(ZR_E_INVALID_PARAM, "File path(%s) is incorrect", PathForMessage(utf8Path));
         return nullptr;
     }
     const CCA_WString wide = CCA_StringConverter::utf8_to_unicode(utf8Path);

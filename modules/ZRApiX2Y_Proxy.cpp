@@ -23,6 +23,7 @@
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrutility/ZRFileUtils.h"
 #include "zrutility/ZRTempFile.h"
+#include "zrutility/ZRTextConv.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ constexpr ZRProxyMethod kConvert{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProx
 constexpr ZRProxyMethod kConvertDocument{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None,
                                          ZRDocType_Unknown, 0, ZRProxy_SilentWithoutArgument, 0, ZR_OK, nullptr};
 
-
-CCA_String Utf8(const wchar_t* path) {
-    return path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String("nullptr");
-}
 
 CCA_WString Wide(const char* utf8) { return utf8 ? CCA_StringConverter::utf8_to_unicode(utf8) : CCA_WString(); }
 
@@ -222,7 +219,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
 
     // The source.
     if (source.media == ConvertMedia_File && CheckFilePath(source.path, 3) != 3) {
-        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "xFilePath(%s) is incorrect", Utf8(source.path).c_str());
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "xFilePath(%s) is incorrect", PathForMessage(source.path).c_str());
         return false;
     }
     if (source.media == ConvertMedia_Stream && !source.reader) {
@@ -243,7 +240,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         return false;
     }
     if (target.media == ConvertMedia_File && (!target.path || !*target.path)) {
-        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "yFilePath(%s) is incorrect", Utf8(target.path).c_str());
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "yFilePath(%s) is incorrect", PathForMessage(target.path).c_str());
         return false;
     }
     if (target.media == ConvertMedia_Stream && !target.writer) {
@@ -268,7 +265,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
     const bool fileToFile = source.media == ConvertMedia_File && target.media == ConvertMedia_File;
     ReplacingFile replacing;
     if (fileToFile && !replacing.Create(target.path)) {
-        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", Utf8(target.path).c_str());
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
         return false;
     }
 
@@ -367,7 +364,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         }
         if (!ok) break;  // a failed hop's output goes with `file`, `writer` or `replacing`
         if (last && fileToFile && !replacing.Commit()) {
-            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", Utf8(target.path).c_str());
+            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
             ok = false;
             break;
         }

@@ -27,6 +27,7 @@
 #include "zrofdapi/ZRTypes.h"
 #include "zrutility/ZRJson.h"
 #include "zrutility/ZRSharedPtr.h"
+#include "zrutility/ZRTextConv.h"
 
 class IG_Document;
 
@@ -123,10 +124,7 @@ protected:
     }
     // `format` holds one "%s" for the path in UTF-8 ("nullptr" for none).
     static bool FailPath(IZRApiContext* ctx, const char* format, const wchar_t* path) {
-        if (ctx) {
-            const CCA_String utf8 = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String("nullptr");
-            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, format, utf8.c_str());
-        }
+        if (ctx) ctx->SetErrorFmt(ZR_E_INVALID_PARAM, format, PathForMessage(path).c_str());
         return false;
     }
 };
