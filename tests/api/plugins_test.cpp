@@ -231,6 +231,58 @@ TEST_F(PluginsTest, DefaultFolderInsideTheApiFolder) {
     ASSERT_NE(dev()->GetPlugin("t"), nullptr);
 }
 
+// "PluginDir" of any kind ends as a folder list the manager scans: the default
+// folder is put at its front unless a non-empty folder was named.
+TEST_F(PluginsTest, PluginDirOfAnyKindIsScannedAsAList) {
+    m_folder.AddPlugin("plugins", "zr_tp_trivial", "t", true);
+    const std::string given = m_folder.path("given");
+    m_folder.AddPlugin("given", "zr_tp_trivial", "g", true);
+    struct Case {
+        const char* name;
+        std::string value;  // JSON text of "PluginDir"
+        std::vector<PluginEntry> plugins;
+    };
+    const std::vector<PluginEntry> fromDefault = {{"t", true}};
+    const Case cases[] = {
+        {"number", "42", fromDefault},
+        {"object", "{\"a\": \"" + given + "\"}", fromDefault},
+        {"bool", "true", fromDefault},
+        {"null", "null", fromDefault},
+        {"empty string", "\"\"", fromDefault},
+        {"empty array", "[]", fromDefault},
+        {"string", "\"" + given + "\"", {{"g", true}}},
+        {"array with an empty first entry", "[\"\", \"" + given + "\"]", {{"g", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Destroy();
+        m_log.Clear();
+        m_api = ZRApi_Create(&m_log);
+        ZRSharedPtr<ZRJson> param = ParseJson("{\"PluginDir\": " + c.value + "}");
+        ASSERT_TRUE(param);
+        param->SetString("APIDirPath", m_folder.path().c_str());
+        ZRSharedPtr<ZRJson> r = m_api->Init(param);
+        EXPECT_EQ(r->GetInt("ErrorCode", -1), 0);
+        EXPECT_EQ(PluginsOf(r.get()), c.plugins);
+        EXPECT_FALSE(m_log.Has(Level::Warning, "PluginDir is empty"));
+    }
+}
+
+// Folder names and loader texts go into log lines and results as they are.
+TEST_F(PluginsTest, PercentSignsInFolderNamesAreKeptVerbatim) {
+    const std::string dir = m_folder.AddPlugin("p%s%n%d", "zr_tp_trivial", "t", true);
+    m_folder.dir().write("p%s%n%d/broken.so", "not a library");
+    ZRSharedPtr<ZRJson> r = InitWith({"p%s%n%d"});
+    EXPECT_EQ(PluginsOf(r.get()), (std::vector<PluginEntry>{{"t", true}}));
+    EXPECT_EQ(m_api->GetPluginDir(), dir);
+    EXPECT_TRUE(m_log.Has(Level::Info, "Plugins dir (" + dir + ")"));
+    EXPECT_TRUE(m_log.Has(Level::Info, "Load plugin(" + dir + "/t) success"));
+    bool brokenWarned = false;
+    for (const auto& w : m_log.Texts(Level::Warning))
+        brokenWarned |= w.rfind("Load dynamic library(broken) fail. ", 0) == 0 && w.find(dir) != std::string::npos;
+    EXPECT_TRUE(brokenWarned);
+}
+
 TEST_F(PluginsTest, NoPluginsWithoutCoreComponents) {
     ApiFolder bare;
     bare.AddPlugin("p", "zr_tp_trivial", "t");

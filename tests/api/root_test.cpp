@@ -263,6 +263,18 @@ TEST_F(InitTest, NoCoreComponent) {
     EXPECT_EQ(std::string(again->GetString("ErrorMessage")), msg);
 }
 
+TEST_F(InitTest, PercentSignsInTheApiFolderAreKeptVerbatim) {
+    const std::string dir = m_folder.path("api%s%n%d");
+    MakeDirs(dir);
+    ZRSharedPtr<ZRJson> r = InitIn(dir);
+    EXPECT_EQ(r->GetUInt("ErrorCode"), 0x2000008u);
+    EXPECT_TRUE(m_log.Has(Level::Info, "API path(" + dir + "/)"));
+    const std::string msg = r->GetString("ErrorMessage");
+    EXPECT_EQ(msg.rfind("Load pdfcore fail. ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(dir + "/pdfcore.so"), std::string::npos) << msg;
+    EXPECT_TRUE(m_log.Has(Level::Warning, msg));
+}
+
 TEST_F(InitTest, OneFailingCoreComponent) {
     struct Case {
         const char* variant;
