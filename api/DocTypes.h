@@ -44,6 +44,9 @@ ZR_INTERNAL_API bool IsDocTypeOfFile(const wchar_t* path, ZRDocType type);
 // SEP marks and header text in the 48 bytes at the stream's position: SEP or 0.
 ZR_INTERNAL_API ZRDocType AnalyseSEPFile(ICA_StreamReader* stream);
 
+// The option naming a document's type ("OFD", "PDF" ...).
+constexpr char kDocTypeOption[] = "DocType";
+
 // The type of an input as the context and the proxies decide it: the string option
 // `key` of `options` (a type name) first, then the file name's extension, then
 // (when asked) the content. They go through the root object's operations.

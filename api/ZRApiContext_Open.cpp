@@ -15,7 +15,6 @@
 
 namespace {
 
-const char kOptDocType[] = "DocType";
 const char kMsgDocumentExists[] = "Document already exists";
 const char kMsgDocumentNotOpen[] = "Document not open";
 const char kMsgTypeUnknown[] = "Document type is unknown";
@@ -169,7 +168,7 @@ IG_Document* ZRApiContext_Impl::OpenFromFile(const char* utf8Path, Options optio
 
 IG_Document* ZRApiContext_Impl::OpenCheckedFile(const wchar_t* path, Options options) {
     if (!PrepareOptions(options)) return nullptr;
-    IZRApiDom_Dev* dom = DomForDetectedType(DocTypeOfFileW(m_api, path, options.get(), kOptDocType, true));
+    IZRApiDom_Dev* dom = DomForDetectedType(DocTypeOfFileW(m_api, path, options.get(), kDocTypeOption, true));
     if (!dom) return nullptr;
     IG_Document* document = LoadFromPackage(dom->OpenPackage(this, path, options), options.get());
     return Keep(document, dom, CCA_WString(path));
@@ -211,7 +210,7 @@ IG_Document* ZRApiContext_Impl::OpenFromStream(ICA_StreamReader* reader, bool ow
     IG_Document* document = nullptr;
     IZRApiDom_Dev* dom = nullptr;
     if (PrepareOptions(options) &&
-        (dom = DomForDetectedType(DocTypeOfStream(m_api, reader, options.get(), kOptDocType))) != nullptr) {
+        (dom = DomForDetectedType(DocTypeOfStream(m_api, reader, options.get(), kDocTypeOption))) != nullptr) {
         document = LoadFromPackage(dom->OpenPackageFromStream(this, reader, options), options.get());
     }
     if (!document) {
@@ -233,8 +232,8 @@ IG_Document* ZRApiContext_Impl::OpenFromNetStream(void* handle, Options options)
     // The options reach the plugin as they are; only a null pointer becomes "{}".
     if (!options) options = ZRJsonFactory::CreateObject();
     // The type is an integer here; a name (or any other value) counts as 0.
-    const ZRDocType type = options->HasMember(kOptDocType)
-                               ? static_cast<ZRDocType>(options->GetInt(kOptDocType, ZRDocType_Unknown))
+    const ZRDocType type = options->HasMember(kDocTypeOption)
+                               ? static_cast<ZRDocType>(options->GetInt(kDocTypeOption, ZRDocType_Unknown))
                                : ZRDocType_OFD;
     if (type == ZRDocType_Unknown) {
         SetError(ZR_E_NOT_SUPPORTED, "OpenFromNetStream Document type is unknown");
@@ -357,7 +356,7 @@ IG_Document* ZRApiContext_Impl::CreateDocument(void* target, Options options) {
     ZRLOG_TRACE("ZRApiContext_Impl::CreateDocument");
     if (m_document) return nullptr;
     if (!PrepareOptions(options)) return nullptr;
-    ZRDocType type = DocTypeFromOption(m_api, options.get(), kOptDocType);
+    ZRDocType type = DocTypeFromOption(m_api, options.get(), kDocTypeOption);
     if (type == ZRDocType_Unknown) type = ZRDocType_OFD;
     IZRApiDom_Dev* dom = FindDomInterface(type);
     if (!dom) return nullptr;
@@ -385,8 +384,8 @@ IG_Document* ZRApiContext_Impl::CreateAtPath(const PathArg& path, Options option
     if (!CheckFolder(path.utf8)) return nullptr;
     if (!PrepareOptions(options)) return nullptr;
     const ZRDocType type = path.fromUtf8
-                               ? DocTypeOfFile(m_api, path.utf8.c_str(), options.get(), kOptDocType, false)
-                               : DocTypeOfFileW(m_api, path.wide.c_str(), options.get(), kOptDocType, false);
+                               ? DocTypeOfFile(m_api, path.utf8.c_str(), options.get(), kDocTypeOption, false)
+                               : DocTypeOfFileW(m_api, path.wide.c_str(), options.get(), kDocTypeOption, false);
     IZRApiDom_Dev* dom = DomForDetectedType(type);
     if (!dom) return nullptr;
     if (!CheckWide(path)) return nullptr;

@@ -8,12 +8,6 @@
 #include "zrofdapi/IZRApi_DevInterface.h"
 #include "zrofdapi/ZRMethodName.h"
 
-namespace {
-
-const char kDocTypeKey[] = "DocType";
-
-}  // namespace
-
 bool ZRApiInterface_Proxy::SupportsMethod(ZRDocType docType, unsigned char methodIndex) const {
     return static_cast<ZRApi_Impl*>(m_api)->IsInterfaceMethodSupported(m_interfaceType, docType, methodIndex);
 }
@@ -38,18 +32,18 @@ ZRDocType ZRApiInterface_Proxy::ResolveDocType(const ZRProxyMethod& m, const ZRP
         case ZRProxyDocType::Fixed:
             return m.fixedDocType;
         case ZRProxyDocType::Option: {
-            const ZRDocType type = DocTypeFromOption(m_api, in.options, kDocTypeKey);
+            const ZRDocType type = DocTypeFromOption(m_api, in.options, kDocTypeOption);
             return type != ZRDocType_Unknown ? type : m.fixedDocType;
         }
         case ZRProxyDocType::File: {
             const bool probe = (m.flags & ZRProxy_ProbeContent) != 0;
-            if (in.widePath) return DocTypeOfFileW(m_api, in.widePath, option, kDocTypeKey, probe);
-            return DocTypeOfFile(m_api, in.utf8Path, option, kDocTypeKey, probe);
+            if (in.widePath) return DocTypeOfFileW(m_api, in.widePath, option, kDocTypeOption, probe);
+            return DocTypeOfFile(m_api, in.utf8Path, option, kDocTypeOption, probe);
         }
         case ZRProxyDocType::Stream:
-            return DocTypeOfStream(m_api, in.stream, option, kDocTypeKey);
+            return DocTypeOfStream(m_api, in.stream, option, kDocTypeOption);
         case ZRProxyDocType::OptionOrDocument: {
-            const ZRDocType type = DocTypeFromOption(m_api, in.options, kDocTypeKey);
+            const ZRDocType type = DocTypeFromOption(m_api, in.options, kDocTypeOption);
             if (type != ZRDocType_Unknown) return type;
             return document ? document->DocType() : ZRDocType_Unknown;
         }

@@ -29,7 +29,6 @@ namespace {
 
 const char kXDocType[] = "XDocType";
 const char kYDocType[] = "YDocType";
-const char kDocType[] = "DocType";
 
 using End = ZRApiX2Y_Proxy::End;
 
@@ -353,7 +352,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
             out.document = target.document;
         }
 
-        hopOptions->SetString(kDocType, api->GetDocTypeName(from.type));
+        hopOptions->SetString(kDocTypeOption, api->GetDocTypeName(from.type));
         ok = made && RunConvertHop(x2y, ctx, in, out, hopOptions);
 
         // The source is released once read; the caller's own stays as it is.
