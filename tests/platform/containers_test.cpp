@@ -492,4 +492,45 @@ TEST(ContainerThreads, ReadersUnderTheLockSeeConsistentArrays) {
     EXPECT_EQ(map.GetCount(), kCount / 16);
 }
 
+// Copying takes the source's lock: copies made while another thread appends are
+// whole prefixes of what was appended (the sanitizers see a torn copy).
+TEST(ContainerThreads, CopiesWhileAnotherThreadAppendsAreConsistent) {
+    constexpr int kCount = 20000;
+    CCA_ArrayTemplate<int> ints;
+    CCA_ObjArrayTemplate<CCA_String> texts;
+    CCA_ObjMapObj<CCA_String, int> map;
+    std::atomic<bool> done{false};
+
+    std::thread writer([&] {
+        for (int i = 0; i < kCount; ++i) {
+            ints.Add(i);
+            texts.Add(CCA_String(std::to_string(i)));
+            if (i % 16 == 0) map.SetAt(CCA_String(std::to_string(i)), i);
+        }
+        done = true;
+    });
+
+    bool ok = true;
+    int copies = 0;
+    while (!done.load() && ok) {
+        CCA_ArrayTemplate<int> a(ints);
+        for (int i = 0; i < a.GetSize() && ok; ++i) ok = a[i] == i;
+        CCA_ObjArrayTemplate<CCA_String> t;
+        t = texts;
+        for (int i = 0; i < t.GetSize() && ok; ++i) ok = t[i].str() == std::to_string(i);
+        CCA_ObjMapObj<CCA_String, int> m(map);
+        for (CA_POSITION p = m.GetStartPosition(); p && ok;) {
+            const auto* assoc = m.GetNextAssoc(p);
+            ok = assoc->key.str() == std::to_string(assoc->value);
+        }
+        ++copies;
+        std::this_thread::yield();
+    }
+    writer.join();
+    EXPECT_TRUE(ok);
+    EXPECT_GT(copies, 0);
+    CCA_ArrayTemplate<int> last(ints);
+    EXPECT_EQ(last.GetSize(), kCount);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -102,6 +103,22 @@ TEST(FileStream, UnopenableFilesGiveNull) {
     EXPECT_EQ(CreateFileStreamReader(nullptr), nullptr);
     if (!root) {
         EXPECT_EQ(CreateFileStreamReader(dir.wpath("locked.bin").c_str()), nullptr);
+    } else {
+        // Root reads every file: the check runs in a child that gave up its rights.
+        ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(CreateFileStreamReader(dir.wpath("locked.bin").c_str()) == nullptr ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        // 2: the rights could not be given up here, so nothing is shown.
+        if (WEXITSTATUS(status) != 2) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "an unreadable file was opened";
+        }
     }
     EXPECT_EQ(CreateFileStreamWriter(nullptr), nullptr);
     EXPECT_EQ(CreateFileStreamWriter(dir.wpath("no/such/folder/x.bin").c_str()), nullptr);
