@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,10 @@
 using zrtest::FakeDocument;
 using zrtest::FakeJournal;
 using zrtest::FakePage;
+
+// A copy would free the private data and the owned user data twice.
+static_assert(!std::is_copy_constructible<IG_Document>::value, "documents are not copied");
+static_assert(!std::is_copy_assignable<IG_Document>::value, "documents are not copied");
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FakeModel.h"
@@ -10,6 +11,10 @@
 using zrtest::FakeDocument;
 using zrtest::FakeJournal;
 using zrtest::FakePackage;
+
+// A copy would free the private data and the owned user data twice.
+static_assert(!std::is_copy_constructible<IG_Package>::value, "packages are not copied");
+static_assert(!std::is_copy_assignable<IG_Package>::value, "packages are not copied");
 
 namespace {
 

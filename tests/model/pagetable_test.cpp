@@ -34,6 +34,7 @@ struct ScriptedMemory {
     bool fail = false;
     int reads = 0;
     int trims = 0;
+    std::string events;  // 'R' per reading, 'T' per trim, in call order
 
     static ScriptedMemory& Get() {
         static ScriptedMemory m;
@@ -45,11 +46,13 @@ struct ScriptedMemory {
         steady = kCalm;
         fail = false;
         reads = trims = 0;
+        events.clear();
     }
     static bool Read(uint64_t* bytes) {
         ScriptedMemory& m = Get();
         std::lock_guard<std::mutex> lock(m.mutex);
         ++m.reads;
+        m.events += 'R';
         if (m.fail) {
             *bytes = 0;
             return false;
@@ -66,6 +69,7 @@ struct ScriptedMemory {
         ScriptedMemory& m = Get();
         std::lock_guard<std::mutex> lock(m.mutex);
         ++m.trims;
+        m.events += 'T';
     }
 };
 
@@ -390,6 +394,41 @@ TEST_F(PageTableTest, PressureStopsWhenABatchDoesNotLowerTheReading) {
     Touch(29);
     EXPECT_EQ(FreedOrder(), Range(0, 9));
     EXPECT_EQ(Trims(), 2);  // after the batch, then for the small drop
+}
+
+// Freed pages lower the reading only once trimmed: every reading after a batch
+// follows a trim.
+TEST_F(PageTableTest, PressureTrimsBeforeEachReadingAfterABatch) {
+    struct Case {
+        const char* name;
+        std::vector<uint64_t> readings;  // the entry reading, then one per batch
+        std::string events;
+    };
+    const Case cases[] = {
+        {"the reading falls", {1200 * kMiB, 900 * kMiB, 500 * kMiB}, "RTRTR"},
+        {"the reading stays", {1200 * kMiB, 1200 * kMiB}, "RTRT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDocument d{nullptr, 0, 0, 1, &journal};
+        d.pageCount = 30;
+        d.ParseDocument();
+        for (int i = 0; i < 29; ++i) {
+            g_now = 1000 + i * 10;
+            ASSERT_NE(d.LoadPage(i), nullptr);
+            d.ClosePage(i, false);
+        }
+        g_now = 2000;
+        ScriptedMemory& m = ScriptedMemory::Get();
+        {
+            std::lock_guard<std::mutex> lock(m.mutex);
+            m.readings.assign(c.readings.begin(), c.readings.end());
+            m.events.clear();
+        }
+        ASSERT_NE(d.LoadPage(29), nullptr);
+        d.ClosePage(29, false);
+        EXPECT_EQ(m.events, c.events);
+    }
 }
 
 TEST_F(PageTableTest, EqualScoresAreAllCandidatesInCacheOrder) {
