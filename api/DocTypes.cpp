@@ -47,17 +47,13 @@ const ExtEntry kExtensions[] = {
 
 void ZRDocTypeTables::Build() {
     if (m_built) return;
-    for (int i = 0; i < ZRDocTypeCount; ++i) {
-        m_names[i] = kDocTypeNames[i];
-        m_byName.emplace(kDocTypeNames[i], static_cast<ZRDocType>(i));
-    }
+    for (int i = 0; i < ZRDocTypeCount; ++i) m_byName.emplace(kDocTypeNames[i], static_cast<ZRDocType>(i));
     for (const ExtEntry& e : kExtensions) m_byExt.emplace(e.ext, e.type);
     m_built = true;
 }
 
 const char* ZRDocTypeTables::Name(ZRDocType t) const {
-    if (!m_built || t < ZRDocType_ANY || t >= ZRDocTypeCount) return kDocTypeNames[ZRDocType_Unknown];
-    return m_names[t];
+    return kDocTypeNames[m_built && ZRIsDocType(t) ? t : ZRDocType_Unknown];
 }
 
 ZRDocType ZRDocTypeTables::ByName(const char* name) const {

@@ -13,12 +13,12 @@ class ICA_StreamReader;
 class IZRApi;
 class ZRJson;
 
-// The name list, the name map (exact, case-sensitive) and the extension map
-// (upper-case extension with its dot). Empty until Build; lookups on empty tables
-// give "Unknown" and 0.
+// The type names, the name map (exact, case-sensitive) and the extension map
+// (upper-case extension with its dot). Until Build every lookup gives "Unknown"
+// and 0.
 class ZR_INTERNAL_API ZRDocTypeTables {
 public:
-    // Fills the three tables; calling it again changes nothing.
+    // Fills the tables; calling it again changes nothing.
     void Build();
     bool IsBuilt() const { return m_built; }
 
@@ -29,7 +29,6 @@ public:
 
 private:
     bool m_built = false;
-    const char* m_names[ZRDocTypeCount] = {};
     std::unordered_map<std::string, ZRDocType> m_byName;
     std::unordered_map<std::string, ZRDocType> m_byExt;
 };

@@ -211,7 +211,6 @@ ZRSharedPtr<ZRJson> ZRApi_Impl::Init(ZRSharedPtr<ZRJson> param) {
 
     m_pluginMgr = new ZRApiPluginMgr(this);
     m_docTypes.Build();
-    for (int t = 0; t < ZRInterfaceTypeCount; ++t) m_interfaceTypeNames[t] = kInterfaceTypeNames[t];
     CreateProxies();
 
     ResolveApiDir();
@@ -401,9 +400,9 @@ WMFontMgr* ZRApi_Impl::GetWMFontMgr(const char* fontName, const char* option, in
 void ZRApi_Impl::ReleaseWMFontMgr(WMFontMgr* mgr) { (void)mgr; }
 
 const char* ZRApi_Impl::GetInterfaceTypeName(unsigned char interfaceType) {
-    if (interfaceType < ZRInterfaceTypeCount && m_interfaceTypeNames[interfaceType])
-        return m_interfaceTypeNames[interfaceType];
-    return "Unknown";
+    // The names come with the document-type tables, which Init builds.
+    if (!m_docTypes.IsBuilt() || interfaceType >= ZRInterfaceTypeCount) return kInterfaceTypeNames[0];
+    return kInterfaceTypeNames[interfaceType];
 }
 
 ZRSharedPtr<ZRJson> ZRApi_Impl::GetSupportedConversions() {

@@ -158,7 +158,6 @@ private:
     void* m_proxies[ZRInterfaceTypeCount] = {};
     IZRApiX2Y* m_x2yProxy = nullptr;
     ZRDocTypeTables m_docTypes;
-    const char* m_interfaceTypeNames[ZRInterfaceTypeCount] = {};
     CCA_String m_apiDir;     // absolute, "/" separators, trailing "/"
     CCA_String m_pluginDir;  // "/" separators
     ZRSharedPtr<ZRJson> m_initJson;
