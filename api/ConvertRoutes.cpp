@@ -6,17 +6,18 @@
 #include <utility>
 
 #include "api/DocTypes.h"
+#include "zrofdapi/IZRApiX2Y_Dev.h"
 
 const ConvertRoutes::Method ConvertRoutes::kMethods[9] = {
-    {1, "CONVERT_FILE_TO_FILE", ConvertMedia_File, ConvertMedia_File, 16},
-    {2, "CONVERT_FILE_TO_STREAM", ConvertMedia_File, ConvertMedia_Stream, 14},
-    {5, "CONVERT_FILE_TO_DOC", ConvertMedia_File, ConvertMedia_Document, 15},
-    {3, "CONVERT_STREAM_TO_FILE", ConvertMedia_Stream, ConvertMedia_File, 14},
-    {4, "CONVERT_STREAM_TO_STREAM", ConvertMedia_Stream, ConvertMedia_Stream, 12},
-    {7, "CONVERT_STREAM_TO_DOC", ConvertMedia_Stream, ConvertMedia_Document, 13},
-    {6, "CONVERT_DOC_TO_FILE", ConvertMedia_Document, ConvertMedia_File, 15},
-    {8, "CONVERT_DOC_TO_STREAM", ConvertMedia_Document, ConvertMedia_Stream, 13},
-    {9, "CONVERT_DOC_TO_DOC", ConvertMedia_Document, ConvertMedia_Document, 14},
+    {IZRApiX2Y_Dev::FileToFile, ConvertMedia_File, ConvertMedia_File, 16},
+    {IZRApiX2Y_Dev::FileToStream, ConvertMedia_File, ConvertMedia_Stream, 14},
+    {IZRApiX2Y_Dev::FileToDoc, ConvertMedia_File, ConvertMedia_Document, 15},
+    {IZRApiX2Y_Dev::StreamToFile, ConvertMedia_Stream, ConvertMedia_File, 14},
+    {IZRApiX2Y_Dev::StreamToStream, ConvertMedia_Stream, ConvertMedia_Stream, 12},
+    {IZRApiX2Y_Dev::StreamToDoc, ConvertMedia_Stream, ConvertMedia_Document, 13},
+    {IZRApiX2Y_Dev::DocToFile, ConvertMedia_Document, ConvertMedia_File, 15},
+    {IZRApiX2Y_Dev::DocToStream, ConvertMedia_Document, ConvertMedia_Stream, 13},
+    {IZRApiX2Y_Dev::DocToDoc, ConvertMedia_Document, ConvertMedia_Document, 14},
 };
 
 const ConvertRoutes::Method* ConvertRoutes::MethodOf(ConvertMedia in, ConvertMedia out) {

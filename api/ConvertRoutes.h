@@ -47,10 +47,10 @@ struct ConvertEdge {
 
 class ZR_INTERNAL_API ConvertRoutes {
 public:
-    // The convert operations (method numbers 1..9) with their media and weights.
+    // The convert operations (method numbers 1..9, IZRApiX2Y_Dev::Method) with
+    // their media and weights.
     struct Method {
         unsigned char number;
-        const char* name;
         ConvertMedia in;
         ConvertMedia out;
         int weight;

@@ -177,7 +177,6 @@ void ZRApiPluginMgr::LoadAllPlugins(ZRSharedPtr<const ZRJson> initJson, ZRShared
         std::unique_ptr<PluginRecord> record(new PluginRecord());
         record->init = init;
         record->uninit = uninit;
-        record->hasEntries = true;
         record->name = name;
         m_candidates[name.str()] = std::move(record);
     }

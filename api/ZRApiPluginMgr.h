@@ -98,7 +98,6 @@ private:
         ZRInitPluginFn init = nullptr;
         ZRUninitPluginFn uninit = nullptr;
         IZRApiPlugin* plugin = nullptr;
-        bool hasEntries = false;
         bool initialised = false;
         CCA_String name;
     };

@@ -104,8 +104,6 @@ CCA_String* Md5Digest(CCA_String* out, const unsigned char* data, int size) {
 ZRApi_Impl::ZRApi_Impl() : m_version(kVersion), m_digestCallback(Md5Digest) {
     ZRLOG_TRACE("ZRApi_Impl::ZRApi_Impl");
     m_oecRegistry = new OecPluginRegistry();
-    // The file-encryption handle comes with data protection; until then there is none.
-    m_dqtHandle = nullptr;
     m_config = new ZRApiConfig_Impl();
     m_pointSelector = CreateDefaultSelector();
 }
