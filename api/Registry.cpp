@@ -8,17 +8,9 @@
 IZRApi_DevInterface::IZRApi_DevInterface(unsigned char interfaceType, ZRDocType docType)
     : m_interfaceType(interfaceType), m_docType(docType), m_supportFlags() {}
 
-IZRApi_DevInterface::IZRApi_DevInterface(const IZRApi_DevInterface& other)
-    : m_interfaceType(other.m_interfaceType), m_docType(other.m_docType) {
-    for (int k = 0; k < kMethodFlagCount; ++k) m_supportFlags[k] = other.m_supportFlags[k];
-}
+IZRApi_DevInterface::IZRApi_DevInterface(const IZRApi_DevInterface& other) = default;
 
-IZRApi_DevInterface& IZRApi_DevInterface::operator=(const IZRApi_DevInterface& other) {
-    m_interfaceType = other.m_interfaceType;
-    m_docType = other.m_docType;
-    for (int k = 0; k < kMethodFlagCount; ++k) m_supportFlags[k] = other.m_supportFlags[k];
-    return *this;
-}
+IZRApi_DevInterface& IZRApi_DevInterface::operator=(const IZRApi_DevInterface& other) = default;
 
 IZRApi_DevInterface::~IZRApi_DevInterface() = default;
 
@@ -35,27 +27,28 @@ IZRApi_DevX2YInterface::~IZRApi_DevX2YInterface() = default;
 
 // ---- registration
 
+namespace {
+
+// False, with an error line naming the argument, for a value outside the tables.
+bool Known(bool known, const char* what, int value) {
+    if (!known) ZRLOG_ERROR("Unknown %s(%d)", what, value);
+    return known;
+}
+
+}  // namespace
+
 ZRErrorCode ZRApi_Impl::RegisterInterface(IZRApi_DevInterface* i) {
     ZRLOG_TRACE("ZRApi_Impl::RegisterInterface");
     if (!i) return ZR_E_INVALID_PARAM;
     const unsigned char type = i->GetInterfaceType();
-    if (!IsTableInterfaceType(type)) {
-        ZRLOG_ERROR("Unknown %s(%d)", "interfaceType", static_cast<int>(type));
-        return ZR_E_INVALID_PARAM;
-    }
+    if (!Known(IsTableInterfaceType(type), "interfaceType", type)) return ZR_E_INVALID_PARAM;
     if (type == ZRInterfaceType_CONVERT) {
         IZRApi_DevX2YInterface* x2y = dynamic_cast<IZRApi_DevX2YInterface*>(i);
         if (!x2y) return ZR_E_INVALID_PARAM;
         const ZRDocType x = x2y->GetXDocType();
         const ZRDocType y = x2y->GetYDocType();
-        if (!IsDocTypeInRange(x)) {
-            ZRLOG_ERROR("Unknown %s(%d)", "xDocType", static_cast<int>(x));
-            return ZR_E_INVALID_PARAM;
-        }
-        if (!IsDocTypeInRange(y)) {
-            ZRLOG_ERROR("Unknown %s(%d)", "yDocType", static_cast<int>(y));
-            return ZR_E_INVALID_PARAM;
-        }
+        if (!Known(ZRIsDocType(x), "xDocType", x)) return ZR_E_INVALID_PARAM;
+        if (!Known(ZRIsDocType(y), "yDocType", y)) return ZR_E_INVALID_PARAM;
         IZRApi_DevX2YInterface*& slot = m_convertMap[ConvertKey(x, y)];
         if (slot) {
             ZRLOG_ERROR("Interface already exists. xDocType(%s) yDocType(%s)", GetDocTypeName(x), GetDocTypeName(y));
@@ -68,10 +61,7 @@ ZRErrorCode ZRApi_Impl::RegisterInterface(IZRApi_DevInterface* i) {
         return ZR_OK;
     }
     const ZRDocType doc = i->DocType();
-    if (!IsDocTypeInRange(doc)) {
-        ZRLOG_ERROR("Unknown %s(%d)", "docType", static_cast<int>(doc));
-        return ZR_E_INVALID_PARAM;
-    }
+    if (!Known(ZRIsDocType(doc), "docType", doc)) return ZR_E_INVALID_PARAM;
     IZRApi_DevInterface*& slot = m_registry[type][doc];
     if (slot) {
         ZRLOG_ERROR("Interface already exists. interfaceType(%s) docType(%s)", GetInterfaceTypeName(type),
@@ -109,7 +99,7 @@ ZRErrorCode ZRApi_Impl::UnregisterInterface(IZRApi_DevInterface* i) {
     }
     const ZRDocType doc = i->DocType();
     IZRApi_DevInterface* const* slot =
-        IsTableInterfaceType(type) && IsDocTypeInRange(doc) ? &m_registry[type][doc] : nullptr;
+        IsTableInterfaceType(type) && ZRIsDocType(doc) ? &m_registry[type][doc] : nullptr;
     if (slot && *slot == i) {
         m_registry[type][doc] = nullptr;
         ZRLOG_INFO("Unregister interface success, interfaceType(%s), docType(%s)", GetInterfaceTypeName(type),
@@ -129,14 +119,8 @@ ZRErrorCode ZRApi_Impl::UnregisterInterface(IZRApi_DevInterface* i) {
 
 IZRApi_DevInterface* ZRApi_Impl::GetInterface(unsigned char interfaceType, ZRDocType docType) {
     ZRLOG_TRACE("ZRApi_Impl::GetInterface");
-    if (!IsTableInterfaceType(interfaceType)) {
-        ZRLOG_ERROR("Unknown %s(%d)", "interfaceType", static_cast<int>(interfaceType));
-        return nullptr;
-    }
-    if (!IsDocTypeInRange(docType)) {
-        ZRLOG_ERROR("Unknown %s(%d)", "docType", static_cast<int>(docType));
-        return nullptr;
-    }
+    if (!Known(IsTableInterfaceType(interfaceType), "interfaceType", interfaceType)) return nullptr;
+    if (!Known(ZRIsDocType(docType), "docType", docType)) return nullptr;
     ZRLOG_TRACE("GetInterface interfaceType(%s), docType(%s)", GetInterfaceTypeName(interfaceType),
                 GetDocTypeName(docType));
     IZRApi_DevInterface* i = m_registry[interfaceType][docType];
@@ -148,14 +132,8 @@ IZRApi_DevInterface* ZRApi_Impl::GetInterface(unsigned char interfaceType, ZRDoc
 
 IZRApi_DevInterface* ZRApi_Impl::GetX2YInterface(ZRDocType x, ZRDocType y) {
     ZRLOG_TRACE("ZRApi_Impl::GetX2YInterface");
-    if (!IsDocTypeInRange(x)) {
-        ZRLOG_ERROR("Unknown %s(%d)", "xDocType", static_cast<int>(x));
-        return nullptr;
-    }
-    if (!IsDocTypeInRange(y)) {
-        ZRLOG_ERROR("Unknown %s(%d)", "yDocType", static_cast<int>(y));
-        return nullptr;
-    }
+    if (!Known(ZRIsDocType(x), "xDocType", x)) return nullptr;
+    if (!Known(ZRIsDocType(y), "yDocType", y)) return nullptr;
     ZRLOG_TRACE("GetInterface, interfaceType(%s), xDocType(%s) yDocType(%s)",
                 GetInterfaceTypeName(ZRInterfaceType_CONVERT), GetDocTypeName(x), GetDocTypeName(y));
     auto it = m_convertMap.find(ConvertKey(x, y));

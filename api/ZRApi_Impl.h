@@ -97,12 +97,12 @@ public:
 
     // ---- used by the proxies at every call (no log lines)
     bool IsInterfaceMethodSupported(unsigned char interfaceType, ZRDocType docType, unsigned char method) const {
-        if (!IsTableInterfaceType(interfaceType) || !IsDocTypeInRange(docType)) return false;
+        if (!IsTableInterfaceType(interfaceType) || !ZRIsDocType(docType)) return false;
         const IZRApi_DevInterface* i = m_registry[interfaceType][docType];
         return i && i->CheckSupportMethod(method);
     }
     bool IsX2YMethodSupported(ZRDocType x, ZRDocType y, unsigned char method) const {
-        if (!IsDocTypeInRange(x) || !IsDocTypeInRange(y)) return false;
+        if (!ZRIsDocType(x) || !ZRIsDocType(y)) return false;
         auto it = m_convertMap.find(ConvertKey(x, y));
         return it != m_convertMap.end() && it->second && it->second->CheckSupportMethod(method);
     }
@@ -116,7 +116,6 @@ public:
 
 private:
     static bool IsTableInterfaceType(unsigned t) { return t >= 1 && t < static_cast<unsigned>(ZRInterfaceTypeCount); }
-    static bool IsDocTypeInRange(int t) { return ZRIsDocType(t); }
     static uint32_t ConvertKey(ZRDocType x, ZRDocType y) {
         return (static_cast<uint32_t>(x) << 16) | static_cast<uint32_t>(y);
     }
