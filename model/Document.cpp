@@ -5,6 +5,7 @@
 
 #include "api/ZRLog.h"
 #include "model/Document_Private.h"
+#include "model/TextPageParams.h"
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Page.h"
 #include "zrutility/ZRPageRange.h"
@@ -93,14 +94,7 @@ void IG_Document::RemoveAllAnnotProxies() {
 
 void IG_Document::SetTextPageParseParam(ZRSharedPtr<ZRJson> param) { m_textPageParam = param; }
 
-ZRSharedPtr<ZRJson> IG_Document::TextPageParseParam() const {
-    ZRSharedPtr<ZRJson> result = ZRJsonFactory::CreateObject();
-    if (!result) return result;
-    const ZRJson* stored = m_textPageParam.get();
-    for (const char* key : {"IsMerge", "IsRightToLeft", "IsDeleteRepetitiveChar"})
-        result->SetBool(key, stored ? stored->GetBool(key, false) : false);
-    return result;
-}
+ZRSharedPtr<ZRJson> IG_Document::TextPageParseParam() const { return zr::TextPageParamsOf(m_textPageParam.get()); }
 
 void IG_Document::SetDocTextractorParam(ZRSharedPtr<ZRJson> param) { m_textractorParam = param; }
 

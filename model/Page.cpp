@@ -6,6 +6,7 @@
 
 #include "api/ZRLog.h"
 #include "model/OnceState.h"
+#include "model/TextPageParams.h"
 #include "zrbase/CCA_Mutex.h"
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Appearance.h"
@@ -361,11 +362,9 @@ ZRSharedPtr<ZRJson> IG_Page::TextPageParseParam() {
         CCA_MutexLock lock(&m_pPrivate->parseLock);
         source = m_textPageParam;
     }
-    if (!source && m_pPrivate->document) source = m_pPrivate->document->TextPageParseParam();
-    ZRSharedPtr<ZRJson> result = ZRJsonFactory::CreateObject();
-    for (const char* key : {"IsMerge", "IsRightToLeft", "IsDeleteRepetitiveChar"})
-        result->SetBool(key, source ? source->GetBool(key, false) : false);
-    return result;
+    // Without options of its own the page takes the document's.
+    if (!source && m_pPrivate->document) return m_pPrivate->document->TextPageParseParam();
+    return zr::TextPageParamsOf(source.get());
 }
 
 TextpageParseParam IG_Page::RebuildTextPageParseParam(ZRSharedPtr<const ZRJson> options) {
