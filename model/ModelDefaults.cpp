@@ -5,6 +5,7 @@
 // The plain forwards and lookups behave as they will; every other operation here
 // does nothing and reports failure (null, false, 0, -1 or "no document"), so that
 // none of them pretends to work. Replace a body here when its real one is written.
+#include "model/IdLookup.h"
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Appearance.h"
 #include "zrofdapi/IG_Document.h"
@@ -61,21 +62,12 @@ IG_PageObject* IG_Appearance::PageObject(int index) {
 }
 IG_PageObject* IG_Appearance::PageObjectByID(unsigned id) {
     CCA_MutexLock lock(&m_lock);
-    const int count = _PageObjectCount();
-    for (int i = 0; i < count; ++i) {
-        IG_PageObject* object = _PageObject(i);
-        if (object && object->PageObjectID() == id) return object;
-    }
-    return nullptr;
+    return zr::FindByID(_PageObjectCount(), id, [this](int i) { return _PageObject(i); }).second;
 }
 IG_PageObject* IG_Appearance::RemovePageObjectByID(unsigned id, bool keep) {
     CCA_MutexLock lock(&m_lock);
-    const int count = _PageObjectCount();
-    for (int i = 0; i < count; ++i) {
-        IG_PageObject* object = _PageObject(i);
-        if (object && object->PageObjectID() == id) return _RemovePageObject(i, keep);
-    }
-    return nullptr;
+    const int index = zr::FindByID(_PageObjectCount(), id, [this](int i) { return _PageObject(i); }).first;
+    return index < 0 ? nullptr : _RemovePageObject(index, keep);
 }
 void IG_Appearance::_ReloadPageObject() {}
 void IG_Appearance::ProcessTextForUnderlineAndRC(const apicorecommon::TextEdit_TextParagraphData&) {}
@@ -156,13 +148,9 @@ bool IG_PageObject::IsPointOn(const CCA_GPoint& point, float tolerance1, float t
 int IG_PageObject::PageObjectIndex() {
     IG_Appearance* appearance = Appearance();
     if (!appearance) return -1;
-    const unsigned id = PageObjectID();
-    const int count = appearance->PageObjectCount();
-    for (int i = 0; i < count; ++i) {
-        IG_PageObject* object = appearance->PageObject(i);
-        if (object && object->PageObjectID() == id) return i;
-    }
-    return -1;
+    return zr::FindByID(appearance->PageObjectCount(), PageObjectID(),
+                        [appearance](int i) { return appearance->PageObject(i); })
+        .first;
 }
 
 // ---- IG_Annot
@@ -171,13 +159,7 @@ IG_Annot::~IG_Annot() {}
 int IG_Annot::AnnotIndex() const {
     IG_Page* page = Page();
     if (!page) return -1;
-    const unsigned id = ID();
-    const int count = page->AnnotCount();
-    for (int i = 0; i < count; ++i) {
-        IG_Annot* annot = page->Annot(i);
-        if (annot && annot->ID() == id) return i;
-    }
-    return -1;
+    return zr::FindByID(page->AnnotCount(), ID(), [page](int i) { return page->Annot(i); }).first;
 }
 bool IG_Annot::GetControlPoints(CCA_ObjArrayTemplate<CCA_GPoint>&) { return false; }
 void IG_Annot::applyAnnotProperties() {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/ZRLog.h"
+#include "model/IdLookup.h"
 #include "model/OnceState.h"
 #include "model/TextPageParams.h"
 #include "zrbase/CCA_Mutex.h"
@@ -70,16 +71,6 @@ bool AnnotMatches(const IG_Annot* annot, unsigned types, const CCA_String& subTy
     const bool typed = (static_cast<unsigned>(annot->Type()) & types) != 0 ||
                        ((types & kSealTypes) != 0 && annot->IsSignature());
     return typed && (subType.IsEmpty() || subType == annot->SubType());
-}
-
-// The first index from 0 to count - 1 whose non-null annotation has the id, -1 when none.
-template <class AnnotAt>
-int IndexOfAnnotID(int count, unsigned id, AnnotAt annotAt) {
-    for (int i = 0; i < count; ++i) {
-        const IG_Annot* annot = annotAt(i);
-        if (annot && annot->ID() == id) return i;
-    }
-    return -1;
 }
 
 // The annotation hit tests: every candidate that `hit` takes, then, with the seal
@@ -201,16 +192,14 @@ IG_Annot* IG_Page::Annot(int index) const {
 IG_Annot* IG_Page::AnnotByID(unsigned id) const {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::AnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int index = IndexOfAnnotID(_AnnotCount(), id, [this](int i) { return _Annot(i); });
-    return index < 0 ? nullptr : _Annot(index);
+    return zr::FindByID(_AnnotCount(), id, [this](int i) { return _Annot(i); }).second;
 }
 
 IG_Annot* IG_Page::SealAnnotByID(unsigned id) const {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::SealAnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
     const CCA_ArrayTemplate<IG_Annot*> seals = SealAnnots();
-    const int index = IndexOfAnnotID(seals.GetSize(), id, [&seals](int i) { return seals[i]; });
-    return index < 0 ? nullptr : seals[index];
+    return zr::FindByID(seals.GetSize(), id, [&seals](int i) { return seals[i]; }).second;
 }
 
 IG_Annot* IG_Page::InsertAnnot(IG_Annot* annot, int index) {
@@ -244,7 +233,7 @@ IG_Annot* IG_Page::RemoveAnnot(int index, bool flag) {
 IG_Annot* IG_Page::RemoveAnnotByID(unsigned id, bool flag) {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::RemoveAnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int index = IndexOfAnnotID(_AnnotCount(), id, [this](int i) { return _Annot(i); });
+    const int index = zr::FindByID(_AnnotCount(), id, [this](int i) { return _Annot(i); }).first;
     return index < 0 ? nullptr : _RemoveAnnot(index, flag);
 }
 
