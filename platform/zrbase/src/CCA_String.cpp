@@ -24,6 +24,30 @@ S MidOf(const S& s, int first, int count) {
     if (count < 0) return s.substr(static_cast<size_t>(first));
     return s.substr(static_cast<size_t>(first), static_cast<size_t>(count));
 }
+template <class S, class C>
+int ReverseFindChar(const S& s, C c) {
+    size_t p = s.rfind(c);
+    return p == S::npos ? -1 : static_cast<int>(p);
+}
+template <class S>
+S RightOf(const S& s, int count) {
+    if (count <= 0) return S();
+    if (static_cast<size_t>(count) >= s.size()) return s;
+    return s.substr(s.size() - static_cast<size_t>(count));
+}
+// The 26 ASCII letters starting at `from` become those starting at `to` (case change).
+template <class S, class C>
+void MapLetters(S& s, C from, C to) {
+    for (C& c : s)
+        if (c >= from && c - from < 26) c = static_cast<C>(to + (c - from));
+}
+template <class S, class C>
+int ReplaceChar(S& s, C from, C to) {
+    int n = 0;
+    for (C& c : s)
+        if (c == from) { c = to; ++n; }
+    return n;
+}
 template <class S>
 int ReplaceAll(S& s, const S& from, const S& to) {
     if (from.empty()) return 0;
@@ -40,36 +64,22 @@ int ReplaceAll(S& s, const S& from, const S& to) {
 
 int CCA_String::Find(const char* sub, int start) const { return FindIn(m_s, sub, start); }
 int CCA_String::Find(char c, int start) const { return FindChar(m_s, c, start); }
-int CCA_String::ReverseFind(char c) const {
-    size_t p = m_s.rfind(c);
-    return p == std::string::npos ? -1 : static_cast<int>(p);
-}
+int CCA_String::ReverseFind(char c) const { return ReverseFindChar(m_s, c); }
 CCA_String CCA_String::Mid(int first, int count) const { return CCA_String(MidOf(m_s, first, count)); }
-CCA_String CCA_String::Right(int count) const {
-    if (count <= 0) return CCA_String();
-    if (static_cast<size_t>(count) >= m_s.size()) return *this;
-    return CCA_String(m_s.substr(m_s.size() - static_cast<size_t>(count)));
-}
+CCA_String CCA_String::Right(int count) const { return CCA_String(RightOf(m_s, count)); }
 CCA_String& CCA_String::MakeUpper() {
-    for (char& c : m_s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    MapLetters(m_s, 'a', 'A');
     return *this;
 }
 CCA_String& CCA_String::MakeLower() {
-    for (char& c : m_s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    MapLetters(m_s, 'A', 'a');
     return *this;
 }
 int CCA_String::Replace(const char* from, const char* to) {
     if (!from) return 0;
     return ReplaceAll(m_s, std::string(from), std::string(to ? to : ""));
 }
-int CCA_String::Replace(char from, char to) {
-    int n = 0;
-    for (char& c : m_s)
-        if (c == from) { c = to; ++n; }
-    return n;
-}
+int CCA_String::Replace(char from, char to) { return ReplaceChar(m_s, from, to); }
 void CCA_String::Format(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
@@ -90,36 +100,22 @@ void CCA_String::FormatV(const char* format, va_list args) {
 
 int CCA_WString::Find(const wchar_t* sub, int start) const { return FindIn(m_s, sub, start); }
 int CCA_WString::Find(wchar_t c, int start) const { return FindChar(m_s, c, start); }
-int CCA_WString::ReverseFind(wchar_t c) const {
-    size_t p = m_s.rfind(c);
-    return p == std::wstring::npos ? -1 : static_cast<int>(p);
-}
+int CCA_WString::ReverseFind(wchar_t c) const { return ReverseFindChar(m_s, c); }
 CCA_WString CCA_WString::Mid(int first, int count) const { return CCA_WString(MidOf(m_s, first, count)); }
-CCA_WString CCA_WString::Right(int count) const {
-    if (count <= 0) return CCA_WString();
-    if (static_cast<size_t>(count) >= m_s.size()) return *this;
-    return CCA_WString(m_s.substr(m_s.size() - static_cast<size_t>(count)));
-}
+CCA_WString CCA_WString::Right(int count) const { return CCA_WString(RightOf(m_s, count)); }
 CCA_WString& CCA_WString::MakeUpper() {
-    for (wchar_t& c : m_s)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    MapLetters(m_s, L'a', L'A');
     return *this;
 }
 CCA_WString& CCA_WString::MakeLower() {
-    for (wchar_t& c : m_s)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    MapLetters(m_s, L'A', L'a');
     return *this;
 }
 int CCA_WString::Replace(const wchar_t* from, const wchar_t* to) {
     if (!from) return 0;
     return ReplaceAll(m_s, std::wstring(from), std::wstring(to ? to : L""));
 }
-int CCA_WString::Replace(wchar_t from, wchar_t to) {
-    int n = 0;
-    for (wchar_t& c : m_s)
-        if (c == from) { c = to; ++n; }
-    return n;
-}
+int CCA_WString::Replace(wchar_t from, wchar_t to) { return ReplaceChar(m_s, from, to); }
 
 CCA_WString CCA_StringConverter::utf8_to_unicode(const char* s, int len) {
     if (!s) return CCA_WString();
