@@ -4,6 +4,18 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// Widens `r` so that it holds the point.
+void Extend(CCA_GRect& r, float x, float y) {
+    r.left = std::min(r.left, x);
+    r.right = std::max(r.right, x);
+    r.top = std::min(r.top, y);
+    r.bottom = std::max(r.bottom, y);
+}
+
+}  // namespace
+
 void CCA_GRect::Normalize() {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -31,12 +43,7 @@ CCA_GRect CCA_Matrix::TransformRect(const CCA_GRect& r) const {
     CCA_GPoint p[4] = {Transform(CCA_GPoint(r.left, r.top)), Transform(CCA_GPoint(r.right, r.top)),
                        Transform(CCA_GPoint(r.right, r.bottom)), Transform(CCA_GPoint(r.left, r.bottom))};
     CCA_GRect out(p[0].x, p[0].y, p[0].x, p[0].y);
-    for (const CCA_GPoint& q : p) {
-        out.left = std::min(out.left, q.x);
-        out.right = std::max(out.right, q.x);
-        out.top = std::min(out.top, q.y);
-        out.bottom = std::max(out.bottom, q.y);
-    }
+    for (const CCA_GPoint& q : p) Extend(out, q.x, q.y);
     return out;
 }
 
@@ -98,12 +105,7 @@ void CCA_Path::Transform(const CCA_Matrix& m) {
 CCA_GRect CCA_Path::GetBoundary() const {
     if (m_points.empty()) return CCA_GRect();
     CCA_GRect r(m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y);
-    for (const CA_PathPoint& p : m_points) {
-        r.left = std::min(r.left, p.x);
-        r.right = std::max(r.right, p.x);
-        r.top = std::min(r.top, p.y);
-        r.bottom = std::max(r.bottom, p.y);
-    }
+    for (const CA_PathPoint& p : m_points) Extend(r, p.x, p.y);
     return r;
 }
 
