@@ -78,38 +78,35 @@ bool ZRApiConfig_Impl::GetBool(const char* keyPath) {
     return v && v->IsBool() ? v->AsBool() : false;
 }
 
-bool ZRApiConfig_Impl::SetInt(const char* keyPath, int value) {
+template <class Write>
+bool ZRApiConfig_Impl::Store(const char* keyPath, Write write) {
     std::string name;
     ZRJson* holder = Holder(keyPath, &name);
-    return holder && holder->SetInt(name.c_str(), value);
+    if (!holder) return false;
+    write(*holder->SetNull(name.c_str()));
+    return true;
+}
+
+bool ZRApiConfig_Impl::SetInt(const char* keyPath, int value) {
+    return Store(keyPath, [value](ZRJson& node) { node.SetIntValue(value); });
 }
 
 bool ZRApiConfig_Impl::SetUInt(const char* keyPath, unsigned value) {
-    std::string name;
-    ZRJson* holder = Holder(keyPath, &name);
-    return holder && holder->SetUInt(name.c_str(), value);
+    return Store(keyPath, [value](ZRJson& node) { node.SetUIntValue(value); });
 }
 
 bool ZRApiConfig_Impl::SetFloat(const char* keyPath, float value) {
-    std::string name;
-    ZRJson* holder = Holder(keyPath, &name);
-    return holder && holder->SetFloat(name.c_str(), value);
+    return Store(keyPath, [value](ZRJson& node) { node.SetFloatValue(value); });
 }
 
 bool ZRApiConfig_Impl::SetDouble(const char* keyPath, double value) {
-    std::string name;
-    ZRJson* holder = Holder(keyPath, &name);
-    return holder && holder->SetDouble(name.c_str(), value);
+    return Store(keyPath, [value](ZRJson& node) { node.SetDoubleValue(value); });
 }
 
 bool ZRApiConfig_Impl::SetString(const char* keyPath, const char* value) {
-    std::string name;
-    ZRJson* holder = Holder(keyPath, &name);
-    return holder && holder->SetString(name.c_str(), value ? value : "");
+    return Store(keyPath, [value](ZRJson& node) { node.SetStringValue(value ? value : ""); });
 }
 
 bool ZRApiConfig_Impl::SetBool(const char* keyPath, bool value) {
-    std::string name;
-    ZRJson* holder = Holder(keyPath, &name);
-    return holder && holder->SetBool(name.c_str(), value);
+    return Store(keyPath, [value](ZRJson& node) { node.SetBoolValue(value); });
 }

@@ -37,6 +37,10 @@ private:
     // The object that holds the last segment (created on demand) and that segment's
     // name; null when the path has no segment or an intermediate is not an object.
     ZRJson* Holder(const char* keyPath, std::string* name);
+    // Calls `write` on the node at the path (created on demand, its old value
+    // dropped); false where Holder gives null.
+    template <class Write>
+    bool Store(const char* keyPath, Write write);
 
     ZRSharedPtr<ZRJson> m_root;  // empty until the first write
 };
