@@ -482,39 +482,32 @@ namespace {
 // Recursive parsing is bounded by the builder, which refuses containers beyond kMaxDepth.
 const unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
 
-ZRSharedPtr<ZRJson> Finish(ZRJsonBuilder& b, bool ok) {
-    if (!ok || !b.root) return ZRSharedPtr<ZRJson>();
-    return ZRSharedPtr<ZRJson>(b.root.release());
-}
-}  // namespace
-
 // Running out of memory is a parse failure like any other: the builder frees what it made.
-ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
-    if (!text) return ZRSharedPtr<ZRJson>();
+template <class Stream>
+ZRSharedPtr<ZRJson> ParseFrom(Stream& stream) {
     try {
         ZRJsonBuilder b;
         rapidjson::Reader reader;
-        rapidjson::StringStream ss(text);
-        bool ok = !reader.Parse<kParseFlags>(ss, b).IsError();
-        return Finish(b, ok);
+        if (reader.Parse<kParseFlags>(stream, b).IsError() || !b.root) return ZRSharedPtr<ZRJson>();
+        return ZRSharedPtr<ZRJson>(b.root.release());
     } catch (const std::bad_alloc&) {
         return ZRSharedPtr<ZRJson>();
     }
+}
+}  // namespace
+
+ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
+    if (!text) return ZRSharedPtr<ZRJson>();
+    rapidjson::StringStream ss(text);
+    return ParseFrom(ss);
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     if (!text) return ZRSharedPtr<ZRJson>();
     if (length == static_cast<size_t>(-1)) return Parse(text);
-    try {
-        ZRJsonBuilder b;
-        rapidjson::Reader reader;
-        rapidjson::MemoryStream ms(text, length);
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-        bool ok = !reader.Parse<kParseFlags>(is, b).IsError();
-        return Finish(b, ok);
-    } catch (const std::bad_alloc&) {
-        return ZRSharedPtr<ZRJson>();
-    }
+    rapidjson::MemoryStream ms(text, length);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+    return ParseFrom(is);
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::ParseJsonString(const char* text, int length) {
