@@ -53,13 +53,6 @@ std::unique_ptr<ICA_StreamReader> CopyToMemory(ICA_StreamReader* stream) {
     return std::unique_ptr<ICA_StreamReader>(CreateMemoryStreamReader(bytes, static_cast<size_t>(size), true));
 }
 
-bool Fail(IZRApiContext* ctx, ZRErrorCode code, const char* message) {
-    OfdError err;
-    err.Set(code, message);
-    RecordError(ctx, err);
-    return false;
-}
-
 }  // namespace
 
 OfdDom::OfdDom() : IZRApiDom_Dev(ZRDocType_OFD) {
@@ -68,7 +61,7 @@ OfdDom::OfdDom() : IZRApiDom_Dev(ZRDocType_OFD) {
 
 IG_Package* OfdDom::OpenPackage(IZRApiContext* ctx, const wchar_t* path, Options /*options*/) {
     if (!path || !*path) {
-        Fail(ctx, ZR_E_INVALID_PARAM, "File path is empty");
+        RecordError(ctx, ZR_E_INVALID_PARAM, "File path is empty");
         return nullptr;
     }
     OfdError err;
@@ -78,14 +71,14 @@ IG_Package* OfdDom::OpenPackage(IZRApiContext* ctx, const wchar_t* path, Options
 
 IG_Package* OfdDom::OpenPackageFromStream(IZRApiContext* ctx, ICA_StreamReader* stream, Options /*options*/) {
     if (!stream) {
-        Fail(ctx, ZR_E_INVALID_PARAM, "No stream to read the package from");
+        RecordError(ctx, ZR_E_INVALID_PARAM, "No stream to read the package from");
         return nullptr;
     }
     // A reader of our own: the caller's stream may go away before the package.
     std::unique_ptr<ICA_StreamReader> own(stream->Clone());
     if (!own) own = CopyToMemory(stream);
     if (!own) {
-        Fail(ctx, ZR_E_PARSE_DOCUMENT, "The stream cannot be read");
+        RecordError(ctx, ZR_E_PARSE_DOCUMENT, "The stream cannot be read");
         return nullptr;
     }
     OfdError err;
@@ -100,7 +93,7 @@ bool OfdDom::Close(IZRApiContext* /*ctx*/) {
 
 OfdDocument* OfdDom::OpenDocument(IZRApiContext* ctx) {
     auto* doc = ctx ? dynamic_cast<OfdDocument*>(ctx->GetDocument()) : nullptr;
-    if (!doc && ctx) Fail(ctx, ZR_E_DOCUMENT_NOT_OPEN, "Document not open");
+    if (!doc && ctx) RecordError(ctx, ZR_E_DOCUMENT_NOT_OPEN, "Document not open");
     return doc;
 }
 
@@ -108,7 +101,7 @@ bool OfdDom::CopyToFile(IZRApiContext* ctx, const wchar_t* path) {
     OfdDocument* doc = OpenDocument(ctx);
     if (!doc) return false;
     const CCA_String utf8 = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String();
-    if (utf8.IsEmpty()) return Fail(ctx, ZR_E_INVALID_PARAM, "File path is empty");
+    if (utf8.IsEmpty()) return RecordError(ctx, ZR_E_INVALID_PARAM, "File path is empty");
     OfdError err;
     if (doc->OfdPackageOf()->Reader().CopyToFile(utf8.str(), err)) return true;
     RecordError(ctx, err);
@@ -134,9 +127,7 @@ IZRApiDom_Dev::Json OfdDom::GetPageInfo(IZRApiContext* ctx, int pageIndex, Optio
     OfdDocument* doc = OpenDocument(ctx);
     if (!doc) return Json();
     if (pageIndex < 0 || pageIndex >= doc->PageCount()) {
-        OfdError err;
-        err.Set(ZR_E_INVALID_PARAM, "Page index(" + std::to_string(pageIndex) + ") is out of range");
-        RecordError(ctx, err);
+        RecordError(ctx, ZR_E_INVALID_PARAM, "Page index(" + std::to_string(pageIndex) + ") is out of range");
         return Json();
     }
     IG_PageManager borrowed(doc, pageIndex, false);

@@ -41,8 +41,11 @@ private:
 
 }  // namespace
 
-void RecordError(IZRApiContext* ctx, const OfdError& err) {
-    if (ctx && err.code != ZR_OK) ctx->SetErrorFmt(err.code, "%s", err.message.c_str());
+void RecordError(IZRApiContext* ctx, const OfdError& err) { RecordError(ctx, err.code, err.message); }
+
+bool RecordError(IZRApiContext* ctx, ZRErrorCode code, const std::string& message) {
+    if (ctx && code != ZR_OK) ctx->SetErrorFmt(code, "%s", message.c_str());
+    return false;
 }
 
 // ---- package
@@ -56,10 +59,9 @@ OfdPackage::~OfdPackage() { CloseAllDocument(); }
 
 IG_Document* OfdPackage::_LoadDocument(int docIndex, int versionIndex, ZRSharedPtr<ZRJson> /*options*/) {
     if (versionIndex != -1 && versionIndex != 0) {
-        OfdError err;
-        err.Set(ZR_E_INVALID_PARAM, "Version index(" + std::to_string(versionIndex) + ") of document " +
-                                        std::to_string(docIndex) + " is out of range: OFD documents have one version");
-        RecordError(m_ctx, err);
+        RecordError(m_ctx, ZR_E_INVALID_PARAM,
+                    "Version index(" + std::to_string(versionIndex) + ") of document " + std::to_string(docIndex) +
+                        " is out of range: OFD documents have one version");
         return nullptr;
     }
     auto* doc = new OfdDocument(this, docIndex);
@@ -71,9 +73,7 @@ IG_Document* OfdPackage::_LoadDocument(int docIndex, int versionIndex, ZRSharedP
 }
 
 IG_Document* OfdPackage::_AddDocument(int /*docIndex*/) {
-    OfdError err;
-    err.Set(ZR_E_NOT_SUPPORTED, "OFD packages are opened for reading only: documents cannot be added");
-    RecordError(m_ctx, err);
+    RecordError(m_ctx, ZR_E_NOT_SUPPORTED, "OFD packages are opened for reading only: documents cannot be added");
     return nullptr;
 }
 
@@ -171,7 +171,7 @@ CCA_WString OfdTextPage::TextInRect(const CCA_GRect& rect) {
         CCA_WString part;
         for (int k = 0; k < line->CharCount(); ++k) {
             const IG_TextChar* c = line->Char(k);
-            if (rect.Contains((c->Box.left + c->Box.right) / 2, (c->Box.top + c->Box.bottom) / 2))
+            if (rect.Contains(c->Box.Center()))
                 part += static_cast<wchar_t>(c->Unicode);
         }
         if (part.IsEmpty()) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "OfdReader.h"
@@ -15,8 +16,9 @@ class IZRApiContext;
 
 namespace ofdcore {
 
-// Records an error in the context (when there is one).
+// Records an error in the context (when there is one); the second form answers false.
 void RecordError(IZRApiContext* ctx, const OfdError& err);
+bool RecordError(IZRApiContext* ctx, ZRErrorCode code, const std::string& message);
 
 class OfdDocument;
 
@@ -26,7 +28,6 @@ class OfdPackage : public IG_Package {
 public:
     OfdPackage(std::unique_ptr<OfdPackageReader> reader, IZRApiContext* ctx, const CCA_String& filePath);
     ~OfdPackage() override;
-
 
     OfdPackageReader& Reader() { return *m_reader; }
     IZRApiContext* Context() const { return m_ctx; }
@@ -58,7 +59,6 @@ public:
     bool IsModified() override { return false; }
     void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& objects, unsigned pageID) override;
 
-
     OfdPackage* OfdPackageOf() const { return m_package; }
 
 protected:
@@ -84,7 +84,6 @@ public:
     unsigned PageID() override { return m_pageID; }
     bool IsModified() override { return false; }
     bool IsValid() override { return true; }
-
 
     // The page's box in millimetres, as read.
     const OfdBox& Box() const { return m_box; }
