@@ -341,12 +341,12 @@ ZRDocType DocTypeOfPath(IZRApi* api, const char* utf8Path, const wchar_t* path, 
 
 ZRDocType DocTypeOfFile(IZRApi* api, const char* utf8Path, const ZRJson* options, const char* key,
                         bool probeContent) {
-    const CCA_WString path = utf8Path ? CCA_StringConverter::utf8_to_unicode(utf8Path) : CCA_WString();
+    const CCA_WString path = CCA_StringConverter::utf8_to_unicode(utf8Path);
     return DocTypeOfPath(api, utf8Path, path.c_str(), options, key, probeContent);
 }
 
 ZRDocType DocTypeOfFileW(IZRApi* api, const wchar_t* path, const ZRJson* options, const char* key,
                          bool probeContent) {
-    const CCA_String utf8Path = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String();
+    const CCA_String utf8Path = CCA_StringConverter::unicode_to_utf8(path);
     return DocTypeOfPath(api, path ? utf8Path.c_str() : nullptr, path, options, key, probeContent);
 }

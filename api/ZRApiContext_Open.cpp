@@ -29,8 +29,6 @@ const unsigned char kMethodSaveToStream = 12;
 bool IsEmpty(const char* s) { return !s || !*s; }
 bool IsEmpty(const wchar_t* s) { return !s || !*s; }
 
-CCA_String ToUtf8(const wchar_t* s) { return s ? CCA_StringConverter::unicode_to_utf8(s) : CCA_String(); }
-
 // Backslashes made "/".
 CCA_String Normalised(CCA_String path) {
     path.Replace('\\', '/');
@@ -55,13 +53,13 @@ ZRSharedPtr<ZRJson> PackageOptions(const ZRJson* options) { return ZRJsonFactory
 // ---- shared steps
 
 ZRApiContext_Impl::PathArg::PathArg(const wchar_t* path)
-    : empty(IsEmpty(path)), fromUtf8(false), utf8(ToUtf8(path)), wide(path) {}
+    : empty(IsEmpty(path)), fromUtf8(false), utf8(CCA_StringConverter::unicode_to_utf8(path)), wide(path) {}
 
 ZRApiContext_Impl::PathArg::PathArg(const char* utf8Path)
     : empty(IsEmpty(utf8Path)),
       fromUtf8(true),
       utf8(utf8Path),
-      wide(empty ? CCA_WString() : CCA_StringConverter::utf8_to_unicode(utf8Path)) {}
+      wide(CCA_StringConverter::utf8_to_unicode(utf8Path)) {}
 
 bool ZRApiContext_Impl::CheckFolder(const CCA_String& utf8Path) {
     const CCA_String folder = FolderOf(utf8Path);
@@ -144,7 +142,7 @@ IG_Document* ZRApiContext_Impl::OpenFromFile(const wchar_t* path, Options option
         return nullptr;
     }
     if (CheckFilePath(path, ZRFilePath_WellFormed | ZRFilePath_IsFile) != (ZRFilePath_WellFormed | ZRFilePath_IsFile)) {
-        SetErrorFmt(ZR_E_INVALID_PARAM, "File path(%s) is incorrect", ToUtf8(path).c_str());
+        SetErrorFmt(ZR_E_INVALID_PARAM, "File path(%s) is incorrect", CCA_StringConverter::unicode_to_utf8(path).c_str());
         return nullptr;
     }
     return OpenCheckedFile(path, std::move(options));

@@ -71,7 +71,7 @@ void Usage(FILE* out) {
                  "  --api-dir DIR  folder of the core components (default: the library's folder)\n");
 }
 
-std::string Print(const ZRJson* json) { return json ? ZRJsonFactory::Print(json).str() : "null"; }
+std::string Print(const ZRJson* json) { return ZRJsonFactory::Print(json).str(); }
 
 void PrintError(IZRApiContext* ctx, const char* indent) {
     const char* message = ctx->GetErrorMessage();

@@ -40,8 +40,6 @@ constexpr ZRProxyMethod kConvertDocument{"ZRApiX2Y_Proxy::Convert", ZRMethodNone
                                          ZRDocType_Unknown, 0, ZRProxy_SilentWithoutArgument, 0, ZR_OK, nullptr};
 
 
-CCA_WString Wide(const char* utf8) { return utf8 ? CCA_StringConverter::utf8_to_unicode(utf8) : CCA_WString(); }
-
 End FileEnd(const wchar_t* path) {
     End e{ConvertMedia_File};
     e.path = path;
@@ -397,7 +395,7 @@ bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, IG_Do
 }
 
 bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, const char* targetPath, Options options) {
-    const CCA_WString path = Wide(targetPath);
+    const CCA_WString path = CCA_StringConverter::utf8_to_unicode(targetPath);
     return Convert(ctx, source, targetPath ? path.c_str() : nullptr, options);
 }
 
@@ -407,7 +405,7 @@ bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, const wcha
 }
 
 bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const char* sourcePath, IG_Document* target, Options options) {
-    const CCA_WString path = Wide(sourcePath);
+    const CCA_WString path = CCA_StringConverter::utf8_to_unicode(sourcePath);
     return Convert(ctx, sourcePath ? path.c_str() : nullptr, target, options);
 }
 
@@ -426,7 +424,7 @@ bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, ICA_S
 }
 
 bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, const char* targetPath, Options options) {
-    const CCA_WString path = Wide(targetPath);
+    const CCA_WString path = CCA_StringConverter::utf8_to_unicode(targetPath);
     return Convert(ctx, source, targetPath ? path.c_str() : nullptr, options);
 }
 
@@ -437,7 +435,7 @@ bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, ICA_StreamReader* source, const
 }
 
 bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const char* sourcePath, ICA_StreamWriter* target, Options options) {
-    const CCA_WString path = Wide(sourcePath);
+    const CCA_WString path = CCA_StringConverter::utf8_to_unicode(sourcePath);
     return Convert(ctx, sourcePath ? path.c_str() : nullptr, target, options);
 }
 
@@ -448,8 +446,8 @@ bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const wchar_t* sourcePath, ICA_
 }
 
 bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, const char* sourcePath, const char* targetPath, Options options) {
-    const CCA_WString from = Wide(sourcePath);
-    const CCA_WString to = Wide(targetPath);
+    const CCA_WString from = CCA_StringConverter::utf8_to_unicode(sourcePath);
+    const CCA_WString to = CCA_StringConverter::utf8_to_unicode(targetPath);
     return Convert(ctx, sourcePath ? from.c_str() : nullptr, targetPath ? to.c_str() : nullptr, options);
 }
 

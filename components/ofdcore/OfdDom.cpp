@@ -100,7 +100,7 @@ OfdDocument* OfdDom::OpenDocument(IZRApiContext* ctx) {
 bool OfdDom::CopyToFile(IZRApiContext* ctx, const wchar_t* path) {
     OfdDocument* doc = OpenDocument(ctx);
     if (!doc) return false;
-    const CCA_String utf8 = path ? CCA_StringConverter::unicode_to_utf8(path) : CCA_String();
+    const CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(path);
     if (utf8.IsEmpty()) return RecordError(ctx, ZR_E_INVALID_PARAM, "File path is empty");
     OfdError err;
     if (doc->OfdPackageOf()->Reader().CopyToFile(utf8.str(), err)) return true;
