@@ -271,7 +271,7 @@ bool IsDocTypeOfStream(ICA_StreamReader* stream, ZRDocType type) {
         case ZRDocType_OPG:
             return IsZipMark(head) && ReadZipFacts(stream).opg;
         case ZRDocType_PDF:
-            return std::memcmp(head, "%PDF", 4) == 0 || ScanHead(stream, true, false) == ZRDocType_PDF;
+            return IsPdfMark(head) || ScanHead(stream, true, false) == ZRDocType_PDF;
         case ZRDocType_CAJ:
             return std::memcmp(head, "CAJ", 3) == 0;
         case ZRDocType_CEB:

@@ -19,7 +19,7 @@ struct PageDataRef {
     bool owned = true;
     int32_t refCount = 0;        // outstanding LoadPage results
     T* page = nullptr;
-    int64_t lastUse = 0;         // milliseconds of processor clock at the last load
+    int64_t lastUse = 0;         // Document_Private::Now() at the last load
     int32_t useCount = 0;        // number of loads
     bool freeOnClose = false;    // set by ClosePage(index, true), never cleared
 };

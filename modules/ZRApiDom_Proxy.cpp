@@ -79,9 +79,6 @@ constexpr ZRProxyMethod kGetDecryptSeed = Method("ZRApiDom_Proxy::GetDecryptSeed
 constexpr ZRProxyMethod kGetFileType = Method("ZRApiDom_Proxy::GetFileType", 27, From::Fixed, kAll, kQuiet);
 constexpr ZRProxyMethod kGetDecryptMode = Method("ZRApiDom_Proxy::GetDecryptMode", 28, From::Fixed, kAll, kQuiet);
 
-// The page-information method is always reported as supported.
-constexpr unsigned char kGetPageInfoIndex = 14;
-
 }  // namespace
 
 ZRApiDom_Proxy::ZRApiDom_Proxy(IZRApi_Dev* api) : ZRApiInterface_Proxy(api, ZRInterfaceType_DOM) {}
@@ -93,7 +90,8 @@ IZRApiDom_Dev* ZRApiDom_Proxy::Dom(const ZRProxyCall& call) {
 }
 
 bool ZRApiDom_Proxy::IsSupportMethod(ZRDocType docType, unsigned char methodIndex) {
-    return methodIndex == kGetPageInfoIndex || SupportsMethod(docType, methodIndex);
+    // The page-information method is always reported as supported.
+    return methodIndex == kGetPageInfo.methodIndex || SupportsMethod(docType, methodIndex);
 }
 
 // ---- open, create, extract, close, save: the context does the work

@@ -60,7 +60,7 @@ bool ZRApiInterface_Proxy::Enter(const ZRProxyMethod& m, IZRApiContext* ctx, con
     if ((flags & ZRProxy_GuardBeforeTrace) && (!ctx || in.argumentMissing)) return false;
     if ((flags & ZRProxy_RefuseOpenDocument) && (!ctx || ctx->GetDocument())) return false;
 
-    // 1 trace, 2 context, 3 clear.
+    // Trace, context, clearing.
     if (!(flags & ZRProxy_Quiet)) ZRLOG_TRACE("%s", m.traceName);
     if (!ctx) return false;
     if ((flags & ZRProxy_SilentWithoutArgument) && in.argumentMissing) return false;
@@ -70,7 +70,7 @@ bool ZRApiInterface_Proxy::Enter(const ZRProxyMethod& m, IZRApiContext* ctx, con
     if (!(flags & ZRProxy_Quiet)) context->ClearLastError();
     if (m.docTypeFrom == ZRProxyDocType::None) return true;
 
-    // 4 document.
+    // The document.
     IG_Document* document = nullptr;
     bool required = false;
     if (m.docTypeFrom == ZRProxyDocType::Argument) {
@@ -95,11 +95,11 @@ bool ZRApiInterface_Proxy::Enter(const ZRProxyMethod& m, IZRApiContext* ctx, con
         }
     }
 
-    // 5 document type.
+    // The document type.
     const ZRDocType docType = ResolveDocType(m, in, document);
     call.m_docType = docType;
 
-    // 6 look-up, 7 support.
+    // Look-up and support test.
     if (!(flags & ZRProxy_NoLookup)) {
         IZRApi_DevInterface* plugin = m_api->GetInterface(m_interfaceType, docType);
         if (!plugin) {
@@ -118,7 +118,7 @@ bool ZRApiInterface_Proxy::Enter(const ZRProxyMethod& m, IZRApiContext* ctx, con
         call.m_interface = plugin;
     }
 
-    // 8 types served.
+    // The types served.
     if (m.served != 0) {
         const unsigned t = static_cast<unsigned>(docType);
         if (t >= 32 || !(m.served & (1u << t))) return false;

@@ -191,7 +191,7 @@ protected:
         return ZRProxyEmpty<R>(m);
     }
 
-    // Records the refusal of step 7 for `docType` in the calling thread's record.
+    // Records the refusal of the support test for `docType` in the calling thread's record.
     void RecordNotSupported(IZRApiContext* ctx, unsigned char methodIndex, ZRDocType docType) const;
 
 private:

@@ -215,7 +215,8 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
     const ZRJson* opts = options.get();
 
     // The source.
-    if (source.media == ConvertMedia_File && CheckFilePath(source.path, 3) != 3) {
+    const int sourceFile = ZRFilePath_WellFormed | ZRFilePath_IsFile;
+    if (source.media == ConvertMedia_File && CheckFilePath(source.path, sourceFile) != sourceFile) {
         ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "xFilePath(%s) is incorrect", PathForMessage(source.path).c_str());
         return false;
     }
