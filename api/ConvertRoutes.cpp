@@ -34,9 +34,9 @@ bool ConvertRoutes::Valid(ZRDocType type, ConvertMedia media) {
 void ConvertRoutes::AddEdgeLocked(ZRDocType x, ZRDocType y, const Method& m) {
     if (!Valid(x, m.in) || !Valid(y, m.out)) return;
     const int from = Index(x, m.in);
-    m_present[from] = true;
-    m_present[Index(y, m.out)] = true;
-    m_edges[from].push_back(ConvertEdge{y, m.out, m.weight});
+    m_state.present[from] = true;
+    m_state.present[Index(y, m.out)] = true;
+    m_state.edges[from].push_back(ConvertEdge{y, m.out, m.weight});
 }
 
 // Depth-first search from the start node. A partial route is dropped once its
@@ -72,7 +72,7 @@ struct ConvertRoutes::Search {
             changed = false;
             for (int i = 0; i < kNodeCount; ++i) {
                 if (i / kMediaCount == end.type || i % kMediaCount == ConvertMedia_Document) continue;
-                for (const ConvertEdge& e : routes.m_edges[i]) {
+                for (const ConvertEdge& e : routes.m_state.edges[i]) {
                     const int rest = toEnd[Index(static_cast<ZRDocType>(e.type), static_cast<ConvertMedia>(e.media))];
                     if (rest != kNoWay && e.weight + rest < toEnd[i]) {
                         toEnd[i] = e.weight + rest;
@@ -86,7 +86,7 @@ struct ConvertRoutes::Search {
     void From(ConvertNode node) {
         nodes.push_back(node);
         visited |= 1u << node.type;
-        for (const ConvertEdge& e : routes.m_edges[Index(node.type, node.media)]) {
+        for (const ConvertEdge& e : routes.m_state.edges[Index(node.type, node.media)]) {
             const int w = weight + e.weight;
             const int rest = toEnd[Index(static_cast<ZRDocType>(e.type), static_cast<ConvertMedia>(e.media))];
             if (rest == kNoWay || (found && w + rest >= best.weight)) continue;
@@ -120,19 +120,20 @@ bool ConvertRoutes::GetConvertRoutes(ConvertPath& out, ZRDocType x, ConvertMedia
 bool ConvertRoutes::GetConvertRoutesLocked(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y,
                                            ConvertMedia yMedia) {
     const Key key{x, xMedia, y, yMedia};
-    auto cached = m_cache.find(key);
-    if (cached != m_cache.end()) {
+    auto cached = m_state.cache.find(key);
+    if (cached != m_state.cache.end()) {
         if (!cached->second.nodes.empty()) out = cached->second;
         return true;
     }
-    if (!Valid(x, xMedia) || !Valid(y, yMedia) || !m_present[Index(x, xMedia)] || !m_present[Index(y, yMedia)])
+    if (!Valid(x, xMedia) || !Valid(y, yMedia) || !m_state.present[Index(x, xMedia)] ||
+        !m_state.present[Index(y, yMedia)])
         return false;
 
     Search search{*this, ConvertNode{y, yMedia}, {}, 0, 0, false, {}, {}};
     search.nodes.reserve(ZRDocTypeCount + 1);
     search.Bound();
     search.From(ConvertNode{x, xMedia});
-    ConvertPath& entry = m_cache[key];
+    ConvertPath& entry = m_state.cache[key];
     if (search.found) {
         entry = std::move(search.best);
         out = entry;
@@ -144,9 +145,9 @@ ZRSharedPtr<ZRJson> ConvertRoutes::GetSupportedConversions(const ZRDocTypeTables
     std::lock_guard<std::mutex> lock(m_mutex);
     ConvertPath scratch;
     for (int a = 0; a < kNodeCount; ++a) {
-        if (!m_present[a]) continue;
+        if (!m_state.present[a]) continue;
         for (int b = 0; b < kNodeCount; ++b) {
-            if (!m_present[b] || a / kMediaCount == b / kMediaCount) continue;
+            if (!m_state.present[b] || a / kMediaCount == b / kMediaCount) continue;
             GetConvertRoutesLocked(scratch, static_cast<ZRDocType>(a / kMediaCount),
                                    static_cast<ConvertMedia>(a % kMediaCount), static_cast<ZRDocType>(b / kMediaCount),
                                    static_cast<ConvertMedia>(b % kMediaCount));
@@ -155,7 +156,7 @@ ZRSharedPtr<ZRJson> ConvertRoutes::GetSupportedConversions(const ZRDocTypeTables
 
     // The lightest route per pair of types; of equal weights the first in key order.
     std::map<std::pair<int32_t, int32_t>, const ConvertPath*> lightest;
-    for (const auto& entry : m_cache) {
+    for (const auto& entry : m_state.cache) {
         const Key& k = entry.first;
         if (entry.second.nodes.empty() || k.x == k.y) continue;
         const ConvertPath*& kept = lightest[{k.x, k.y}];
@@ -179,29 +180,25 @@ std::map<ConvertNode, std::vector<ConvertEdge>> ConvertRoutes::Graph() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::map<ConvertNode, std::vector<ConvertEdge>> graph;
     for (int i = 0; i < kNodeCount; ++i)
-        if (m_present[i])
+        if (m_state.present[i])
             graph[ConvertNode{static_cast<ZRDocType>(i / kMediaCount), static_cast<ConvertMedia>(i % kMediaCount)}] =
-                m_edges[i];
+                m_state.edges[i];
     return graph;
 }
 
 ConvertRoutes::Snapshot ConvertRoutes::Save() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     Snapshot s;
-    std::copy(m_present, m_present + kNodeCount, s.present);
-    std::copy(m_edges, m_edges + kNodeCount, s.edges);
-    s.cache = m_cache;
+    s.state = m_state;
     return s;
 }
 
 void ConvertRoutes::Restore(const Snapshot& s) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::copy(s.present, s.present + kNodeCount, m_present);
-    std::copy(s.edges, s.edges + kNodeCount, m_edges);
-    m_cache = s.cache;
+    m_state = s.state;
 }
 
 size_t ConvertRoutes::CacheSize() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cache.size();
+    return m_state.cache.size();
 }

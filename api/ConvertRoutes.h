@@ -103,20 +103,22 @@ private:
     bool GetConvertRoutesLocked(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y,
                                 ConvertMedia yMedia);
 
+    // The graph in dense form (index type * 3 + medium) and the route cache.
+    struct State {
+        bool present[kNodeCount] = {};
+        std::vector<ConvertEdge> edges[kNodeCount];
+        std::map<Key, ConvertPath> cache;
+    };
+
     mutable std::mutex m_mutex;
-    // Dense form of the ordered graph: index type * 3 + medium.
-    bool m_present[kNodeCount] = {};
-    std::vector<ConvertEdge> m_edges[kNodeCount];
-    std::map<Key, ConvertPath> m_cache;
+    State m_state;
 
 public:
     // The graph and the cache at one moment, to be put back when the registrations
     // made since then are taken back (a core component that fails its init).
     class Snapshot {
         friend class ConvertRoutes;
-        bool present[kNodeCount] = {};
-        std::vector<ConvertEdge> edges[kNodeCount];
-        std::map<Key, ConvertPath> cache;
+        State state;
     };
     Snapshot Save() const;
     void Restore(const Snapshot& snapshot);
