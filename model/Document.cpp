@@ -17,6 +17,13 @@ constexpr int kReadOnlyBit = 0x4000;
 
 bool SameName(const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : "") == 0; }
 
+// The index of the listed proxy named `name`, -1 when none is. The caller holds the list's lock.
+int IndexOfProxy(const CCA_ArrayTemplate<IG_AnnotProxy*>& proxies, const char* name) {
+    for (int i = 0; i < proxies.GetSize(); ++i)
+        if (proxies[i] && SameName(proxies[i]->Name(), name)) return i;
+    return -1;
+}
+
 }  // namespace
 
 // ---- construction and destruction
@@ -44,10 +51,7 @@ bool IG_Document::AddAnnotProxy(IG_AnnotProxy* proxy) {
     if (!proxy) return false;
     const CCA_String name(proxy->Name());
     CCA_MutexLock lock(&m_annotProxies);
-    for (int i = 0; i < m_annotProxies.GetSize(); ++i) {
-        const IG_AnnotProxy* listed = m_annotProxies[i];
-        if (listed && SameName(listed->Name(), name.c_str())) return false;
-    }
+    if (IndexOfProxy(m_annotProxies, name.c_str()) >= 0) return false;
     return m_annotProxies.Add(proxy) >= 0;
 }
 
@@ -63,13 +67,10 @@ void IG_Document::RemoveAnnotProxy(const char* name) {
     IG_AnnotProxy* removed = nullptr;
     {
         CCA_MutexLock lock(&m_annotProxies);
-        for (int i = 0; i < m_annotProxies.GetSize(); ++i) {
-            IG_AnnotProxy* listed = m_annotProxies[i];
-            if (listed && SameName(listed->Name(), wanted.c_str())) {
-                removed = listed;
-                m_annotProxies.RemoveAt(i);
-                break;
-            }
+        const int index = IndexOfProxy(m_annotProxies, wanted.c_str());
+        if (index >= 0) {
+            removed = m_annotProxies[index];
+            m_annotProxies.RemoveAt(index);
         }
     }
     delete removed;
