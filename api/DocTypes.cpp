@@ -324,14 +324,17 @@ ZRDocType DocTypeOfStream(IZRApi* api, ICA_StreamReader* stream, const ZRJson* o
 
 namespace {
 
-// The option, else the file name, else (when asked) the content of the file at `path`.
+// The option, else the file name, else (when asked) the content of the file. `path`
+// is the wide form of `utf8Path` when the caller has one; it is made only for the content.
 ZRDocType DocTypeOfPath(IZRApi* api, const char* utf8Path, const wchar_t* path, const ZRJson* options,
                         const char* key, bool probeContent) {
     if (!api) return ZRDocType_Unknown;
     ZRDocType type = DocTypeFromOption(api, options, key);
     if (type == ZRDocType_Unknown && utf8Path) type = api->GetDocTypeFromFileName(utf8Path);
-    if (type == ZRDocType_Unknown && probeContent && path && *path) {
-        std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(path));
+    if (type == ZRDocType_Unknown && probeContent) {
+        const CCA_WString converted = path ? CCA_WString() : CCA_StringConverter::utf8_to_unicode(utf8Path);
+        const wchar_t* wide = path ? path : converted.c_str();
+        std::unique_ptr<ICA_StreamReader> reader(*wide ? CreateFileStreamReader(wide) : nullptr);
         if (reader) type = api->GetDocTypeFromStream(reader.get());
     }
     return type;
@@ -341,8 +344,7 @@ ZRDocType DocTypeOfPath(IZRApi* api, const char* utf8Path, const wchar_t* path, 
 
 ZRDocType DocTypeOfFile(IZRApi* api, const char* utf8Path, const ZRJson* options, const char* key,
                         bool probeContent) {
-    const CCA_WString path = CCA_StringConverter::utf8_to_unicode(utf8Path);
-    return DocTypeOfPath(api, utf8Path, path.c_str(), options, key, probeContent);
+    return DocTypeOfPath(api, utf8Path, nullptr, options, key, probeContent);
 }
 
 ZRDocType DocTypeOfFileW(IZRApi* api, const wchar_t* path, const ZRJson* options, const char* key,
