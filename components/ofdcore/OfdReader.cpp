@@ -278,15 +278,10 @@ std::unique_ptr<OfdPackageReader> OfdPackageReader::Open(std::unique_ptr<ICA_Str
         err.Set(ZR_E_PARSE_DOCUMENT, "The file is not an OFD package: no zip archive can be read from it");
         return nullptr;
     }
-    std::string bytes;
-    if (!pkg->ReadEntry("Entry document", "OFD.xml", bytes, ZR_E_PARSE_DOCUMENT, err)) return nullptr;
     pugi::xml_document xml;
-    if (!ParseXml(bytes, "OFD.xml", ZR_E_PARSE_DOCUMENT, xml, err)) return nullptr;
-    pugi::xml_node root = xml.document_element();
-    if (!Is(root, "OFD")) {
-        err.Set(ZR_E_PARSE_DOCUMENT, Format("OFD.xml has the root element %s instead of OFD", root.name()));
+    if (!pkg->ReadXml("Entry document", "OFD.xml", "OFD", ZR_E_PARSE_DOCUMENT, ZR_E_PARSE_DOCUMENT, xml, err))
         return nullptr;
-    }
+    pugi::xml_node root = xml.document_element();
     for (pugi::xml_node body = root.first_child(); body; body = body.next_sibling()) {
         if (!Is(body, "DocBody")) continue;
         if (static_cast<int>(pkg->m_docRoots.size()) == kMaxDocuments) {
@@ -321,6 +316,18 @@ bool OfdPackageReader::ReadEntry(const char* what, const std::string& name, std:
     return true;
 }
 
+bool OfdPackageReader::ReadXml(const char* what, const std::string& name, const char* root, ZRErrorCode readCode,
+                               ZRErrorCode parseCode, pugi::xml_document& xml, OfdError& err) {
+    std::string bytes;
+    if (!ReadEntry(what, name, bytes, readCode, err)) return false;
+    if (!ParseXml(bytes, name, parseCode, xml, err)) return false;
+    const pugi::xml_node element = xml.document_element();
+    if (!Is(element, root))
+        return err.Set(parseCode,
+                       Format("%s has the root element %s instead of %s", name.c_str(), element.name(), root));
+    return true;
+}
+
 bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& err) {
     out = OfdDocumentData();
     if (index < 0 || index >= DocumentCount())
@@ -330,14 +337,9 @@ bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& e
     if (!ResolveEntryPath("", docRoot, out.entry))
         return err.Set(ZR_E_PARSE_DOCUMENT, Format("DocRoot(%s) of document %d is not a path inside the package",
                                                    docRoot.c_str(), index));
-    std::string bytes;
-    if (!ReadEntry("DocRoot", out.entry, bytes, ZR_E_PARSE_DOCUMENT, err)) return false;
     pugi::xml_document xml;
-    if (!ParseXml(bytes, out.entry, ZR_E_PARSE_DOCUMENT, xml, err)) return false;
+    if (!ReadXml("DocRoot", out.entry, "Document", ZR_E_PARSE_DOCUMENT, ZR_E_PARSE_DOCUMENT, xml, err)) return false;
     pugi::xml_node root = xml.document_element();
-    if (!Is(root, "Document"))
-        return err.Set(ZR_E_PARSE_DOCUMENT,
-                       Format("%s has the root element %s instead of Document", out.entry.c_str(), root.name()));
     if (!ReadArea(Path(root, {"CommonData", "PageArea", "PhysicalBox"}), out.entry, ZR_E_PARSE_DOCUMENT,
                   out.pageArea, err))
         return false;
@@ -365,14 +367,9 @@ bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& e
 
 bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdError& err) {
     out = OfdPageData();
-    std::string bytes;
-    if (!ReadEntry("Page content", page.entry, bytes, ZR_E_LOAD_PAGE, err)) return false;
     pugi::xml_document xml;
-    if (!ParseXml(bytes, page.entry, ZR_E_PARSE_PAGE, xml, err)) return false;
+    if (!ReadXml("Page content", page.entry, "Page", ZR_E_LOAD_PAGE, ZR_E_PARSE_PAGE, xml, err)) return false;
     pugi::xml_node root = xml.document_element();
-    if (!Is(root, "Page"))
-        return err.Set(ZR_E_PARSE_PAGE,
-                       Format("%s has the root element %s instead of Page", page.entry.c_str(), root.name()));
     if (!ReadArea(Path(root, {"Area", "PhysicalBox"}), page.entry, ZR_E_PARSE_PAGE, out.area, err)) return false;
     // Text objects anywhere below Content (layers, nested page blocks), in document
     // order; walked without recursion so that deep nesting costs no stack.

@@ -16,6 +16,9 @@
 class ICA_StreamReader;
 class ICA_StreamWriter;
 class ICA_ZipParser;
+namespace pugi {
+class xml_document;
+}
 
 namespace ofdcore {
 
@@ -128,6 +131,10 @@ private:
     // The bytes of entry `name` (an XML part, bounded in size); `what` names it in messages.
     bool ReadEntry(const char* what, const std::string& name, std::string& bytes, ZRErrorCode failCode,
                    OfdError& err);
+    // Entry `name` read (failures give `readCode`) and parsed, with the root element
+    // `root` (failures give `parseCode`).
+    bool ReadXml(const char* what, const std::string& name, const char* root, ZRErrorCode readCode,
+                 ZRErrorCode parseCode, pugi::xml_document& xml, OfdError& err);
 
     std::mutex m_mutex;
     std::unique_ptr<ICA_StreamReader> m_stream;
