@@ -47,6 +47,14 @@ typedef const char* (*CoreVersionFn)(int* major, int* minor);
 typedef ZRErrorCode (*CoreInitFn)(IZRApi_Dev* api);
 typedef void (*CoreUninitFn)();
 
+// Deletes what `slot` held and keeps `object` there; the object in the slot itself stays.
+template <class T>
+void Replace(T*& slot, T* object) {
+    if (object == slot) return;
+    delete slot;
+    slot = object;
+}
+
 template <class Fn>
 Fn Entry(ZRLibrary* lib, const char* symbol) {
     return reinterpret_cast<Fn>(lib->Resolve(symbol));
@@ -341,23 +349,11 @@ ILogger* ZRApi_Impl::GetLogger() { return zr::ProcessLogger(); }
 
 IZRApiConfig* ZRApi_Impl::GetConfig() { return m_config; }
 
-void ZRApi_Impl::SetHostObject(ZRHostObject* object) {
-    if (object == m_hostObject) return;
-    delete m_hostObject;
-    m_hostObject = object;
-}
+void ZRApi_Impl::SetHostObject(ZRHostObject* object) { Replace(m_hostObject, object); }
 
-void ZRApi_Impl::SetHostObject2(ZRHostObject* object) {
-    if (object == m_hostObject2) return;
-    delete m_hostObject2;
-    m_hostObject2 = object;
-}
+void ZRApi_Impl::SetHostObject2(ZRHostObject* object) { Replace(m_hostObject2, object); }
 
-void ZRApi_Impl::SetPointSelector(IG_PointSelector* selector) {
-    if (selector == m_pointSelector) return;
-    delete m_pointSelector;
-    m_pointSelector = selector;
-}
+void ZRApi_Impl::SetPointSelector(IG_PointSelector* selector) { Replace(m_pointSelector, selector); }
 
 void ZRApi_Impl::SetDeviceCreatorCallback(ZRDeviceCreatorCallback fn, void* userData) {
     m_deviceCreator = fn;
