@@ -359,20 +359,22 @@ ZRSharedPtr<ZRJson> IG_Page::TextPageParseParam() {
 TextpageParseParam IG_Page::RebuildTextPageParseParam(ZRSharedPtr<const ZRJson> options) {
     const ZRSharedPtr<ZRJson> base = TextPageParseParam();
     const ZRJson* opts = options.get();
+    // Each flag: the option, else the page's (or document's) stored value.
+    static const struct {
+        const char* key;
+        bool TextpageParseParam::*flag;
+    } kFlags[] = {
+        {"IsMerge", &TextpageParseParam::IsMerge},
+        {"IsRightToLeft", &TextpageParseParam::IsRightToLeft},
+        {"IsDeleteRepetitiveChar", &TextpageParseParam::IsDeleteRepetitiveChar},
+        {"IsStrictSplit", &TextpageParseParam::IsStrictSplit},
+    };
     TextpageParseParam param;
-    param.IsMerge = OptionFlag(opts, "IsMerge", base->GetBool("IsMerge", false));
-    param.IsRightToLeft = OptionFlag(opts, "IsRightToLeft", base->GetBool("IsRightToLeft", false));
-    param.IsDeleteRepetitiveChar =
-        OptionFlag(opts, "IsDeleteRepetitiveChar", base->GetBool("IsDeleteRepetitiveChar", false));
-    param.IsStrictSplit = OptionFlag(opts, "IsStrictSplit", base->GetBool("IsStrictSplit", false));
-    param.Flag = true;
-    param.Reserved = 0;
-
     ZRSharedPtr<ZRJson> stored = ZRJsonFactory::CreateObject();
-    stored->SetBool("IsMerge", param.IsMerge);
-    stored->SetBool("IsRightToLeft", param.IsRightToLeft);
-    stored->SetBool("IsDeleteRepetitiveChar", param.IsDeleteRepetitiveChar);
-    stored->SetBool("IsStrictSplit", param.IsStrictSplit);
+    for (const auto& f : kFlags) {
+        param.*f.flag = OptionFlag(opts, f.key, base->GetBool(f.key, false));
+        stored->SetBool(f.key, param.*f.flag);
+    }
     stored->SetBool("IgnoreTemplatePage", OptionFlag(opts, "IgnoreTemplatePage", false));
     stored->SetBool("IgnoreCropBox", OptionFlag(opts, "IgnoreCropBox", false));
     SetTextPageParseParam(stored);
