@@ -116,9 +116,11 @@ struct ZRProxyInput {
         in.options = o;
         return in;
     }
-    static ZRProxyInput Required(const void* p) {
+    // Arguments that must all be present.
+    template <class... P>
+    static ZRProxyInput Required(const P*... p) {
         ZRProxyInput in;
-        in.argumentMissing = p == nullptr;
+        in.argumentMissing = (... || (p == nullptr));
         return in;
     }
 };

@@ -381,7 +381,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
 // ---- documents
 
 bool ZRApiX2Y_Proxy::Convert(IZRApiContext* ctx, IG_Document* source, IG_Document* target, Options options) {
-    return Call(kConvertDocument, ctx, ZRProxyInput::Required(source && target ? source : nullptr),
+    return Call(kConvertDocument, ctx, ZRProxyInput::Required(source, target),
                 [&](ZRProxyCall&) { return Run(ctx, DocumentEnd(source), DocumentEnd(target), options); });
 }
 
