@@ -47,7 +47,7 @@ typedef const char* (*CoreVersionFn)(int* major, int* minor);
 typedef ZRErrorCode (*CoreInitFn)(IZRApi_Dev* api);
 typedef void (*CoreUninitFn)();
 
-// Deletes what `slot` held and keeps `object` there; the object in the slot itself stays.
+// Keeps `object` in `slot`, deleting what the slot held (handing in that same object changes nothing).
 template <class T>
 void Replace(T*& slot, T* object) {
     if (object == slot) return;
