@@ -8,22 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "NullLogger.h"
 #include "tests/modules/DomProbeHost.h"
 #include "zrofdapi/IZRApiContext.h"
 
 namespace {
 
-class DroppingLogger : public ILogger {
-public:
-    void Error(const char*, ...) override {}
-    void Warning(const char*, ...) override {}
-    void Info(const char*, ...) override {}
-    void Trace(const char*, ...) override {}
-};
-
 constexpr int kThreads = 8;
 
-DroppingLogger g_logger;
+zrtest::NullLogger g_logger;
 zrtest::DomProbeHost* g_host = nullptr;
 std::vector<IZRApiContext*> g_contexts;
 

@@ -6,20 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "NullLogger.h"
 #include "TempDir.h"
 #include "api/ZRApi_Impl.h"
 #include "zrofdapi/ILogger.h"
 #include "zrofdapi/IZRApi.h"
 
 namespace {
-
-class QuietLogger : public ILogger {
-public:
-    void Error(const char*, ...) override {}
-    void Warning(const char*, ...) override {}
-    void Info(const char*, ...) override {}
-    void Trace(const char*, ...) override {}
-};
 
 void Copy(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
@@ -48,7 +41,7 @@ struct Folder {
     zrtest::TempDir dir;
 };
 
-QuietLogger g_log;
+zrtest::NullLogger g_log;
 
 void BM_InitWith20Plugins(benchmark::State& state) {
     Folder folder("zr_tp_trivial", 20);
