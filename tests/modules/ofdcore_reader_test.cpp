@@ -31,6 +31,13 @@ std::unique_ptr<OfdPackageReader> Open(const std::string& bytes, OfdError& err) 
     return OfdPackageReader::Open(MemoryReader(bytes), err);
 }
 
+// Reads the only page of a one-page package whose page content is `pageXml`.
+bool ReadOnlyPage(const std::string& pageXml, OfdPageData& page, OfdError& err) {
+    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), pageXml).build(), err);
+    OfdDocumentData doc;
+    return pkg && pkg->ReadDocument(0, doc, err) && !doc.pages.empty() && pkg->ReadPage(doc.pages[0], page, err);
+}
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // The whole package read: every document and page, as a readable outline.
@@ -367,12 +374,8 @@ TEST(OfdReader, DeepNestingCostsNoStack) {
     for (int i = 0; i < depth; ++i) xml += "</PageBlock>";
     xml += "</Layer></Content></Page>";
     OfdError err;
-    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
-    ASSERT_TRUE(pkg);
-    OfdDocumentData doc;
-    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
     OfdPageData page;
-    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
     EXPECT_EQ(page.Text(), "deep");
 }
 
@@ -384,12 +387,8 @@ TEST(OfdReader, LongLineOfManyCodes) {
     for (int i = 0; i < codes; ++i) xml += "<TextCode X='" + std::to_string(i % 100) + "' Y='4'>a</TextCode>";
     xml += "</TextObject></Layer></Content></Page>";
     OfdError err;
-    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
-    ASSERT_TRUE(pkg);
-    OfdDocumentData doc;
-    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
     OfdPageData page;
-    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
     const std::vector<OfdLine> lines = page.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].chars.size(), static_cast<size_t>(codes));
@@ -406,12 +405,8 @@ TEST(OfdReader, BoundaryBeyondFloatRangeCountsAsNone) {
         "<Page><Content><Layer><TextObject Boundary='1e300 0 1e300 5'><TextCode X='0' Y='4'>far</TextCode>"
         "</TextObject></Layer></Content></Page>";
     OfdError err;
-    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
-    ASSERT_TRUE(pkg);
-    OfdDocumentData doc;
-    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
     OfdPageData page;
-    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
     ASSERT_EQ(page.texts.size(), 1u);
     EXPECT_DOUBLE_EQ(page.texts[0].boundary.x, 0);
     EXPECT_DOUBLE_EQ(page.texts[0].boundary.w, 0);
@@ -425,12 +420,8 @@ TEST(OfdReader, NoDtdNorExternalEntities) {
         "<Page><Content><Layer><TextObject Boundary='0 0 1 1'><TextCode X='0' Y='1'>a&ext;&big;b</TextCode>"
         "</TextObject></Layer></Content></Page>";
     OfdError err;
-    auto pkg = Open(OfdWriter::Simple().setEntry(OfdWriter::PageEntry(0, 0), xml).build(), err);
-    ASSERT_TRUE(pkg);
-    OfdDocumentData doc;
-    ASSERT_TRUE(pkg->ReadDocument(0, doc, err));
     OfdPageData page;
-    ASSERT_TRUE(pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
     EXPECT_EQ(page.Text().find("root:"), std::string::npos);
     EXPECT_EQ(page.Text().find("xxxx"), std::string::npos);
 }

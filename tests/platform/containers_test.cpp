@@ -443,22 +443,34 @@ TEST(ContainerSupport, TableSizesAndBlocks) {
     head->FreeDataChain();
 }
 
-// One thread appends while another reads under the array's lock.
-TEST(ContainerThreads, ReadersUnderTheLockSeeConsistentArrays) {
-    constexpr int kCount = 20000;
+// Containers that one thread fills while the test reads them.
+struct AppendedByAnotherThread {
+    static constexpr int kCount = 20000;
+    static std::string Text(int i) { return "text number " + std::to_string(i); }
+
     CCA_ArrayTemplate<int> ints;
     CCA_ObjArrayTemplate<CCA_String> texts;
     CCA_ObjMapObj<CCA_String, int> map;
     std::atomic<bool> done{false};
-
-    std::thread writer([&] {
+    std::thread writer{[this] {
         for (int i = 0; i < kCount; ++i) {
             ints.Add(i);
-            texts.Add(CCA_String("text number " + std::to_string(i)));
+            texts.Add(CCA_String(Text(i)));
             if (i % 16 == 0) map.SetAt(CCA_String(std::to_string(i)), i);
         }
         done = true;
-    });
+    }};
+};
+
+// One thread appends while another reads under the array's lock.
+TEST(ContainerThreads, ReadersUnderTheLockSeeConsistentArrays) {
+    AppendedByAnotherThread shared;
+    const int kCount = shared.kCount;
+    auto& ints = shared.ints;
+    auto& texts = shared.texts;
+    auto& map = shared.map;
+    auto& done = shared.done;
+    auto& writer = shared.writer;
 
     bool ok = true;
     while (!done.load() && ok) {
@@ -471,7 +483,7 @@ TEST(ContainerThreads, ReadersUnderTheLockSeeConsistentArrays) {
         {
             CCA_MutexLock lock(&texts);
             const int m = texts.GetSize();
-            if (m > 0) ok = ok && texts[m - 1].str() == "text number " + std::to_string(m - 1);
+            if (m > 0) ok = ok && texts[m - 1].str() == AppendedByAnotherThread::Text(m - 1);
         }
         {
             CCA_MutexLock mapLock(&map);
@@ -495,20 +507,13 @@ TEST(ContainerThreads, ReadersUnderTheLockSeeConsistentArrays) {
 // Copying takes the source's lock: copies made while another thread appends are
 // whole prefixes of what was appended (the sanitizers see a torn copy).
 TEST(ContainerThreads, CopiesWhileAnotherThreadAppendsAreConsistent) {
-    constexpr int kCount = 20000;
-    CCA_ArrayTemplate<int> ints;
-    CCA_ObjArrayTemplate<CCA_String> texts;
-    CCA_ObjMapObj<CCA_String, int> map;
-    std::atomic<bool> done{false};
-
-    std::thread writer([&] {
-        for (int i = 0; i < kCount; ++i) {
-            ints.Add(i);
-            texts.Add(CCA_String(std::to_string(i)));
-            if (i % 16 == 0) map.SetAt(CCA_String(std::to_string(i)), i);
-        }
-        done = true;
-    });
+    AppendedByAnotherThread shared;
+    const int kCount = shared.kCount;
+    auto& ints = shared.ints;
+    auto& texts = shared.texts;
+    auto& map = shared.map;
+    auto& done = shared.done;
+    auto& writer = shared.writer;
 
     bool ok = true;
     int copies = 0;
@@ -517,7 +522,7 @@ TEST(ContainerThreads, CopiesWhileAnotherThreadAppendsAreConsistent) {
         for (int i = 0; i < a.GetSize() && ok; ++i) ok = a[i] == i;
         CCA_ObjArrayTemplate<CCA_String> t;
         t = texts;
-        for (int i = 0; i < t.GetSize() && ok; ++i) ok = t[i].str() == std::to_string(i);
+        for (int i = 0; i < t.GetSize() && ok; ++i) ok = t[i].str() == AppendedByAnotherThread::Text(i);
         CCA_ObjMapObj<CCA_String, int> m(map);
         for (CA_POSITION p = m.GetStartPosition(); p && ok;) {
             const auto* assoc = m.GetNextAssoc(p);
