@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NullLogger.h"
-#include "tests/modules/DomProbeHost.h"
+#include "DomProbeHost.h"
 #include "zrofdapi/IZRApiContext.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "api/ConvertRoutes.h"
 #include "api/DocTypes.h"
-#include "tests/api/ConvertRegistries.h"
+#include "ConvertRegistries.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "FakeModel.h"
 #include "api/ZRApiContext_Impl.h"
 #include "api/ZRApi_Impl.h"
-#include "tests/api/ApiTestSupport.h"
+#include "ApiTestSupport.h"
 #include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IG_TaskMonitor.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/plugins/dom_probe/DomProbe.h"
-#include "tests/api/ApiTestSupport.h"
+#include "ApiTestSupport.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApiDom.h"
 
