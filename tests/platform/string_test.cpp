@@ -39,6 +39,23 @@ TEST(String, BasicOperations) {
     EXPECT_STREQ(f.c_str(), "x-42");
 }
 
+TEST(String, CompareInByteOrder) {
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } rows[] = {
+        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1}, {"abc", "ab", 1},
+        {"", "", 0}, {"", "a", -1}, {"\xE4\xB8\xAD", "z", 1}, {"Goto", "goto", -1},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(CCA_String(r.a).Compare(r.b), r.sign) << r.a << " " << r.b;
+        EXPECT_EQ(CCA_String(r.a).Compare(CCA_String(r.b)), r.sign) << r.a << " " << r.b;
+    }
+    EXPECT_EQ(CCA_String().Compare(static_cast<const char*>(nullptr)), 0);
+    EXPECT_EQ(CCA_String("a").Compare(static_cast<const char*>(nullptr)), 1);
+}
+
 TEST(Memory, FailureSwitch) {
     CA_SetAllocFailAfter(1);
     void* a = CA_AllocMemory(16);

@@ -35,6 +35,11 @@ public:
     bool operator==(const char* o) const { return m_s == (o ? o : ""); }
     bool operator!=(const char* o) const { return !(*this == o); }
 
+    // Byte order as strcmp (bytes unsigned): negative, 0 or positive. A null
+    // pointer compares as the empty text.
+    int Compare(const CCA_String& o) const { return Sign(m_s.compare(o.m_s)); }
+    int Compare(const char* o) const { return Sign(m_s.compare(o ? o : "")); }
+
     // Position of the first occurrence at or after `start`, -1 when none.
     int Find(const char* sub, int start = 0) const;
     int Find(char c, int start = 0) const;
@@ -52,6 +57,8 @@ public:
     void FormatV(const char* format, va_list args);
 
 private:
+    static int Sign(int c) { return (c > 0) - (c < 0); }
+
     std::string m_s;
 };
 
