@@ -89,10 +89,38 @@ ZRJson::ZRJson() : m_type(ZRJsonType_Null) { m_v.u64 = 0; }
 ZRJson::ZRJson(ZRJsonType type) : m_type(type) { m_v.u64 = 0; }
 
 ZRJson::ZRJson(const ZRJson& o) : m_type(o.m_type), m_v(o.m_v), m_str(o.m_str) {
-    m_members.reserve(o.m_members.size());
-    for (const auto& m : o.m_members) m_members.emplace_back(m.first, std::make_unique<ZRJson>(*m.second));
-    m_items.reserve(o.m_items.size());
-    for (const auto& e : o.m_items) m_items.push_back(std::make_unique<ZRJson>(*e));
+    // Level by level from an explicit list, so that a deep tree does not recurse.
+    std::vector<std::pair<const ZRJson*, ZRJson*>> work{{&o, this}};
+    while (!work.empty()) {
+        const ZRJson* from = work.back().first;
+        ZRJson* to = work.back().second;
+        work.pop_back();
+        to->m_members.reserve(from->m_members.size());
+        for (const auto& m : from->m_members) {
+            to->m_members.emplace_back(m.first, std::unique_ptr<ZRJson>(m.second->ShallowCopy()));
+            work.emplace_back(m.second.get(), to->m_members.back().second.get());
+        }
+        to->m_items.reserve(from->m_items.size());
+        for (const auto& e : from->m_items) {
+            to->m_items.emplace_back(e->ShallowCopy());
+            work.emplace_back(e.get(), to->m_items.back().get());
+        }
+    }
+}
+
+ZRJson* ZRJson::ShallowCopy() const {
+    ZRJson* copy = New(m_type);
+    copy->m_v = m_v;
+    copy->m_str = m_str;
+    return copy;
+}
+
+void ZRJson::MoveChildrenTo(std::vector<std::unique_ptr<ZRJson>>& out) {
+    out.reserve(out.size() + m_members.size() + m_items.size());
+    for (auto& m : m_members) out.push_back(std::move(m.second));
+    for (auto& e : m_items) out.push_back(std::move(e));
+    m_members.clear();
+    m_items.clear();
 }
 
 ZRJson& ZRJson::operator=(const ZRJson& o) {
@@ -107,7 +135,22 @@ ZRJson& ZRJson::operator=(const ZRJson& o) {
     return *this;
 }
 
-ZRJson::~ZRJson() = default;
+ZRJson::~ZRJson() {
+    // Descendants are freed from an explicit list, each one without children of its
+    // own by then, so that a deep tree does not recurse. When the list cannot grow,
+    // what is left is freed by its owners as usual.
+    if (m_members.empty() && m_items.empty()) return;
+    try {
+        std::vector<std::unique_ptr<ZRJson>> pending;
+        MoveChildrenTo(pending);
+        while (!pending.empty()) {
+            std::unique_ptr<ZRJson> node = std::move(pending.back());
+            pending.pop_back();
+            node->MoveChildrenTo(pending);
+        }
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 ZRJson* ZRJson::New(ZRJsonType type) { return new ZRJson(type); }
 
@@ -356,31 +399,38 @@ void ZRJson::Clear() {
 
 ZRJson* ZRJson::Clone() const { return new ZRJson(*this); }
 
-bool ZRJson::Equals(const ZRJson& o) const {
-    if (m_type != o.m_type) return false;
-    switch (m_type) {
-        case ZRJsonType_Null: return true;
-        case ZRJsonType_Int: return m_v.i == o.m_v.i;
-        case ZRJsonType_UInt: return m_v.u == o.m_v.u;
-        case ZRJsonType_Int64: return m_v.i64 == o.m_v.i64;
-        case ZRJsonType_UInt64: return m_v.u64 == o.m_v.u64;
-        case ZRJsonType_Float: return m_v.f == o.m_v.f;
-        case ZRJsonType_Double: return m_v.d == o.m_v.d;
-        case ZRJsonType_Bool: return m_v.b == o.m_v.b;
-        case ZRJsonType_String: return m_str == o.m_str;
-        case ZRJsonType_Array:
-            if (m_items.size() != o.m_items.size()) return false;
-            for (size_t k = 0; k < m_items.size(); ++k)
-                if (!m_items[k]->Equals(*o.m_items[k])) return false;
-            return true;
-        case ZRJsonType_Object:
-            if (m_members.size() != o.m_members.size()) return false;
-            for (size_t k = 0; k < m_members.size(); ++k)
-                if (m_members[k].first != o.m_members[k].first || !m_members[k].second->Equals(*o.m_members[k].second))
-                    return false;
-            return true;
+bool ZRJson::Equals(const ZRJson& other) const {
+    // Pairs still to compare wait in an explicit list, so that a deep tree does not recurse.
+    std::vector<std::pair<const ZRJson*, const ZRJson*>> work{{this, &other}};
+    while (!work.empty()) {
+        const ZRJson& a = *work.back().first;
+        const ZRJson& b = *work.back().second;
+        work.pop_back();
+        if (a.m_type != b.m_type) return false;
+        switch (a.m_type) {
+            case ZRJsonType_Null: break;
+            case ZRJsonType_Int: if (a.m_v.i != b.m_v.i) return false; break;
+            case ZRJsonType_UInt: if (a.m_v.u != b.m_v.u) return false; break;
+            case ZRJsonType_Int64: if (a.m_v.i64 != b.m_v.i64) return false; break;
+            case ZRJsonType_UInt64: if (a.m_v.u64 != b.m_v.u64) return false; break;
+            case ZRJsonType_Float: if (a.m_v.f != b.m_v.f) return false; break;
+            case ZRJsonType_Double: if (a.m_v.d != b.m_v.d) return false; break;
+            case ZRJsonType_Bool: if (a.m_v.b != b.m_v.b) return false; break;
+            case ZRJsonType_String: if (a.m_str != b.m_str) return false; break;
+            case ZRJsonType_Array:
+                if (a.m_items.size() != b.m_items.size()) return false;
+                for (size_t k = 0; k < a.m_items.size(); ++k) work.emplace_back(a.m_items[k].get(), b.m_items[k].get());
+                break;
+            case ZRJsonType_Object:
+                if (a.m_members.size() != b.m_members.size()) return false;
+                for (size_t k = 0; k < a.m_members.size(); ++k) {
+                    if (a.m_members[k].first != b.m_members[k].first) return false;
+                    work.emplace_back(a.m_members[k].second.get(), b.m_members[k].second.get());
+                }
+                break;
+        }
     }
-    return false;
+    return true;
 }
 
 // Builds a value tree from the reader's events; refuses documents nested deeper
@@ -557,30 +607,52 @@ void WriteReal(rapidjson::Writer<rapidjson::StringBuffer>& w, Real x) {
 }
 }  // namespace
 
-void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v) {
-    switch (v.m_type) {
-        case ZRJsonType_Null: w.Null(); break;
-        case ZRJsonType_Bool: w.Bool(v.m_v.b); break;
-        case ZRJsonType_Int: w.Int(v.m_v.i); break;
-        case ZRJsonType_UInt: w.Uint(v.m_v.u); break;
-        case ZRJsonType_Int64: w.Int64(v.m_v.i64); break;
-        case ZRJsonType_UInt64: w.Uint64(v.m_v.u64); break;
-        case ZRJsonType_Float: WriteReal(w, v.m_v.f); break;
-        case ZRJsonType_Double: WriteReal(w, v.m_v.d); break;
-        case ZRJsonType_String: w.String(v.m_str.data(), static_cast<rapidjson::SizeType>(v.m_str.size())); break;
-        case ZRJsonType_Array:
-            w.StartArray();
-            for (const auto& e : v.m_items) Write(w, *e);
-            w.EndArray();
-            break;
-        case ZRJsonType_Object:
-            w.StartObject();
-            for (const auto& m : v.m_members) {
-                w.Key(m.first.data(), static_cast<rapidjson::SizeType>(m.first.size()));
-                Write(w, *m.second);
+void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& root) {
+    // Open containers wait in an explicit list with the index of their next child,
+    // so that a deep tree does not recurse.
+    struct Open {
+        const ZRJson* node;
+        size_t next;
+    };
+    std::vector<Open> open;
+    const ZRJson* v = &root;
+    for (;;) {
+        if (v) {
+            switch (v->m_type) {
+                case ZRJsonType_Null: w.Null(); break;
+                case ZRJsonType_Bool: w.Bool(v->m_v.b); break;
+                case ZRJsonType_Int: w.Int(v->m_v.i); break;
+                case ZRJsonType_UInt: w.Uint(v->m_v.u); break;
+                case ZRJsonType_Int64: w.Int64(v->m_v.i64); break;
+                case ZRJsonType_UInt64: w.Uint64(v->m_v.u64); break;
+                case ZRJsonType_Float: WriteReal(w, v->m_v.f); break;
+                case ZRJsonType_Double: WriteReal(w, v->m_v.d); break;
+                case ZRJsonType_String:
+                    w.String(v->m_str.data(), static_cast<rapidjson::SizeType>(v->m_str.size()));
+                    break;
+                case ZRJsonType_Array: w.StartArray(); open.push_back(Open{v, 0}); break;
+                case ZRJsonType_Object: w.StartObject(); open.push_back(Open{v, 0}); break;
             }
-            w.EndObject();
-            break;
+            v = nullptr;
+        }
+        if (open.empty()) return;
+        Open& top = open.back();
+        const ZRJson& node = *top.node;
+        if (node.m_type == ZRJsonType_Object) {
+            if (top.next < node.m_members.size()) {
+                const auto& m = node.m_members[top.next++];
+                w.Key(m.first.data(), static_cast<rapidjson::SizeType>(m.first.size()));
+                v = m.second.get();
+            } else {
+                w.EndObject();
+                open.pop_back();
+            }
+        } else if (top.next < node.m_items.size()) {
+            v = node.m_items[top.next++].get();
+        } else {
+            w.EndArray();
+            open.pop_back();
+        }
     }
 }
 

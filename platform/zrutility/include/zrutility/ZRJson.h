@@ -28,7 +28,8 @@ enum ZRJsonType : int {
     ZRJsonType_Object = 10,
 };
 
-// A value node. Child nodes are owned by their parent; pointers to children stay
+// A value node. Copying, printing, comparing and destroying a tree take no stack
+// depth of their own, however deep it is. Child nodes are owned by their parent; pointers to children stay
 // valid until that child is removed or replaced, or its parent is destroyed. A child
 // is handed on as a shared pointer with ZRSharedPtr's aliasing constructor
 // (ZRSharedPtr<const ZRJson>(tree, tree->Member("key"))), never by wrapping it alone.
@@ -162,6 +163,10 @@ private:
     ZRJson* FindMember(const char* key) const;
     ZRJson* EnsureMember(const char* key);
     static ZRJson* New(ZRJsonType type);
+    // A new node with this node's type and own value, without children.
+    ZRJson* ShallowCopy() const;
+    // Appends the children to `out` and leaves this node without any.
+    void MoveChildrenTo(std::vector<std::unique_ptr<ZRJson>>& out);
 
     ZRJsonType m_type;
     union {
