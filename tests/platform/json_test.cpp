@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -71,6 +73,71 @@ TEST(Json, NumbersPrintShortestAndReadBackExactly) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetDoubleAt(0), v) << j->ToString().c_str();
     }
+}
+
+// Numbers read as the C library reads them, correctly rounded, whatever the
+// process locale; these texts were misread by the parser's own conversion.
+TEST(Json, NumbersReadAsCorrectlyRoundedDecimals) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0e40", 0.0},
+        {"184467440737095516155477572", 184467440737095516155477572.0},
+        {"129439725550688e-339", 0.0},
+        {"-0.0", -0.0},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"1e-400", 0.0},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto j = ZRJsonFactory::Parse((std::string("[") + c.text + "]").c_str());
+        ASSERT_TRUE(j);
+        EXPECT_EQ(j->At(0)->GetType(), ZRJsonType_Double);
+        EXPECT_EQ(j->GetDoubleAt(0), c.value);
+        EXPECT_EQ(std::signbit(j->GetDoubleAt(0)), std::signbit(c.value));
+    }
+    // Beyond the range of a double there is no value: the text is refused.
+    for (const char* text : {"[1.8e308]", "[-123e307]", "[1e400]"}) EXPECT_FALSE(ZRJsonFactory::Parse(text)) << text;
+}
+
+TEST(Json, IntegersKeepTheirKinds) {
+    auto j = ZRJsonFactory::Parse("[0,-0,2147483647,2147483648,4294967296,-2147483648,-2147483649,"
+                                  "9223372036854775807,9223372036854775808,18446744073709551615]");
+    ASSERT_TRUE(j);
+    const ZRJsonType kinds[] = {ZRJsonType_Int,    ZRJsonType_Int,   ZRJsonType_Int,   ZRJsonType_UInt,
+                                ZRJsonType_Int64,  ZRJsonType_Int,   ZRJsonType_Int64, ZRJsonType_Int64,
+                                ZRJsonType_UInt64, ZRJsonType_UInt64};
+    ASSERT_EQ(j->Size(), 10);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(j->At(k)->GetType(), kinds[k]) << k;
+    EXPECT_EQ(j->At(6)->AsInt64(), -2147483649LL);
+    EXPECT_EQ(j->At(9)->AsUInt64(), 18446744073709551615ULL);
+}
+
+// Random doubles printed with 17 digits read back bit for bit.
+TEST(Json, RandomDecimalsReadBackExactly) {
+    uint64_t state = 0x9E3779B97F4A7C15ULL;
+    int wrong = 0;
+    for (int k = 0; k < 20000; ++k) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double v;
+        std::memcpy(&v, &state, sizeof v);
+        if (!std::isfinite(v)) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "[%.17g]", v);
+        auto j = ZRJsonFactory::Parse(text);
+        ASSERT_TRUE(j) << text;
+        if (j->GetDoubleAt(0) != v) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Json, WholeDoublesReadBackAsDoubles) {

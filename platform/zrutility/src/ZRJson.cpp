@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <new>
 
 #include "rapidjson/encodedstream.h"
@@ -457,7 +458,8 @@ public:
         return true;
     }
     bool Double(double d) { Add()->SetDoubleValue(d); return true; }
-    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }
+    // Every number arrives as its text (RapidJSON's own conversion misreads some).
+    bool RawNumber(const Ch* s, rapidjson::SizeType len, bool) { return Number(s, len); }
     bool String(const Ch* s, rapidjson::SizeType len, bool) {
         ZRJson* v = Add();
         v->m_type = ZRJsonType_String;
@@ -500,6 +502,32 @@ private:
         ZRJson* value;
     };
 
+    // Integers that fit 64 bits keep their kind (as RapidJSON would give them);
+    // anything else is a double, converted in the C locale and correctly rounded.
+    // A number beyond the range of a double has no value and fails the parse.
+    bool Number(const Ch* s, size_t len) {
+        const char* end = s + len;
+        if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            if (*s == '-') {
+                int64_t i = 0;
+                auto r = std::from_chars(s, end, i);
+                if (r.ec == std::errc() && r.ptr == end)
+                    return i >= INT_MIN ? Int(static_cast<int>(i)) : Int64(i);
+            } else {
+                uint64_t u = 0;
+                auto r = std::from_chars(s, end, u);
+                if (r.ec == std::errc() && r.ptr == end)
+                    return u <= UINT_MAX ? Uint(static_cast<unsigned>(u)) : Uint64(u);
+            }
+        }
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        if (!c) return false;
+        char* stop = nullptr;
+        const double d = strtod_l(s, &stop, c);
+        if (stop != end || std::isinf(d)) return false;
+        return Double(d);
+    }
+
     ZRJson* Add() {
         std::unique_ptr<ZRJson> owned(new ZRJson());
         ZRJson* v = owned.get();
@@ -530,7 +558,7 @@ private:
 
 namespace {
 // Recursive parsing is bounded by the builder, which refuses containers beyond kMaxDepth.
-const unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+const unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
 
 // Running out of memory is a parse failure like any other: the builder frees what it made.
 template <class Stream>
