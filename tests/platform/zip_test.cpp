@@ -189,6 +189,23 @@ TEST(Zip, RefusesManyEndRecords) {
     }
 }
 
+// Zip files stored in an archive bring their own end records into its tail; only
+// records that can end the archive itself count against the limit.
+TEST(Zip, OpensArchivesThatHoldStoredZipFiles) {
+    const std::string inner = ZipBuilder().add("word/document.xml", "<w/>").add("[Content_Types].xml", "<t/>").build();
+    for (int attachments : {1, CA_ZIP_MAX_END_RECORDS, 3 * CA_ZIP_MAX_END_RECORDS}) {
+        SCOPED_TRACE(attachments);
+        ZipBuilder outer;
+        outer.add("OFD.xml", "<ofd:OFD/>");
+        for (int i = 0; i < attachments; ++i) outer.add("Attachs/a" + std::to_string(i) + ".docx", inner);
+        auto stream = Reader(outer.build());
+        std::unique_ptr<ICA_ZipParser> zip(CCA_ZipFactory::CreateZipParser(stream.get()));
+        ASSERT_NE(zip, nullptr);
+        EXPECT_EQ(zip->GetEntryCount(), attachments + 1);
+        EXPECT_EQ(EntryText(zip.get(), zip->FindEntry("Attachs/a0.docx")), inner);
+    }
+}
+
 TEST(Zip, RefusesOverlongNames) {
     const std::string longName(CA_ZIP_MAX_NAME_LENGTH + 1, 'n');
     auto ok = Reader(ZipBuilder().add(std::string(CA_ZIP_MAX_NAME_LENGTH, 'n'), "x").build());

@@ -75,25 +75,60 @@ zip_int64_t SourceCallback(void* userdata, void* data, zip_uint64_t len, zip_sou
     }
 }
 
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) { return static_cast<uint32_t>(Le16(p)) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
+
+// The bytes at `pos` of the stream equal `sig`.
+bool HasSignature(ICA_StreamReader* stream, const uint8_t* whole, int64_t size, int64_t pos, const char* sig) {
+    if (pos < 0 || pos > size - 4) return false;
+    uint8_t got[4];
+    if (whole) {
+        std::memcpy(got, whole + pos, 4);
+    } else if (!stream->SetPosition(pos) || !stream->ReadBlock(got, 4)) {
+        return false;
+    }
+    return std::memcmp(got, sig, 4) == 0;
+}
+
 // True when the tail of the stream, where the end-of-directory record is looked
-// for, holds at most CA_ZIP_MAX_END_RECORDS end-record signatures.
+// for, holds at most CA_ZIP_MAX_END_RECORDS signatures that can be the archive's
+// end record: one of a single disk, whose comment fits in the file and whose
+// directory lies before it and starts with a directory entry (or is empty), or
+// one behind a zip64 locator. Others (such as the end records of zip files stored
+// in the archive) cost the reader next to nothing and are not counted.
 bool FewEndRecords(ICA_StreamReader* stream, int64_t size) {
     constexpr int64_t kTail = 65535 + 22 + 20;  // longest comment, end record, zip64 locator
     const int64_t n = std::min(size, kTail);
-    const uint8_t* tail = stream->GetBuffer();
+    const uint8_t* whole = stream->GetBuffer();
     std::vector<uint8_t> copy;
-    if (tail) {
-        tail += size - n;
+    const uint8_t* tail;
+    if (whole) {
+        tail = whole + (size - n);
     } else {
         copy.resize(static_cast<size_t>(n));
         if (!stream->SetPosition(size - n) || !stream->ReadBlock(copy.data(), static_cast<int>(n))) return false;
         tail = copy.data();
     }
     static const char kEnd[] = {'P', 'K', 5, 6};
+    static const char kDirEntry[] = {'P', 'K', 1, 2};
+    static const char kZip64Locator[] = {'P', 'K', 6, 7};
+    constexpr int64_t kEndLength = 22;
     int count = 0;
     for (const void* p = tail; (p = memmem(p, static_cast<size_t>(tail + n - static_cast<const uint8_t*>(p)), kEnd, 4));
-         p = static_cast<const uint8_t*>(p) + 1)
-        if (++count > CA_ZIP_MAX_END_RECORDS) return false;
+         p = static_cast<const uint8_t*>(p) + 1) {
+        const auto* rec = static_cast<const uint8_t*>(p);
+        const int64_t at = (size - n) + (rec - tail);
+        if (at + kEndLength > size || at + kEndLength + Le16(rec + 20) > size) continue;
+        bool candidate = rec - tail >= 20 && std::memcmp(rec - 20, kZip64Locator, 4) == 0;
+        if (!candidate) {
+            const uint16_t disk = Le16(rec + 4), dirDisk = Le16(rec + 6);
+            const uint16_t onDisk = Le16(rec + 8), total = Le16(rec + 10);
+            const uint64_t dirSize = Le32(rec + 12), dirOffset = Le32(rec + 16);
+            candidate = disk == 0 && dirDisk == 0 && onDisk == total && dirOffset + dirSize <= static_cast<uint64_t>(at) &&
+                        (total == 0 || HasSignature(stream, whole, size, static_cast<int64_t>(dirOffset), kDirEntry));
+        }
+        if (candidate && ++count > CA_ZIP_MAX_END_RECORDS) return false;
+    }
     return true;
 }
 

@@ -12,8 +12,10 @@
 constexpr int CA_ZIP_MAX_ENTRIES = 65536;
 constexpr int CA_ZIP_MAX_NAME_LENGTH = 4096;
 // Archives whose last 65577 bytes (where the end-of-directory record is looked for)
-// hold more end-record signatures are refused: the reader checks the whole
-// directory of every one it can read, so many of them make opening very slow.
+// hold more end records that could end the archive (of one disk, naming a directory
+// before them that starts with a directory entry) are refused: the reader checks the
+// whole directory of every one it can read, so many of them make opening very slow.
+// End records of zip files stored in the archive are not counted.
 constexpr int CA_ZIP_MAX_END_RECORDS = 4;
 // Default cap on the size of one extracted entry.
 constexpr int64_t CA_ZIP_DEFAULT_ENTRY_CAP = int64_t(512) << 20;
