@@ -21,6 +21,34 @@
 
 namespace {
 
+// Text from files and the library as it may reach a terminal: C0 controls, DEL and
+// bytes that are no part of UTF-8 as \xNN, C1 controls (U+0080 to U+009F) as
+// \uNNNN, so that no text can move the cursor, clear the screen or set a title.
+std::string Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    char buf[8];
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        for (size_t k = 1; k < len; ++k)
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 0;
+        if (len == 0 || c < 0x20 || c == 0x7F) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+            ++i;
+        } else if (len == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+            out += buf;
+            i += 2;
+        } else {
+            out.append(text, i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
 // Warnings and errors go to stderr; with -v information and trace lines as well.
 class StderrLogger : public ILogger {
 public:
@@ -56,9 +84,9 @@ public:
 
 private:
     static void Write(const char* level, const char* format, va_list args) {
-        std::fprintf(stderr, "[%s] ", level);
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
+        CCA_String line;
+        line.FormatV(format, args);
+        std::fprintf(stderr, "[%s] %s\n", level, Printable(line.str()).c_str());
     }
     bool m_verbose;
 };
@@ -71,12 +99,12 @@ void Usage(FILE* out) {
                  "  --api-dir DIR  folder of the core components (default: the library's folder)\n");
 }
 
-std::string Print(const ZRJson* json) { return ZRJsonFactory::Print(json).str(); }
+std::string Print(const ZRJson* json) { return Printable(ZRJsonFactory::Print(json).str()); }
 
 void PrintError(IZRApiContext* ctx, const char* indent) {
     const char* message = ctx->GetErrorMessage();
     std::printf("%serror 0x%08X: %s\n", indent, static_cast<unsigned>(ctx->GetErrorCode()),
-                message && *message ? message : "(no message)");
+                message && *message ? Printable(message).c_str() : "(no message)");
 }
 
 // The document's type from its content, else from its name.
@@ -114,14 +142,14 @@ bool PrintDocument(IZRApiContext* ctx, IG_Document* doc, int number) {
         }
         const std::string line = FirstLine(page);
         std::printf("    page %d: %g x %g mm: %s\n", i + 1, page->Width(), page->Height(),
-                    line.empty() ? "(no text)" : line.c_str());
+                    line.empty() ? "(no text)" : Printable(line).c_str());
     }
     return ok;
 }
 
 // Prints what the library tells about one file; false when it cannot be read.
 bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path) {
-    std::printf("%s\n", path.c_str());
+    std::printf("%s\n", Printable(path).c_str());
     const ZRDocType type = DetectType(api, path);
     std::printf("  type: %s\n", api->GetDocTypeName(type));
     IZRApiDom* dom = api->GetDom();
@@ -173,7 +201,7 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            std::fprintf(stderr, "zrofd-info: unknown option %s\n", arg.c_str());
+            std::fprintf(stderr, "zrofd-info: unknown option %s\n", Printable(arg).c_str());
             Usage(stderr);
             return 2;
         } else {

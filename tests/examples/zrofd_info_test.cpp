@@ -171,3 +171,22 @@ TEST_F(ZrofdInfoTest, CommandLineErrors) {
     EXPECT_TRUE(Has(r.err, "unknown option --frobnicate")) << r.err;
     EXPECT_EQ(RunInfo({"--help"}).status, 0);
 }
+
+// Page text and names reach the terminal with their control characters escaped:
+// no text can clear the screen, move the cursor or set the window title.
+TEST_F(ZrofdInfoTest, ControlCharactersArePrintedEscaped) {
+    zrtest::OfdWriter writer = zrtest::OfdWriter::Simple(1);
+    writer.documents[0].pages[0].texts[0].text = "a\x1b]0;owned\x07" "b\x1b[2J\xc2\x9b" "c\xc2\xa0\xe4\xbd\xa0";
+    const std::string name = m_dir.path("x\x1b[31m.ofd");
+    ASSERT_TRUE(writer.writeFile(name));
+    RunResult r = Info({name, m_dir.path("gone\x1b[H.ofd")});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    for (const std::string& text : {r.out, r.err}) {
+        for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 || c == '\n') << static_cast<int>(c) << " in " << text;
+        EXPECT_FALSE(Has(text, "\xc2\x9b")) << text;
+    }
+    EXPECT_TRUE(Has(r.out, "x\\x1B[31m.ofd\n  type: OFD\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "    page 1: 210 x 297 mm: a\\x1B]0;owned\\x07b\\x1B[2J\\u009Bc\xc2\xa0\xe4\xbd\xa0\n"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "gone\\x1B[H.ofd\n")) << r.out;
+}
