@@ -43,18 +43,25 @@ protected:
     virtual IG_PageObject* _RemovePageObject(int index, bool keep);
 
 public:
-    // An index below -1 or at or beyond the count appends (-1).
+    // An index below -1 or at or beyond the count appends (-1). The hook answers
+    // null when it did not take the object; a null object never reaches it.
     IG_PageObject* InsertPageObject(IG_PageObject* object, int index);
     IG_PageObject* InsertPageObject(G_PageObjType type, int index, bool runtime);
     // Null outside 0 to count - 1.
     IG_PageObject* RemovePageObject(int index, bool keep);
     IG_PageObject* RemovePageObjectByID(unsigned id, bool keep);
     // Moves the object at curIndex in front of the one at srcIndex (to the end when
-    // srcIndex is the count); false for indices out of range.
+    // srcIndex is the count): _RemovePageObject(curIndex, true), then
+    // _InsertPageObject(object, srcIndex - 1 when curIndex < srcIndex, else srcIndex).
+    // False for indices out of range, when the removal gives null, and when the
+    // insertion gives null: the object is then put back at curIndex (and deleted
+    // when that is refused too).
     bool MovePageObjectToIndex(int curIndex, int srcIndex);
-    // Replaces every object with those of a JSON array; anything else changes nothing.
+    // Replaces every object with those of a JSON array (each element's "Type" and
+    // "RunTime" make the object, which then reads the element); anything else
+    // changes nothing. Objects are removed last first, with keep false.
     void FromJson(ZRSharedPtr<const ZRJson> json);
-    // A JSON array of the objects' own forms.
+    // A JSON array of the objects' own forms; null objects and empty forms are skipped.
     ZRSharedPtr<ZRJson> ToJson();
 
 protected:

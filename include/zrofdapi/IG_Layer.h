@@ -36,7 +36,8 @@ public:
                                    CCA_ArrayTemplate<IG_PageObject*>& objects, ZRSharedPtr<const ZRJson> options);
 
     // Forwarded to the appearance. Inserting or removing a text object marks the
-    // page's text changed first.
+    // page's text changed first, whatever the outcome. Without an appearance they
+    // answer null, 0 or false and mark nothing.
     IG_PageObject* InsertPageObject(IG_PageObject* object, int index);
     IG_PageObject* InsertPageObject(G_PageObjType type, int index, bool runtime);
     IG_PageObject* RemovePageObject(int index, bool keep);
@@ -56,4 +57,8 @@ protected:
     explicit IG_Layer(IG_Appearance* appearance);
 
     IG_Appearance* m_pAppearance;
+
+private:
+    // Marks the page's text changed when the kind is Text.
+    void MarkText(G_PageObjType type);
 };

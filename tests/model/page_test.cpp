@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeModel.h"
+#include "FakeObjects.h"
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Appearance.h"
 #include "zrofdapi/IG_FormObject.h"
@@ -17,6 +18,7 @@
 
 using zrtest::FakeDocument;
 using zrtest::FakeJournal;
+using zrtest::FakeLayer;
 using zrtest::FakePage;
 using zrtest::FakeTextLine;
 using zrtest::FakeTextPage;
@@ -94,67 +96,6 @@ public:
     void RemoveParameter(CCA_String) override {}
     CCA_ObjMapObj<CCA_String, CCA_String>* Parameters() override { return nullptr; }
     bool IsPointOn(CCA_GPoint p, float, float) const override { return box.Contains(p); }
-};
-
-// A page object answering from its own fields (no implementation object).
-class FakeObject : public IG_PageObject {
-public:
-    FakeObject(unsigned id, G_PageObjType type, const CCA_GRect& box) : IG_PageObject(nullptr), id(id), type(type), box(box) {}
-
-    unsigned id;
-    G_PageObjType type;
-    CCA_GRect box;
-    IG_Appearance* owner = nullptr;
-
-    const IG_Appearance* Appearance() const override { return owner; }
-    IG_Appearance* Appearance() override { return owner; }
-    unsigned PageObjectID() const override { return id; }
-    G_PageObjType PageObjectType() const override { return type; }
-    CCA_GRect Boundary() const override { return box; }
-    bool IsPointOn(const CCA_GPoint& p, float, float, ZRSharedPtr<const ZRJson>) override { return box.Contains(p); }
-};
-
-// Keeps and owns its objects; records what it was asked to remove.
-class FakeAppearance : public IG_Appearance {
-public:
-    ~FakeAppearance() override {
-        for (IG_PageObject* o : objects) delete o;
-    }
-    FakeObject* Add(unsigned id, G_PageObjType type, const CCA_GRect& box) {
-        auto* o = new FakeObject(id, type, box);
-        o->owner = this;
-        objects.push_back(o);
-        return o;
-    }
-
-    std::vector<IG_PageObject*> objects;
-    std::vector<std::string> removals;  // "id:keep"
-
-
-protected:
-    int _PageObjectCount() override { return static_cast<int>(objects.size()); }
-    IG_PageObject* _PageObject(int index) override {
-        return index >= 0 && index < _PageObjectCount() ? objects[static_cast<size_t>(index)] : nullptr;
-    }
-    IG_PageObject* _RemovePageObject(int index, bool keep) override {
-        IG_PageObject* o = objects[static_cast<size_t>(index)];
-        removals.push_back(std::to_string(o->PageObjectID()) + ":" + (keep ? "1" : "0"));
-        objects.erase(objects.begin() + index);
-        if (keep) return o;
-        delete o;
-        return nullptr;
-    }
-};
-
-class FakeLayer : public IG_Layer {
-public:
-    explicit FakeLayer(IG_Page* page) : IG_Layer(new FakeAppearance), m_page(page) {}
-    FakeAppearance& Objects() { return *static_cast<FakeAppearance*>(Appearance()); }
-
-    IG_Page* Page() override { return m_page; }
-
-private:
-    IG_Page* m_page;
 };
 
 class FakeForm : public IG_FormObject {
@@ -554,15 +495,15 @@ TEST_F(PageTest, FormObjectHitTestsWithoutADocumentFindNothing) {
 
 TEST_F(PageTest, RemovePageObjectRefusesNullAndDetachedObjects) {
     EXPECT_FALSE(page.RemovePageObject(nullptr));
-    FakeObject loose(1, G_PageObjType_Text, CCA_GRect());
-    EXPECT_FALSE(page.RemovePageObject(&loose));
+    std::unique_ptr<IG_PageObject> loose(zrtest::MakeFakeObject(1, G_PageObjType_Text));
+    EXPECT_FALSE(page.RemovePageObject(loose.get()));
 }
 
 TEST_F(PageTest, RemovePageObjectDropsItThroughItsAppearance) {
     FakeLayer* layer = page.AddLayer();
     IG_PageObject* path = layer->Objects().Add(5, G_PageObjType_Path, CCA_GRect());
     EXPECT_TRUE(page.RemovePageObject(path));
-    EXPECT_EQ(layer->Objects().removals, std::vector<std::string>{"5:0"});
+    EXPECT_EQ(layer->Objects().Deleted(), std::vector<unsigned>{5});
     EXPECT_EQ(layer->PageObjectCount(), 0);
 }
 
@@ -575,8 +516,8 @@ TEST_F(PageTest, ClearPageInvisibleObjectRemovesOnlyHiddenObjectsOfTheKind) {
     b->Objects().Add(4, G_PageObjType_Image, CCA_GRect());
     page.invisibleIDs = {2, 3, 4};
     EXPECT_EQ(page.ClearPageInvisibleObject(G_PageObjType_Image), 2);
-    EXPECT_EQ(a->Objects().removals, std::vector<std::string>{"2:0"});
-    EXPECT_EQ(b->Objects().removals, std::vector<std::string>{"4:0"});
+    EXPECT_EQ(a->Objects().Deleted(), std::vector<unsigned>{2});
+    EXPECT_EQ(b->Objects().Deleted(), std::vector<unsigned>{4});
     EXPECT_EQ(a->PageObjectCount(), 2);
     EXPECT_EQ(page.ClearPageInvisibleObject(G_PageObjType_Text), 0);
 }
