@@ -20,12 +20,6 @@ const char kMsgDocumentNotOpen[] = "Document not open";
 const char kMsgTypeUnknown[] = "Document type is unknown";
 const char kMsgPathEmpty[] = "File path is empty";
 
-// DOM method numbers of the save family.
-const unsigned char kMethodSave = 9;
-const unsigned char kMethodSaveAs = 10;
-const unsigned char kMethodSaveToFile = 11;
-const unsigned char kMethodSaveToStream = 12;
-
 bool IsEmpty(const char* s) { return !s || !*s; }
 bool IsEmpty(const wchar_t* s) { return !s || !*s; }
 
@@ -293,28 +287,28 @@ bool ZRApiContext_Impl::DomSupports(unsigned char method, const char* methodName
 bool ZRApiContext_Impl::Save(Options options) {
     ZRLOG_TRACE("ZRApiContext_Impl::Save");
     if (RefuseSaveWithoutDocument()) return false;
-    if (!DomSupports(kMethodSave, "Save")) return false;
+    if (!DomSupports(IZRApiDom_Dev::kSave, "Save")) return false;
     return m_domInterface->Save(this, std::move(options));
 }
 
 bool ZRApiContext_Impl::SaveAs(const wchar_t* path, Options options) {
     ZRLOG_TRACE("ZRApiContext_Impl::SaveAs");
-    return SaveToPath(kMethodSaveAs, PathArg(path), std::move(options));
+    return SaveToPath(IZRApiDom_Dev::kSaveAs, PathArg(path), std::move(options));
 }
 
 bool ZRApiContext_Impl::SaveAs(const char* utf8Path, Options options) {
     ZRLOG_TRACE("ZRApiContext_Impl::SaveAs");
-    return SaveToPath(kMethodSaveAs, PathArg(utf8Path), std::move(options));
+    return SaveToPath(IZRApiDom_Dev::kSaveAs, PathArg(utf8Path), std::move(options));
 }
 
 bool ZRApiContext_Impl::SaveToFile(const wchar_t* path, Options options) {
     ZRLOG_TRACE("ZRApiContext_Impl::SaveToFile");
-    return SaveToPath(kMethodSaveToFile, PathArg(path), std::move(options));
+    return SaveToPath(IZRApiDom_Dev::kSaveToFile, PathArg(path), std::move(options));
 }
 
 bool ZRApiContext_Impl::SaveToFile(const char* utf8Path, Options options) {
     ZRLOG_TRACE("ZRApiContext_Impl::SaveToFile");
-    return SaveToPath(kMethodSaveToFile, PathArg(utf8Path), std::move(options));
+    return SaveToPath(IZRApiDom_Dev::kSaveToFile, PathArg(utf8Path), std::move(options));
 }
 
 bool ZRApiContext_Impl::SaveToPath(unsigned char method, const PathArg& path, Options options) {
@@ -331,7 +325,7 @@ bool ZRApiContext_Impl::SaveToPath(unsigned char method, const PathArg& path, Op
     }
     if (!CheckFolder(path.utf8)) return false;
     if (!CheckWide(path)) return false;
-    const bool saveAs = method == kMethodSaveAs;
+    const bool saveAs = method == IZRApiDom_Dev::kSaveAs;
     if (!DomSupports(method, saveAs ? "SaveAs" : "SaveToFile")) return false;
     return saveAs ? m_domInterface->SaveAs(this, path.wide.c_str(), std::move(options))
                   : m_domInterface->SaveToFile(this, path.wide.c_str(), std::move(options));
@@ -344,7 +338,7 @@ bool ZRApiContext_Impl::SaveToStream(ICA_StreamWriter* writer, Options options) 
         SetError(ZR_W_NOT_SAVED, "Invalid streamwriter");
         return false;
     }
-    if (!DomSupports(kMethodSaveToStream, "SaveToStream")) return false;
+    if (!DomSupports(IZRApiDom_Dev::kSaveToStream, "SaveToStream")) return false;
     return m_domInterface->SaveToStream(this, writer, std::move(options));
 }
 

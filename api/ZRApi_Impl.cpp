@@ -11,8 +11,6 @@
 #include "api/ZRApiPluginMgr.h"
 #include "api/ZRFormat.h"
 #include "api/ZRLog.h"
-#include "modules/ZRApiDom_Proxy.h"
-#include "modules/ZRApiX2Y_Proxy.h"
 #include "zrbase/CA_MD5.h"
 #include "zrbase/CCA_Context.h"
 #include "zrofdapi/IG_PointSelector.h"
@@ -159,38 +157,12 @@ void ZRApi_Impl::UnloadCoreComponent(ZRLibrary*& lib, const char* name, const ch
 // ---- module proxies
 
 void ZRApi_Impl::CreateProxies() {
-    // The module proxies are made here, in the order DOM, FORM, RENDER, ANNOT,
-    // INVOICE, STANDARDCHECK, SIGN, OES, OFFICIAL, DATAEXTRACTION and the conversion
-    // proxy, once the module interfaces exist. Until then their slots stay null.
-    m_proxies[ZRInterfaceType_DOM] = static_cast<IZRApiDom*>(new ZRApiDom_Proxy(this));
-    m_x2yProxy = new ZRApiX2Y_Proxy(this);
+    // In the order of the proxy table: DOM, FORM, RENDER, ANNOT, INVOICE,
+    // STANDARDCHECK, SIGN, OES, OFFICIAL, DATAEXTRACTION, then the conversion proxy.
+    m_proxies.CreateAll(this);
 }
 
-void ZRApi_Impl::DeleteProxies() {
-    // Each proxy is deleted through its concrete class (the module interfaces have
-    // no virtual destructor).
-    delete static_cast<ZRApiDom_Proxy*>(static_cast<IZRApiDom*>(m_proxies[ZRInterfaceType_DOM]));
-    for (void*& p : m_proxies) p = nullptr;
-    delete static_cast<ZRApiX2Y_Proxy*>(m_x2yProxy);
-    m_x2yProxy = nullptr;
-}
-
-IZRApiDom* ZRApi_Impl::GetDom() { return static_cast<IZRApiDom*>(m_proxies[ZRInterfaceType_DOM]); }
-IZRApiForm* ZRApi_Impl::GetForm() { return static_cast<IZRApiForm*>(m_proxies[ZRInterfaceType_FORM]); }
-IZRApiRender* ZRApi_Impl::GetRender() { return static_cast<IZRApiRender*>(m_proxies[ZRInterfaceType_RENDER]); }
-IZRApiAnnot* ZRApi_Impl::GetAnnot() { return static_cast<IZRApiAnnot*>(m_proxies[ZRInterfaceType_ANNOT]); }
-IZRApiInvoice* ZRApi_Impl::GetInvoice() { return static_cast<IZRApiInvoice*>(m_proxies[ZRInterfaceType_INVOICE]); }
-IZRApiSign* ZRApi_Impl::GetSign() { return static_cast<IZRApiSign*>(m_proxies[ZRInterfaceType_SIGN]); }
-IZRApiOES* ZRApi_Impl::GetOES() { return static_cast<IZRApiOES*>(m_proxies[ZRInterfaceType_OES]); }
-IZRApiOfficial* ZRApi_Impl::GetOfficial() {
-    return static_cast<IZRApiOfficial*>(m_proxies[ZRInterfaceType_OFFICIAL]);
-}
-IZRApiDataExtraction* ZRApi_Impl::GetDataExtraction() {
-    return static_cast<IZRApiDataExtraction*>(m_proxies[ZRInterfaceType_DATAEXTRACTION]);
-}
-IZRApiStandardCheck* ZRApi_Impl::GetStandardCheck() {
-    return static_cast<IZRApiStandardCheck*>(m_proxies[ZRInterfaceType_STANDARDCHECK]);
-}
+void ZRApi_Impl::DeleteProxies() { m_proxies.DeleteAll(); }
 
 // ---- Init
 

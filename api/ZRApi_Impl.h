@@ -10,6 +10,8 @@
 
 #include "api/ConvertRoutes.h"
 #include "api/DocTypes.h"
+#include "modules/ZRProxyHost.h"
+#include "modules/ZRProxyTable.h"
 #include "zrbase/CCA_String.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApi_DevInterface.h"
@@ -21,7 +23,7 @@ class ZRApiPluginMgr;
 class ZRLibrary;
 
 // Exported so that tests and plugins reach the registry queries beyond IZRApi_Dev.
-class ZR_INTERNAL_API ZRApi_Impl : public IZRApi_Dev {
+class ZR_INTERNAL_API ZRApi_Impl : public IZRApi_Dev, public ZRProxyHost {
 public:
     static const char* const kVersion;  // "5.11.25.0303.2052"
     static const int kVersionMajor = 5;
@@ -40,17 +42,11 @@ public:
     const char* GetPluginDir() override { return m_pluginDir.c_str(); }
     IZRApiContext* NewContext(int createValue) override;
     void DestroyContext(IZRApiContext*& ctx) override;
-    IZRApiDom* GetDom() override;
-    IZRApiForm* GetForm() override;
-    IZRApiRender* GetRender() override;
-    IZRApiAnnot* GetAnnot() override;
-    IZRApiInvoice* GetInvoice() override;
-    IZRApiSign* GetSign() override;
-    IZRApiOES* GetOES() override;
-    IZRApiX2Y* GetX2Y() override { return m_x2yProxy; }
-    IZRApiOfficial* GetOfficial() override;
-    IZRApiDataExtraction* GetDataExtraction() override;
-    IZRApiStandardCheck* GetStandardCheck() override;
+    // GetDom ... GetStandardCheck, GetX2Y: the module proxies of the proxy table.
+#define ZR_ROOT_PROXY_ACCESSOR(I, get, P) \
+    I* get() override { return m_proxies.get(); }
+    ZR_PROXY_TABLE(ZR_ROOT_PROXY_ACCESSOR)
+#undef ZR_ROOT_PROXY_ACCESSOR
     IZRApiDQTHandle* GetDQTHandle() override { return m_dqtHandle; }
     void SetHostObject(ZRHostObject* object) override;
     void SetHostObject2(ZRHostObject* object) override;
@@ -95,24 +91,27 @@ public:
     }
     bool IsDocTypeFile(const wchar_t* path, ZRDocType type) override { return IsDocTypeOfFile(path, type); }
 
-    // ---- used by the proxies at every call (no log lines)
-    bool IsInterfaceMethodSupported(unsigned char interfaceType, ZRDocType docType, unsigned char method) const {
+    // ---- ZRProxyHost: used by the proxies at every call (no log lines)
+    IZRApi_Dev* Api() override { return this; }
+    bool IsInterfaceMethodSupported(unsigned char interfaceType, ZRDocType docType,
+                                    unsigned char method) const override {
         if (!IsTableInterfaceType(interfaceType) || !ZRIsDocType(docType)) return false;
         const IZRApi_DevInterface* i = m_registry[interfaceType][docType];
         return i && i->CheckSupportMethod(method);
     }
-    bool IsX2YMethodSupported(ZRDocType x, ZRDocType y, unsigned char method) const {
+    bool IsX2YMethodSupported(ZRDocType x, ZRDocType y, unsigned char method) const override {
         if (!ZRIsDocType(x) || !ZRIsDocType(y)) return false;
         auto it = m_convertMap.find(ConvertKey(x, y));
         return it != m_convertMap.end() && it->second && it->second->CheckSupportMethod(method);
     }
 
-    ZRApiPluginMgr* GetPluginMgr() const { return m_pluginMgr; }
-
     // The lightest conversion route from (x, xMedia) to (y, yMedia) (the conversion proxy's).
-    bool GetConvertRoutes(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y, ConvertMedia yMedia) {
+    bool GetConvertRoutes(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y,
+                          ConvertMedia yMedia) override {
         return m_convertRoutes.GetConvertRoutes(out, x, xMedia, y, yMedia);
     }
+
+    ZRApiPluginMgr* GetPluginMgr() const { return m_pluginMgr; }
 
 private:
     static bool IsTableInterfaceType(unsigned t) { return t >= 1 && t < static_cast<unsigned>(ZRInterfaceTypeCount); }
@@ -152,10 +151,8 @@ private:
     std::map<uint32_t, IZRApi_DevX2YInterface*> m_convertMap;
     // The conversion graph of the registered conversion interfaces and its route cache.
     ConvertRoutes m_convertRoutes;
-    // Module proxies by interface type (as their public interface; 0, OCR, CONVERT and
-    // OEC stay null) and the conversion proxy.
-    void* m_proxies[ZRInterfaceTypeCount] = {};
-    IZRApiX2Y* m_x2yProxy = nullptr;
+    // The module proxies and the conversion proxy.
+    ZRProxyTable m_proxies;
     ZRDocTypeTables m_docTypes;
     CCA_String m_apiDir;     // absolute, "/" separators, trailing "/"
     CCA_String m_pluginDir;  // "/" separators

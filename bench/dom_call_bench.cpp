@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NullLogger.h"
-#include "DomProbeHost.h"
+#include "ProbeHost.h"
 #include "zrofdapi/IZRApiContext.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kThreads = 8;
 
 zrtest::NullLogger g_logger;
-zrtest::DomProbeHost* g_host = nullptr;
+zrtest::ProbeHost* g_host = nullptr;
 std::vector<IZRApiContext*> g_contexts;
 
 void BM_ForwardedCall(benchmark::State& state) {
@@ -44,7 +44,7 @@ BENCHMARK(BM_NoDocument)->Threads(1)->Threads(kThreads)->UseRealTime();
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::unique_ptr<zrtest::DomProbeHost> host(new zrtest::DomProbeHost(&g_logger));
+    std::unique_ptr<zrtest::ProbeHost> host(new zrtest::ProbeHost(&g_logger));
     g_host = host.get();
     g_host->probe->SetRecording(false);
     const std::string file = g_host->File("doc.ofd");

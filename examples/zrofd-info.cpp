@@ -157,7 +157,7 @@ bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path) {
         std::printf("  the library has no DOM module\n");
         return false;
     }
-    if (type != ZRDocType_Unknown && !dom->IsSupportMethod(type, 1 /* OPENFROMFILE */)) {
+    if (type != ZRDocType_Unknown && !dom->IsSupportMethod(type, IZRApiDom_Dev::kOpenFromFile)) {
         std::printf("  no DOM interface serves %s\n", api->GetDocTypeName(type));
         return true;
     }

@@ -12,76 +12,83 @@ constexpr uint32_t kOfd = ZRServed(ZRDocType_OFD);
 constexpr uint32_t kOfdPdf = ZRServed(ZRDocType_OFD, ZRDocType_PDF);
 constexpr uint32_t kOfdPdfOpg = ZRServed(ZRDocType_OFD, ZRDocType_PDF, ZRDocType_OPG);
 
-// Fixed types and the fallback of the "DocType" option are OFD throughout.
-constexpr ZRProxyMethod Method(const char* traceName, unsigned char methodIndex, From from, uint32_t served,
-                               uint16_t flags = 0) {
-    return ZRProxyMethod{traceName, methodIndex, from, ZRDocType_OFD, served, flags, 0, ZR_OK, nullptr};
-}
-
 constexpr uint16_t kQuiet = ZRProxy_Quiet;
 constexpr uint16_t kLocked = ZRProxy_SaveLock;
 constexpr uint16_t kOption = ZRProxy_UseOption;
 
-// Opening goes to the context, which checks everything itself.
-constexpr ZRProxyMethod kOpenFromFile = Method("ZRApiDom_Proxy::OpenFromFile", ZRMethodNone, From::None, kAll);
-constexpr ZRProxyMethod kOpenFromBuffer = Method("ZRApiDom_Proxy::OpenFromBuffer", ZRMethodNone, From::None, kAll);
-constexpr ZRProxyMethod kOpenFromStream = Method("ZRApiDom_Proxy::OpenFromStream", ZRMethodNone, From::None, kAll);
-constexpr ZRProxyMethod kOpenFromNetStream =
-    Method("ZRApiDom_Proxy::OpenFromNetStream", ZRMethodNone, From::None, kAll);
-// The first form asks no interface: the context finds it.
-constexpr ZRProxyMethod kCreateDocumentTarget =
-    Method("ZRApiDom_Proxy::CreateDocument", 6, From::Option, kOfdPdf, ZRProxy_NoLookup);
-constexpr ZRProxyMethod kCreateDocumentPath =
-    Method("ZRApiDom_Proxy::CreateDocument", 5, From::File, kOfdPdf, kOption);
-constexpr ZRProxyMethod kExtractDocument = Method("ZRApiDom_Proxy::ExtractDocument", 7, From::Argument, kOfdPdf);
-constexpr ZRProxyMethod kSplitDocument = Method("ZRApiDom_Proxy::SplitDocument", 31, From::Argument, kAll);
-constexpr ZRProxyMethod kClose =
-    Method("ZRApiDom_Proxy::Close", ZRMethodNone, From::None, kAll, ZRProxy_SilentWithoutDocument);
-constexpr ZRProxyMethod kSave = Method("ZRApiDom_Proxy::Save", 9, From::Document, kOfdPdf, kLocked);
-constexpr ZRProxyMethod kSaveAs = Method("ZRApiDom_Proxy::SaveAs", 10, From::Document, kOfdPdf, kLocked);
-constexpr ZRProxyMethod kSaveToFile = Method("ZRApiDom_Proxy::SaveToFile", 11, From::Document, kOfdPdf, kLocked);
-constexpr ZRProxyMethod kSaveToStream = Method("ZRApiDom_Proxy::SaveToStream", 12, From::Document, kOfdPdf, kLocked);
-constexpr ZRProxyMethod kGetMetadata = Method("ZRApiDom_Proxy::GetMetadata", 13, From::Document, kOfdPdfOpg);
-constexpr ZRProxyMethod kGetPageInfo = Method("ZRApiDom_Proxy::GetPageInfo", 14, From::Document, kOfdPdfOpg);
-constexpr ZRProxyMethod kConvertToSearchableDoc =
-    Method("ZRApiDom_Proxy::ConvertToSearchableDoc", 15, From::Document, kAll);
-constexpr ZRProxyMethod kPtVector = Method("ZRApiDom_Proxy::PtVector", 16, From::Document, kOfd);
-constexpr ZRProxyMethod kDesensitization = Method("ZRApiDom_Proxy::Desensitization", 20, From::Document, kOfd);
-constexpr ZRProxyMethod kEncrypt = Method("ZRApiDom_Proxy::Encrypt", 17, From::Document, kOfdPdf);
-constexpr ZRProxyMethod kEncryptToFile = Method("ZRApiDom_Proxy::EncryptToFile", 33, From::Document, kOfdPdf);
-// Needs the open document but asks the OFD interface whatever its type.
-constexpr ZRProxyMethod kDecrypt =
-    Method("ZRApiDom_Proxy::Decrypt", 21, From::Fixed, kAll, ZRProxy_NeedsDocument);
-constexpr ZRProxyMethod kDecryptToFile = Method("ZRApiDom_Proxy::DecryptToFile", 19, From::Document, kOfdPdf);
-constexpr ZRProxyMethod kGetAbstract = Method("ZRApiDom_Proxy::GetAbstract", 22, From::Fixed, kAll);
-constexpr ZRProxyMethod kGetRandKey = Method("ZRApiDom_Proxy::GetRandKey", 23, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kQuerySecurity = Method("ZRApiDom_Proxy::QuerySecurity", 30, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kGetDocSecAttributeStream =
-    Method("ZRApiDom_Proxy::GetDocSecAttribute", 32, From::Stream, kOfdPdf, kQuiet | kOption);
-constexpr ZRProxyMethod kGetDocSecAttributePath =
-    Method("ZRApiDom_Proxy::GetDocSecAttribute", 32, From::File, kOfdPdf, kQuiet | kOption);
-constexpr ZRProxyMethod kDocTextractor =
-    Method("ZRApiDom_Proxy::DocTextractor", 34, From::Document, kAll, ZRProxy_SilentWithoutInterface);
-constexpr ZRProxyMethod kEnhanceImage = Method("ZRApiDom_Proxy::EnhanceImage", 35, From::Document, kOfdPdf, kQuiet);
-constexpr ZRProxyMethod kProcessFile = Method("ZRApiDom_Proxy::ProcessFile", 38, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kGetEncDocCertInfo =
-    Method("ZRApiDom_Proxy::GetEncDocCertInfo", 36, From::File, kOfdPdf, kQuiet);
-constexpr ZRProxyMethod kOptimizeToFile =
-    Method("ZRApiDom_Proxy::OptimizeToFile", 37, From::File, kOfdPdf, kQuiet | kOption);
-constexpr ZRProxyMethod kSplitPage = Method("ZRApiDom_Proxy::SplitPage", 39, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kAddEdition = Method("ZRApiDom_Proxy::AddEdition", 40, From::Fixed, kAll);
-constexpr ZRProxyMethod kAddEditionByMode = Method("ZRApiDom_Proxy::AddEditionByMode", 41, From::Fixed, kAll);
-constexpr ZRProxyMethod kEncryptType = Method("ZRApiDom_Proxy::Encrypt", 17, From::Document, kOfd);
-constexpr ZRProxyMethod kGetSecExtendProperty =
-    Method("ZRApiDom_Proxy::GetSecExtendProperty", 24, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kGetSecProperty = Method("ZRApiDom_Proxy::GetSecProperty", 25, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kGetDecryptSeed = Method("ZRApiDom_Proxy::GetDecryptSeed", 26, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kGetFileType = Method("ZRApiDom_Proxy::GetFileType", 27, From::Fixed, kAll, kQuiet);
-constexpr ZRProxyMethod kGetDecryptMode = Method("ZRApiDom_Proxy::GetDecryptMode", 28, From::Fixed, kAll, kQuiet);
+using M = IZRApiDom_Dev;
+
+// One row per proxy method: its description's name, the method's name (the trace
+// line is "ZRApiDom_Proxy::" and it), its index, the source of its document type,
+// the types it serves and its variants. Fixed types and the fallback of the
+// "DocType" option are OFD throughout.
+#define ZR_DOM_PROXY_METHODS(D)                                                                           \
+    /* Opening goes to the context, which checks everything itself. */                                    \
+    D(kOpenFromFile, "OpenFromFile", M::kOpenFromFile, From::None, kAll, 0)                              \
+    D(kOpenFromBuffer, "OpenFromBuffer", M::kOpenFromBuffer, From::None, kAll, 0)                        \
+    D(kOpenFromStream, "OpenFromStream", M::kOpenFromStream, From::None, kAll, 0)                        \
+    D(kOpenFromNetStream, "OpenFromNetStream", M::kOpenFromNetStream, From::None, kAll, 0)               \
+    /* The first form asks no interface: the context finds it. */                                         \
+    D(kCreateDocumentTarget, "CreateDocument", M::kCreateDocumentStream, From::Option, kOfdPdf,          \
+      ZRProxy_NoLookup)                                                                                   \
+    D(kCreateDocumentPath, "CreateDocument", M::kCreateDocumentFile, From::File, kOfdPdf, kOption)       \
+    D(kExtractDocument, "ExtractDocument", M::kExtractDocument, From::Argument, kOfdPdf, 0)              \
+    D(kSplitDocument, "SplitDocument", M::kSplitDocument, From::Argument, kAll, 0)                       \
+    D(kClose, "Close", M::kClose, From::None, kAll, ZRProxy_SilentWithoutDocument)                       \
+    D(kSave, "Save", M::kSave, From::Document, kOfdPdf, kLocked)                                         \
+    D(kSaveAs, "SaveAs", M::kSaveAs, From::Document, kOfdPdf, kLocked)                                   \
+    D(kSaveToFile, "SaveToFile", M::kSaveToFile, From::Document, kOfdPdf, kLocked)                       \
+    D(kSaveToStream, "SaveToStream", M::kSaveToStream, From::Document, kOfdPdf, kLocked)                 \
+    D(kGetMetadata, "GetMetadata", M::kGetMetadata, From::Document, kOfdPdfOpg, 0)                       \
+    D(kGetPageInfo, "GetPageInfo", M::kGetPageInfo, From::Document, kOfdPdfOpg, 0)                       \
+    D(kConvertToSearchableDoc, "ConvertToSearchableDoc", M::kConvertToSearchableDoc, From::Document,     \
+      kAll, 0)                                                                                            \
+    D(kPtVector, "PtVector", M::kPtVector, From::Document, kOfd, 0)                                      \
+    D(kDesensitization, "Desensitization", M::kDesensitization, From::Document, kOfd, 0)                 \
+    D(kEncrypt, "Encrypt", M::kEncrypt, From::Document, kOfdPdf, 0)                                      \
+    D(kEncryptToFile, "EncryptToFile", M::kEncryptToFile, From::Document, kOfdPdf, 0)                    \
+    /* Needs the open document but asks the OFD interface whatever its type. */                           \
+    D(kDecrypt, "Decrypt", M::kDecrypt, From::Fixed, kAll, ZRProxy_NeedsDocument)                        \
+    D(kDecryptToFile, "DecryptToFile", M::kDecryptToFile, From::Document, kOfdPdf, 0)                    \
+    D(kGetAbstract, "GetAbstract", M::kGetAbstract, From::Fixed, kAll, 0)                                \
+    D(kGetRandKey, "GetRandKey", M::kGetRandKey, From::Fixed, kAll, kQuiet)                              \
+    D(kQuerySecurity, "QuerySecurity", M::kQuerySecurity, From::Fixed, kAll, kQuiet)                     \
+    D(kGetDocSecAttributeStream, "GetDocSecAttribute", M::kGetDocSecAttribute, From::Stream, kOfdPdf,    \
+      kQuiet | kOption)                                                                                   \
+    D(kGetDocSecAttributePath, "GetDocSecAttribute", M::kGetDocSecAttribute, From::File, kOfdPdf,        \
+      kQuiet | kOption)                                                                                   \
+    D(kDocTextractor, "DocTextractor", M::kDocTextractor, From::Document, kAll,                          \
+      ZRProxy_SilentWithoutInterface)                                                                     \
+    D(kEnhanceImage, "EnhanceImage", M::kEnhanceImage, From::Document, kOfdPdf, kQuiet)                  \
+    D(kProcessFile, "ProcessFile", M::kProcessFile, From::Fixed, kAll, kQuiet)                           \
+    D(kGetEncDocCertInfo, "GetEncDocCertInfo", M::kGetEncDocCertInfo, From::File, kOfdPdf, kQuiet)       \
+    D(kOptimizeToFile, "OptimizeToFile", M::kOptimizeToFile, From::File, kOfdPdf, kQuiet | kOption)      \
+    D(kSplitPage, "SplitPage", M::kSplitPage, From::Fixed, kAll, kQuiet)                                 \
+    D(kAddEdition, "AddEdition", M::kAddEdition, From::Fixed, kAll, 0)                                   \
+    D(kAddEditionByMode, "AddEditionByMode", M::kAddEditionByMode, From::Fixed, kAll, 0)                 \
+    D(kEncryptType, "Encrypt", M::kEncrypt, From::Document, kOfd, 0)                                     \
+    D(kGetSecExtendProperty, "GetSecExtendProperty", M::kGetSecExtendProperty, From::Fixed, kAll, kQuiet) \
+    D(kGetSecProperty, "GetSecProperty", M::kGetSecProperty, From::Fixed, kAll, kQuiet)                  \
+    D(kGetDecryptSeed, "GetDecryptSeed", M::kGetDecryptSeed, From::Fixed, kAll, kQuiet)                  \
+    D(kGetFileType, "GetFileType", M::kGetFileType, From::Fixed, kAll, kQuiet)                           \
+    D(kGetDecryptMode, "GetDecryptMode", M::kGetDecryptMode, From::Fixed, kAll, kQuiet)
+
+#define ZR_DOM_DESCRIPTION(name, method, index, from, served, flags) \
+    ZRProxyDescribe("ZRApiDom_Proxy::" method, index, from, served, flags)
+#define ZR_DOM_CONSTANT(name, method, index, from, served, flags) \
+    constexpr ZRProxyMethod name = ZR_DOM_DESCRIPTION(name, method, index, from, served, flags);
+#define ZR_DOM_ELEMENT(name, method, index, from, served, flags) \
+    ZR_DOM_DESCRIPTION(name, method, index, from, served, flags),
+
+ZR_DOM_PROXY_METHODS(ZR_DOM_CONSTANT)
+
+constexpr ZRProxyMethod kDomMethods[] = {ZR_DOM_PROXY_METHODS(ZR_DOM_ELEMENT)};
+constexpr unsigned char kListed[] = {ZR_DOM_METHODS(ZR_METHOD_INDEX, _)};
+static_assert(ZRProxyDescribesAll(kDomMethods, kListed), "every DOM method index has a description");
 
 }  // namespace
 
-ZRApiDom_Proxy::ZRApiDom_Proxy(IZRApi_Dev* api) : ZRApiInterface_Proxy(api, ZRInterfaceType_DOM) {}
+ZRApiDom_Proxy::ZRApiDom_Proxy(ZRProxyHost* host) : ZRApiInterface_Proxy(host, ZRInterfaceType_DOM) {}
 
 ZRApiDom_Proxy::~ZRApiDom_Proxy() = default;
 
@@ -91,8 +98,10 @@ IZRApiDom_Dev* ZRApiDom_Proxy::Dom(const ZRProxyCall& call) {
 
 bool ZRApiDom_Proxy::IsSupportMethod(ZRDocType docType, unsigned char methodIndex) {
     // The page-information method is always reported as supported.
-    return methodIndex == kGetPageInfo.methodIndex || SupportsMethod(docType, methodIndex);
+    return methodIndex == IZRApiDom_Dev::kGetPageInfo || SupportsMethod(docType, methodIndex);
 }
+
+ZRProxyMethodSet ZRApiDom_Proxy::Methods() { return ZRProxyMethodSet{kDomMethods, sizeof kDomMethods / sizeof *kDomMethods}; }
 
 // ---- open, create, extract, close, save: the context does the work
 

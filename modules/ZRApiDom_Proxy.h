@@ -3,6 +3,7 @@
 // registered for the document's type.
 #pragma once
 
+#include "api/ZRInternal.h"
 #include "modules/ZRApiInterface_Proxy.h"
 #include "zrofdapi/IZRApiDom.h"
 
@@ -10,7 +11,10 @@ class IZRApiDom_Dev;
 
 class ZRApiDom_Proxy : public IZRApiDom, public ZRApiInterface_Proxy {
 public:
-    explicit ZRApiDom_Proxy(IZRApi_Dev* api);
+    explicit ZRApiDom_Proxy(ZRProxyHost* host);
+
+    // The descriptions of every method.
+    ZR_INTERNAL_API static ZRProxyMethodSet Methods();
 
     bool IsSupportMethod(ZRDocType docType, unsigned char methodIndex) override;
 

@@ -2,14 +2,18 @@
 
 #include "api/DocTypes.h"
 #include "api/ZRApiContext_Impl.h"
-#include "api/ZRApi_Impl.h"
 #include "api/ZRLog.h"
+#include "modules/ZRProxyHost.h"
 #include "zrofdapi/IG_Document.h"
+#include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApi_DevInterface.h"
 #include "zrofdapi/ZRMethodName.h"
 
+ZRApiInterface_Proxy::ZRApiInterface_Proxy(ZRProxyHost* host, unsigned char interfaceType)
+    : m_host(host), m_api(host->Api()), m_interfaceType(interfaceType) {}
+
 bool ZRApiInterface_Proxy::SupportsMethod(ZRDocType docType, unsigned char methodIndex) const {
-    return static_cast<ZRApi_Impl*>(m_api)->IsInterfaceMethodSupported(m_interfaceType, docType, methodIndex);
+    return m_host->IsInterfaceMethodSupported(m_interfaceType, docType, methodIndex);
 }
 
 void ZRApiInterface_Proxy::RecordNotSupported(IZRApiContext* ctx, unsigned char methodIndex, ZRDocType docType) const {

@@ -1,7 +1,11 @@
 // Base of the module proxies: the common order of a proxy method, run once for
 // every method from a small constant description of it.
 //
-// A proxy method names its description and forwards:
+// A proxy method names its description (made with ZRProxyDescribe from the
+// method's index in its module's `enum Method`) and forwards:
+//
+//     constexpr ZRProxyMethod kGetMetadata = ZRProxyDescribe(
+//         "ZRApiDom_Proxy::GetMetadata", IZRApiDom_Dev::kGetMetadata, ZRProxyDocType::Document, kOfdPdfOpg);
 //
 //     Json ZRApiDom_Proxy::GetMetadata(IZRApiContext* ctx, Options options) {
 //         return Call(kGetMetadata, ctx, ZRProxyInput(),
@@ -17,6 +21,7 @@
 // description switch single steps off or add a variant.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -25,6 +30,7 @@
 
 class IZRApi_Dev;
 class IZRApi_DevInterface;
+class ZRProxyHost;
 class IZRApiContext;
 class IG_Document;
 class ICA_StreamReader;
@@ -59,7 +65,8 @@ enum : uint16_t {
     ZRProxy_SilentWithoutArgument = 1u << 11,   // a required argument is null: empty result before clearing
 };
 
-// The description of one proxy method; proxies keep them as constants.
+// The description of one proxy method; proxies keep them as constants made by
+// ZRProxyDescribe, with the rare variants chained on.
 struct ZRProxyMethod {
     const char* traceName;        // "ZRApiDom_Proxy::GetMetadata"
     unsigned char methodIndex;    // support flag and method name; ZRMethodNone: no support test
@@ -70,7 +77,51 @@ struct ZRProxyMethod {
     int emptyInt;                 // the empty result of integer methods
     ZRErrorCode missingCode;      // when set: recorded with missingText when no interface is registered
     const char* missingText;
+
+    // A fixed type (and fallback of Option) other than OFD.
+    constexpr ZRProxyMethod FixedType(ZRDocType type) const {
+        ZRProxyMethod m = *this;
+        m.fixedDocType = type;
+        return m;
+    }
+    // An empty result of integer methods other than 0.
+    constexpr ZRProxyMethod EmptyInt(int value) const {
+        ZRProxyMethod m = *this;
+        m.emptyInt = value;
+        return m;
+    }
+    // No interface registered: `code` and `text` instead of the refusal of the support test.
+    constexpr ZRProxyMethod WhenMissing(ZRErrorCode code, const char* text) const {
+        ZRProxyMethod m = *this;
+        m.missingCode = code;
+        m.missingText = text;
+        return m;
+    }
 };
+
+// The description of a method: fixed type OFD, empty integer 0, the common
+// refusal when no interface is registered.
+constexpr ZRProxyMethod ZRProxyDescribe(const char* traceName, unsigned char methodIndex, ZRProxyDocType from,
+                                        uint32_t served = 0, uint16_t flags = 0) {
+    return ZRProxyMethod{traceName, methodIndex, from, ZRDocType_OFD, served, flags, 0, ZR_OK, nullptr};
+}
+
+// A proxy's descriptions, for the check that they cover its module's method list.
+struct ZRProxyMethodSet {
+    const ZRProxyMethod* methods;
+    size_t count;
+};
+
+// True when every index of a module's method list has a description in `described`.
+template <size_t N, size_t L>
+constexpr bool ZRProxyDescribesAll(const ZRProxyMethod (&described)[N], const unsigned char (&listed)[L]) {
+    for (size_t i = 0; i < L; ++i) {
+        bool found = false;
+        for (size_t j = 0; j < N && !found; ++j) found = described[j].methodIndex == listed[i];
+        if (!found) return false;
+    }
+    return true;
+}
 
 constexpr uint32_t ZRServed() { return 0; }
 template <class... Rest>
@@ -165,9 +216,10 @@ inline R ZRProxyEmpty(const ZRProxyMethod& m) {
 
 class ZRApiInterface_Proxy {
 public:
-    ZRApiInterface_Proxy(IZRApi_Dev* api, unsigned char interfaceType) : m_api(api), m_interfaceType(interfaceType) {}
+    ZRApiInterface_Proxy(ZRProxyHost* host, unsigned char interfaceType);
 
     IZRApi_Dev* Api() const { return m_api; }
+    ZRProxyHost* Host() const { return m_host; }
     unsigned char InterfaceType() const { return m_interfaceType; }
 
     // The shared body of IsSupportMethod: the registry's answer for this interface type.
@@ -200,6 +252,7 @@ private:
     static void LogException(const ZRProxyMethod& m);
     ZRDocType ResolveDocType(const ZRProxyMethod& m, const ZRProxyInput& in, IG_Document* openDocument) const;
 
+    ZRProxyHost* m_host;
     IZRApi_Dev* m_api;
     unsigned char m_interfaceType;
 };

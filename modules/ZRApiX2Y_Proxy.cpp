@@ -13,8 +13,9 @@
 
 #include "api/ConvertRoutes.h"
 #include "api/DocTypes.h"
-#include "api/ZRApi_Impl.h"
 #include "api/ZRLog.h"
+#include "modules/ZRProxyHost.h"
+#include "zrofdapi/IZRApi.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrbase/CCA_String.h"
 #include "zrofdapi/IG_Document.h"
@@ -34,11 +35,9 @@ using End = ZRApiX2Y_Proxy::End;
 
 // Every Convert writes the same trace line; the ones with a document argument end
 // silently, before clearing the error record, when that document is null.
-constexpr ZRProxyMethod kConvert{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None, ZRDocType_Unknown,
-                                 0, 0, 0, ZR_OK, nullptr};
-constexpr ZRProxyMethod kConvertDocument{"ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None,
-                                         ZRDocType_Unknown, 0, ZRProxy_SilentWithoutArgument, 0, ZR_OK, nullptr};
-
+constexpr ZRProxyMethod kConvert = ZRProxyDescribe("ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None);
+constexpr ZRProxyMethod kConvertDocument = ZRProxyDescribe("ZRApiX2Y_Proxy::Convert", ZRMethodNone,
+                                                           ZRProxyDocType::None, 0, ZRProxy_SilentWithoutArgument);
 
 End FileEnd(const wchar_t* path) {
     End e{ConvertMedia_File};
@@ -184,12 +183,12 @@ bool RunConvertHop(IZRApiX2Y_Dev* x2y, IZRApiContext* ctx, const End& in, const 
 
 }  // namespace
 
-ZRApiX2Y_Proxy::ZRApiX2Y_Proxy(IZRApi_Dev* api) : ZRApiInterface_Proxy(api, ZRInterfaceType_CONVERT) {}
+ZRApiX2Y_Proxy::ZRApiX2Y_Proxy(ZRProxyHost* host) : ZRApiInterface_Proxy(host, ZRInterfaceType_CONVERT) {}
 
 ZRApiX2Y_Proxy::~ZRApiX2Y_Proxy() = default;
 
 bool ZRApiX2Y_Proxy::IsSupportMethod(ZRDocType x, ZRDocType y, unsigned char methodIndex) {
-    return static_cast<ZRApi_Impl*>(Api())->IsX2YMethodSupported(x, y, methodIndex);
+    return Host()->IsX2YMethodSupported(x, y, methodIndex);
 }
 
 ZRDocType ZRApiX2Y_Proxy::SourceType(const End& source, const ZRJson* options) const {
@@ -252,7 +251,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
     }
 
     ConvertPath route;
-    if (!static_cast<ZRApi_Impl*>(api)->GetConvertRoutes(route, x, source.media, y, target.media) ||
+    if (!Host()->GetConvertRoutes(route, x, source.media, y, target.media) ||
         route.nodes.size() < 2) {
         ctx->SetError(ZR_E_NOT_SUPPORTED, "Cannot find convert path");
         return false;

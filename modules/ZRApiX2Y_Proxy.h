@@ -10,7 +10,7 @@
 
 class ZRApiX2Y_Proxy final : public IZRApiX2Y, public ZRApiInterface_Proxy {
 public:
-    explicit ZRApiX2Y_Proxy(IZRApi_Dev* api);
+    explicit ZRApiX2Y_Proxy(ZRProxyHost* host);
     ~ZRApiX2Y_Proxy();
     ZRApiX2Y_Proxy(const ZRApiX2Y_Proxy&) = delete;
     ZRApiX2Y_Proxy& operator=(const ZRApiX2Y_Proxy&) = delete;

@@ -1,5 +1,7 @@
 // The method-name table: 14 rows (interface types 0..13) of 255 entries (method
 // indices 0..254), built at compile time. Unnamed entries are the empty string.
+#include "zrofdapi/IZRApiDom_Dev.h"
+#include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
 #include "zrofdapi/ZRTypes.h"
 
@@ -13,16 +15,14 @@ struct NamedMethod {
     const char* name;
 };
 
+// One row per method index: the module lists of the `_Dev` headers, then the
+// rows of modules whose interface has no list yet (each moves into its module's
+// list when that module's proxy is built).
+#define ZR_NAME_ROW(type, id, index, name) {type, index, name},
+
 constexpr NamedMethod kNamedMethods[] = {
-    // DOM
-    {1, 1, "OPENFROMFILE"}, {1, 2, "OPENFROMBUFFER"}, {1, 3, "OPENFROMSTREAM"}, {1, 4, "OPENFROMNETSTREAM"},
-    {1, 5, "CREATEDOCUMENT_FILE"}, {1, 6, "CREATEDOCUMENT_STREAM"}, {1, 7, "EXTRACTDOCUMENT"}, {1, 8, "CLOSE"},
-    {1, 9, "SAVE"}, {1, 10, "SAVEAS"}, {1, 11, "SAVETOFILE"}, {1, 12, "SAVETOSTREAM"}, {1, 13, "GETMETADATA"},
-    {1, 14, "GETPAGEINFO"}, {1, 15, "CONVERT_TO_SEARCHABLE_DOC"}, {1, 16, "PTVECTOR"}, {1, 17, "ENCRYPT"},
-    {1, 19, "DECRYPTOFILE"}, {1, 21, "DECRYPT"}, {1, 22, "GETABSTRACT"}, {1, 23, "GETRANDKEY"},
-    {1, 24, "GETSECEXTENDPROPERTY"}, {1, 25, "GETSECPROPERTY"}, {1, 32, "GETDOCSECATTRIBUTE"},
-    {1, 33, "ENCRYPTTOFILE"}, {1, 35, "ENHANCEIMAGE"}, {1, 36, "GETENCDOCCERTINFO"}, {1, 37, "OPTIMIZETOFILE"},
-    {1, 39, "SPLITPAGE"}, {1, 40, "ADDEDITION"}, {1, 41, "ADDEDITIONBYMODE"},
+    ZR_DOM_METHODS(ZR_NAME_ROW, ZRInterfaceType_DOM)
+    ZR_X2Y_METHODS(ZR_NAME_ROW, ZRInterfaceType_CONVERT)
     // FORM
     {2, 1, "FILLFORM"}, {2, 2, "GETFIELDS"}, {2, 3, "ADDTEMPLATEHADLE"}, {2, 4, "RECOGNIZEIMAGE"},
     // RENDER
@@ -47,10 +47,6 @@ constexpr NamedMethod kNamedMethods[] = {
     {6, 19, "CERTIFICATEFIX"}, {6, 20, "MAKESIGNATUREXMLDIGEST"}, {6, 21, "REMOVESIGNATURENODE"},
     {6, 22, "ADDSIGNEDVALUE"}, {6, 23, "PARSECERT"}, {6, 27, "PARSEPRIVATECERT"}, {6, 28, "EXPORTPUBLICCERT"},
     // OES (7), OCR (8) and OEC (10) have no names.
-    // CONVERT
-    {9, 1, "CONVERT_FILE_TO_FILE"}, {9, 2, "CONVERT_FILE_TO_STREAM"}, {9, 3, "CONVERT_STREAM_TO_FILE"},
-    {9, 4, "CONVERT_STREAM_TO_STREAM"}, {9, 5, "CONVERT_FILE_TO_DOC"}, {9, 6, "CONVERT_DOC_TO_FILE"},
-    {9, 7, "CONVERT_STREAM_TO_DOC"}, {9, 8, "CONVERT_DOC_TO_STREAM"}, {9, 9, "CONVERT_DOC_TO_DOC"},
     // OFFICIAL
     {11, 1, "STARTRECOGNIZE"}, {11, 2, "ADDDATA"}, {11, 3, "ENDRECOGNIZE"}, {11, 4, "RECOGNIZEDOCUMENT"},
     {11, 5, "GETOFFICIALFROMMETADATA"}, {11, 6, "UPDATEOFFICIALMETADATA"},
@@ -64,17 +60,20 @@ struct MethodNameTable {
     const char* names[ZRInterfaceTypeCount][kMethodCount];
 };
 
+// Rows of OES, OCR and OEC keep no names; their methods list only unnamed indices.
 constexpr bool IsNameable(const NamedMethod& m) {
+    const bool unnamedRow = m.interfaceType == ZRInterfaceType_OES || m.interfaceType == ZRInterfaceType_OCR ||
+                            m.interfaceType == ZRInterfaceType_OEC;
     return m.interfaceType >= 1 && m.interfaceType < ZRInterfaceTypeCount && m.methodIndex >= 1 &&
-           m.methodIndex < kMethodCount && m.interfaceType != ZRInterfaceType_OES &&
-           m.interfaceType != ZRInterfaceType_OCR && m.interfaceType != ZRInterfaceType_OEC;
+           m.methodIndex < kMethodCount && !(unnamedRow && *m.name);
 }
 
 constexpr MethodNameTable BuildTable() {
     MethodNameTable table{};
     for (auto& row : table.names)
         for (auto& entry : row) entry = "";
-    for (const NamedMethod& m : kNamedMethods) table.names[m.interfaceType][m.methodIndex] = m.name;
+    for (const NamedMethod& m : kNamedMethods)
+        if (*m.name) table.names[m.interfaceType][m.methodIndex] = m.name;
     return table;
 }
 
@@ -86,7 +85,7 @@ constexpr bool EveryNameFitsOnce() {
     }
     return true;
 }
-static_assert(EveryNameFitsOnce(), "a method name lies outside the table or is given twice");
+static_assert(EveryNameFitsOnce(), "a method index lies outside the table or is listed twice");
 
 constexpr MethodNameTable ZRMethodNameTable = BuildTable();
 

@@ -13,14 +13,10 @@ namespace ofdcore {
 namespace {
 
 // Method indices of the DOM interface that this one serves.
-const unsigned char kServed[] = {
-    1,   // OPENFROMFILE
-    3,   // OPENFROMSTREAM
-    8,   // CLOSE
-    10,  // SAVEAS
-    11,  // SAVETOFILE
-    12,  // SAVETOSTREAM
-    14,  // GETPAGEINFO
+const IZRApiDom_Dev::Method kServed[] = {
+    IZRApiDom_Dev::kOpenFromFile, IZRApiDom_Dev::kOpenFromStream, IZRApiDom_Dev::kClose,
+    IZRApiDom_Dev::kSaveAs,       IZRApiDom_Dev::kSaveToFile,     IZRApiDom_Dev::kSaveToStream,
+    IZRApiDom_Dev::kGetPageInfo,
 };
 
 IG_Package* NewPackage(IZRApiContext* ctx, std::unique_ptr<OfdPackageReader> reader, const OfdError& err,
@@ -56,7 +52,7 @@ std::unique_ptr<ICA_StreamReader> CopyToMemory(ICA_StreamReader* stream) {
 }  // namespace
 
 OfdDom::OfdDom() : IZRApiDom_Dev(ZRDocType_OFD) {
-    for (unsigned char m : kServed) SetSupportMethod(m);
+    for (IZRApiDom_Dev::Method m : kServed) SetSupportMethod(m);
 }
 
 IG_Package* OfdDom::OpenPackage(IZRApiContext* ctx, const wchar_t* path, Options /*options*/) {

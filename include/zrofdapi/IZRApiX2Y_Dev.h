@@ -1,8 +1,8 @@
 // The plugin side of the conversion module: the object a plugin registers for
 // one source type X and one target type Y. Its nine Convert operations follow the
-// two slots of IZRApi_DevInterface in exactly this order (the number before each
-// is its position, the method number of its support flag follows); plugins built
-// separately rely on it.
+// two slots of IZRApi_DevInterface in exactly this order (the slot before each,
+// the method number of its support flag in its body); plugins built separately
+// rely on it.
 //
 // A plugin overrides the operations it implements and sets their support flags:
 // the route search builds its edges from the flags, so the library only calls an
@@ -24,6 +24,7 @@
 #include "zrofdapi/IZRApi_DevInterface.h"
 #include "zrofdapi/ZRExport.h"
 #include "zrofdapi/ZRMethodName.h"
+#include "zrofdapi/ZRModuleLists.h"
 #include "zrofdapi/ZRTypes.h"
 #include "zrutility/ZRJson.h"
 #include "zrutility/ZRSharedPtr.h"
@@ -31,22 +32,24 @@
 
 class IG_Document;
 
+// The conversion method numbers: enumerator, support flag, name in the method-name table.
+#define ZR_X2Y_METHODS(X, T)                                  \
+    X(T, FileToFile, 1, "CONVERT_FILE_TO_FILE")               \
+    X(T, FileToStream, 2, "CONVERT_FILE_TO_STREAM")           \
+    X(T, StreamToFile, 3, "CONVERT_STREAM_TO_FILE")           \
+    X(T, StreamToStream, 4, "CONVERT_STREAM_TO_STREAM")       \
+    X(T, FileToDoc, 5, "CONVERT_FILE_TO_DOC")                 \
+    X(T, DocToFile, 6, "CONVERT_DOC_TO_FILE")                 \
+    X(T, StreamToDoc, 7, "CONVERT_STREAM_TO_DOC")             \
+    X(T, DocToStream, 8, "CONVERT_DOC_TO_STREAM")             \
+    X(T, DocToDoc, 9, "CONVERT_DOC_TO_DOC")
+
 class ZR_API IZRApiX2Y_Dev : public IZRApi_DevX2YInterface {
 public:
     typedef ZRSharedPtr<ZRJson> Options;
 
     // Method numbers of the support flags (the CONVERT row of the method-name table).
-    enum Method : unsigned char {
-        FileToFile = 1,
-        FileToStream = 2,
-        StreamToFile = 3,
-        StreamToStream = 4,
-        FileToDoc = 5,
-        DocToFile = 6,
-        StreamToDoc = 7,
-        DocToStream = 8,
-        DocToDoc = 9,
-    };
+    enum Method : unsigned char { ZR_X2Y_METHODS(ZR_METHOD_ENUMERATOR, _) };
 
     // All support flags clear.
     IZRApiX2Y_Dev(ZRDocType x, ZRDocType y) : IZRApi_DevX2YInterface(x, y) {}
@@ -54,37 +57,37 @@ public:
     IZRApiX2Y_Dev(const IZRApiX2Y_Dev& other) : IZRApi_DevX2YInterface(other) {}
     IZRApiX2Y_Dev& operator=(const IZRApiX2Y_Dev& other) = default;
 
-    // 2
+    // slot 2
     virtual bool Convert(IZRApiContext* ctx, IG_Document* /*source*/, IG_Document* /*target*/,
                          Options /*options*/) {
         return NotImplemented(ctx, DocToDoc);
     }
-    // 3
+    // slot 3
     virtual bool Convert(IZRApiContext* ctx, IG_Document* /*source*/, ICA_StreamWriter* /*target*/,
                          Options /*options*/) {
         return NotImplemented(ctx, DocToStream);
     }
-    // 4
+    // slot 4
     virtual bool Convert(IZRApiContext* ctx, ICA_StreamReader* /*source*/, IG_Document* /*target*/,
                          Options /*options*/) {
         return NotImplemented(ctx, StreamToDoc);
     }
-    // 5
+    // slot 5
     virtual bool Convert(IZRApiContext* ctx, IG_Document* /*source*/, const wchar_t* /*targetPath*/,
                          Options /*options*/) {
         return NotImplemented(ctx, DocToFile);
     }
-    // 6
+    // slot 6
     virtual bool Convert(IZRApiContext* ctx, const wchar_t* /*sourcePath*/, IG_Document* /*target*/,
                          Options /*options*/) {
         return NotImplemented(ctx, FileToDoc);
     }
-    // 7
+    // slot 7
     virtual bool Convert(IZRApiContext* ctx, ICA_StreamReader* /*source*/, ICA_StreamWriter* /*target*/,
                          Options /*options*/) {
         return NotImplemented(ctx, StreamToStream);
     }
-    // 8
+    // slot 8
     virtual bool Convert(IZRApiContext* ctx, ICA_StreamReader* source, const wchar_t* targetPath, Options options) {
         if (!CheckSupportMethod(StreamToStream)) return NotImplemented(ctx, StreamToFile);
         if (!source) return Fail(ctx, "Invalid src stream");
@@ -92,7 +95,7 @@ public:
         if (!writer) return FailPath(ctx, "Invalid destfile(%s)", targetPath);
         return Convert(ctx, source, writer.get(), options);
     }
-    // 9
+    // slot 9
     virtual bool Convert(IZRApiContext* ctx, const wchar_t* sourcePath, ICA_StreamWriter* target, Options options) {
         if (!CheckSupportMethod(StreamToStream)) return NotImplemented(ctx, FileToStream);
         std::unique_ptr<ICA_StreamReader> reader(CreateFileStreamReader(sourcePath));
@@ -100,7 +103,7 @@ public:
         if (!target) return Fail(ctx, "Invalid dest stream");
         return Convert(ctx, reader.get(), target, options);
     }
-    // 10
+    // slot 10
     virtual bool Convert(IZRApiContext* ctx, const wchar_t* sourcePath, const wchar_t* targetPath,
                          Options options) {
         if (!CheckSupportMethod(StreamToStream)) return NotImplemented(ctx, FileToFile);

@@ -573,7 +573,7 @@ TEST_F(ContextTest, SaveToPathChecksInOrder) {
     };
     for (const bool toFile : {false, true}) {
         const char* method = toFile ? "SaveToFile" : "SaveAs";
-        const unsigned char index = toFile ? 11 : 10;
+        const unsigned char index = toFile ? IZRApiDom_Dev::kSaveToFile : IZRApiDom_Dev::kSaveAs;
         for (const Case& c : cases) {
             for (const bool wideForm : {false, true}) {
                 if (wideForm && c.utf8Only) continue;
@@ -636,8 +636,8 @@ TEST_F(ContextTest, SaveAndSaveToStream) {
     EXPECT_FALSE(m_ctx->SaveToStream(nullptr, Options()));
     ExpectQueued("Invalid streamwriter");
 
-    ofd().SetSupportMethod(9, false);
-    ofd().SetSupportMethod(12, false);
+    ofd().SetSupportMethod(IZRApiDom_Dev::kSave, false);
+    ofd().SetSupportMethod(IZRApiDom_Dev::kSaveToStream, false);
     Clear();
     EXPECT_FALSE(m_ctx->Save(Options()));
     ExpectQueued("The interface of OFD not support the method(Save)");

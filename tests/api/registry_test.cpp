@@ -7,6 +7,7 @@
 
 #include "ApiTestSupport.h"
 #include "api/ZRApi_Impl.h"
+#include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/IZRApi_DevInterface.h"
 
 using namespace zrtest;
@@ -59,10 +60,10 @@ TEST(DevInterface, FlagsAndCopies) {
     EXPECT_EQ(c.DocType(), ZRDocType_CEB);
     EXPECT_EQ(c.GetXDocType(), ZRDocType_CEB);
     EXPECT_EQ(c.GetYDocType(), ZRDocType_OFD);
-    c.SetSupportMethod(9);
+    c.SetSupportMethod(IZRApiX2Y_Dev::DocToDoc);
     X2Y d(c);
     EXPECT_EQ(d.GetYDocType(), ZRDocType_OFD);
-    EXPECT_TRUE(d.CheckSupportMethod(9));
+    EXPECT_TRUE(d.CheckSupportMethod(IZRApiX2Y_Dev::DocToDoc));
 }
 
 TEST_F(RegistryTest, RegisterAndLookUp) {
@@ -199,7 +200,7 @@ TEST_F(RegistryTest, MethodSupportQueries) {
     dom.SetSupportMethod(3, false);
     ASSERT_EQ(dev()->RegisterInterface(&dom), 0u);
     X2Y conv(ZRDocType_OFD, ZRDocType_PDF);
-    conv.SetSupportMethod(9);
+    conv.SetSupportMethod(IZRApiX2Y_Dev::DocToDoc);
     ASSERT_EQ(dev()->RegisterInterface(&conv), 0u);
     m_log.Clear();
 
@@ -218,17 +219,17 @@ TEST_F(RegistryTest, MethodSupportQueries) {
                   c.supported)
             << c.type << "/" << c.doc << "/" << c.method;
 
-    EXPECT_TRUE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, 9));
-    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, 1));
+    EXPECT_TRUE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::DocToDoc));
+    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::FileToFile));
     EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, 255));
-    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_PDF, ZRDocType_OFD, 9));
-    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_Unknown, ZRDocType_PDF, 9));
-    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, static_cast<ZRDocType>(99), 9));
+    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_PDF, ZRDocType_OFD, IZRApiX2Y_Dev::DocToDoc));
+    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_Unknown, ZRDocType_PDF, IZRApiX2Y_Dev::DocToDoc));
+    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, static_cast<ZRDocType>(99), IZRApiX2Y_Dev::DocToDoc));
     // The queries write nothing to the log.
     EXPECT_TRUE(m_log.Lines().empty());
 
     dev()->UnregisterInterface(&dom);
     dev()->UnregisterInterface(&conv);
     EXPECT_FALSE(impl()->IsInterfaceMethodSupported(1, ZRDocType_OFD, 1));
-    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, 9));
+    EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::DocToDoc));
 }

@@ -23,6 +23,7 @@
 #include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrbase/CCA_String.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Package.h"
 #include "zrofdapi/IG_Page.h"
@@ -129,10 +130,10 @@ OfdWriter TwoDocuments() {
 TEST_F(OfdCoreTest, InitRegistersTheDomInterfaceForOfd) {
     EXPECT_EQ(m_init->GetInt("ErrorCode", -1), 0);
     EXPECT_NE(dev()->GetInterface(ZRInterfaceType_DOM, ZRDocType_OFD), nullptr);
-    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, 1));    // OPENFROMFILE
-    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, 11));   // SAVETOFILE
-    EXPECT_FALSE(m_dom->IsSupportMethod(ZRDocType_OFD, 9));   // SAVE
-    EXPECT_FALSE(m_dom->IsSupportMethod(ZRDocType_PDF, 1));
+    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, IZRApiDom_Dev::kOpenFromFile));
+    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, IZRApiDom_Dev::kSaveToFile));
+    EXPECT_FALSE(m_dom->IsSupportMethod(ZRDocType_OFD, IZRApiDom_Dev::kSave));
+    EXPECT_FALSE(m_dom->IsSupportMethod(ZRDocType_PDF, IZRApiDom_Dev::kOpenFromFile));
 }
 
 TEST_F(OfdCoreTest, GeneratedPackageThroughTheModel) {

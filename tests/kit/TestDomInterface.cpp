@@ -40,7 +40,8 @@ IG_Document* TestDomPackage::_AddDocument(int docIndex) { return Adopt(FakePacka
 // ---- TestDomInterface
 
 TestDomInterface::TestDomInterface(ZRDocType type) : IZRApiDom_Dev(type) {
-    for (unsigned char method = 1; method <= 12; ++method) SetSupportMethod(method);
+    // Open, create, extract, close and save.
+    for (unsigned char method = kOpenFromFile; method <= kSaveToStream; ++method) SetSupportMethod(method);
 }
 
 int TestDomInterface::Count(const std::string& op) const {

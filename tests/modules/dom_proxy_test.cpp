@@ -14,18 +14,20 @@
 
 #include <gtest/gtest.h>
 
-#include "DomProbeHost.h"
+#include "ProbeHost.h"
 #include "RecordingLogger.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IZRApiContext.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
 
 using namespace zrtest;
 
 namespace {
 
 typedef ZRSharedPtr<const ZRJson> Options;
+using M = IZRApiDom_Dev;
 
 Options Opt(const char* json) { return Options(ZRJsonFactory::Parse(json)); }
 
@@ -71,7 +73,7 @@ std::string Answer(int i) { return std::to_string(i); }
 class DomProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_host.reset(new DomProbeHost(&m_log));
+        m_host.reset(new ProbeHost(&m_log));
         dom = m_host->dom;
         probe = m_host->probe;
         ctx = m_host->api->NewContext(0);
@@ -123,9 +125,9 @@ protected:
     }
 
     RecordingLogger m_log;
-    std::unique_ptr<DomProbeHost> m_host;
+    std::unique_ptr<ProbeHost> m_host;
     IZRApiDom* dom = nullptr;
-    DomProbeControl* probe = nullptr;
+    ProbeControl* probe = nullptr;
     IZRApiContext* ctx = nullptr;
     IZRApiContext* m_other = nullptr;
 };
@@ -155,11 +157,11 @@ TEST_P(CommonOrderTest, GetMetadata) {
             break;
         case Setup::NoInterface:
             Open("CEB");
-            ASSERT_EQ(m_host->dev()->UnregisterInterface(probe->Interface(ZRDocType_CEB)), ZR_OK);
+            ASSERT_EQ(m_host->dev()->UnregisterInterface(probe->Dom(ZRDocType_CEB)), ZR_OK);
             break;
         case Setup::FlagClear:
             Open("OFD");
-            probe->Interface(ZRDocType_OFD)->SetSupportMethod(13, false);
+            probe->Dom(ZRDocType_OFD)->SetSupportMethod(M::kGetMetadata, false);
             break;
         case Setup::NotServed:
             Open("CEB");
@@ -175,7 +177,7 @@ TEST_P(CommonOrderTest, GetMetadata) {
     const ZRSharedPtr<ZRJson> result = dom->GetMetadata(target, options);
 
     EXPECT_EQ(m_log.Count(Level::Trace, "ZRApiDom_Proxy::GetMetadata"), 1);
-    const std::vector<DomProbeCall> calls = probe->TakeCalls();
+    const std::vector<ProbeCall> calls = probe->TakeCalls();
     if (c.setup == Setup::NullContext) {
         ExpectEarlierErrorKept(ctx);
         EXPECT_EQ(ProxyTraceLines(), 1);
@@ -217,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DomProxyTest, UnnamedMethodIndexGivesAnEmptyName) {
     Open("OFD");
-    probe->Interface(ZRDocType_OFD)->SetSupportMethod(20, false);
+    probe->Dom(ZRDocType_OFD)->SetSupportMethod(M::kDesensitization, false);
     EXPECT_FALSE(dom->Desensitization(ctx, Options()));
     EXPECT_EQ(ctx->GetErrorCode(), ZR_E_NOT_SUPPORTED);
     EXPECT_STREQ(ctx->GetErrorMessage(), "Interface(DOM) not support the method() on DocType(OFD)");
@@ -227,7 +229,7 @@ TEST_F(DomProxyTest, UnnamedMethodIndexGivesAnEmptyName) {
 TEST_F(DomProxyTest, NullOptionsReachThePluginAsNull) {
     Open("OFD");
     EXPECT_TRUE(dom->PtVector(ctx, Options()));
-    const std::vector<DomProbeCall> calls = probe->TakeCalls();
+    const std::vector<ProbeCall> calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].options, nullptr);
 }
@@ -241,8 +243,41 @@ struct SlotCase {
     Doc doc;
     int position;
     const char* operation;
-    const char* answer;  // the proxy's result, as the plugin gave it
+    const char* answer;             // the proxy's result, as the plugin gave it
+    std::vector<std::string> args;  // what the plugin received after the context ("*": any, "<ptr>": a pointer)
 };
+
+// The operation list as the probe serves it: slot, name, parameters.
+struct Operation {
+    int slot;
+    const char* name;
+    const char* params;
+};
+#define ZR_TEST_OPERATION(slot, R, op, params, args) {slot, #op, #params},
+const Operation kOperations[] = {ZR_DOM_OPERATIONS(ZR_TEST_OPERATION)};
+#undef ZR_TEST_OPERATION
+
+const Operation* OperationAt(int slot) {
+    for (const Operation& o : kOperations)
+        if (o.slot == slot) return &o;
+    return nullptr;
+}
+
+// The arguments as the probe recorded them, pointers shown as "<ptr>".
+std::vector<std::string> Shown(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) out.push_back(a.rfind("0x", 0) == 0 ? "<ptr>" : a);
+    return out;
+}
+
+void ExpectArgs(const std::vector<std::string>& expected, const std::vector<std::string>& received) {
+    const std::vector<std::string> shown = Shown(received);
+    ASSERT_EQ(expected.size(), shown.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] != "*") {
+            EXPECT_EQ(expected[i], shown[i]) << "argument " << i;
+        }
+}
 
 // Runs a public method by name on `ctx`.
 class SlotRunner : public DomProxyTest {
@@ -333,74 +368,95 @@ TEST_P(EverySlotTest, ReachesTheOperationOfItsName) {
     const SlotCase& c = GetParam();
     if (c.doc == Doc::Ofd) Open("OFD");
     const std::string answer = Run(c.method);
-    const std::vector<DomProbeCall> calls = probe->TakeCalls();
+    const std::vector<ProbeCall> calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u) << c.method << ": " << ctx->GetErrorMessage();
     EXPECT_EQ(calls[0].position, c.position);
     EXPECT_EQ(calls[0].name, c.operation);
     EXPECT_EQ(calls[0].docType, ZRDocType_OFD);
     EXPECT_EQ(answer, c.answer);
+    ExpectArgs(c.args, calls[0].args);
     // The operations the proxy reaches itself get the host's options object.
+    const Operation* op = OperationAt(c.position);
+    ASSERT_NE(op, nullptr);
+    EXPECT_STREQ(op->name, c.operation);
     const bool direct = c.position == 8 || c.position >= 14;
-    const bool takesOptions = std::set<int>{24, 25, 26, 27, 28, 29, 30, 32, 37, 39, 40}.count(c.position) == 0;
+    const bool takesOptions = std::string(op->params).find("Options options") != std::string::npos;
     if (direct && takesOptions) {
         EXPECT_EQ(calls[0].options, m_options.get());
     }
 }
 
+const char kOpt[] = "{\"Key\":\"value\"}";
+
+// Every slot the proxy reaches, by the public method that reaches it.
+const SlotCase kSlotCases[] = {
+    {"OpenFromFile/wide", Doc::None, 2, "OpenPackage", "document", {"*", "*"}},
+    {"OpenFromFile/utf8", Doc::None, 2, "OpenPackage", "document", {"*", "*"}},
+    {"OpenFromBuffer", Doc::None, 3, "OpenPackageFromStream", "document", {"<ptr>", "*"}},
+    {"OpenFromStream", Doc::None, 3, "OpenPackageFromStream", "document", {"<ptr>", "*"}},
+    {"OpenFromNetStream", Doc::None, 4, "OpenPackageFromNetStream", "document", {"<ptr>", "*"}},
+    {"CreateDocument/target", Doc::None, 5, "CreatePackage", "document", {"<ptr>", "*"}},
+    {"CreateDocument/wide", Doc::None, 6, "CreatePackageAtPath", "document", {"*", "*"}},
+    {"CreateDocument/utf8", Doc::None, 6, "CreatePackageAtPath", "document", {"*", "*"}},
+    {"ExtractDocument", Doc::None, 7, "ExtractDocument", "null", {"<ptr>", "*"}},
+    {"SplitDocument", Doc::Ofd, 8, "SplitDocument", "true", {"<ptr>", kOpt}},
+    {"Close", Doc::Ofd, 9, "Close", "true", {}},
+    {"Save", Doc::Ofd, 10, "Save", "true", {"*"}},
+    {"SaveAs/wide", Doc::Ofd, 11, "SaveAs", "true", {"*", "*"}},
+    {"SaveAs/utf8", Doc::Ofd, 11, "SaveAs", "true", {"*", "*"}},
+    {"SaveToFile/wide", Doc::Ofd, 12, "SaveToFile", "true", {"*", "*"}},
+    {"SaveToFile/utf8", Doc::Ofd, 12, "SaveToFile", "true", {"*", "*"}},
+    {"SaveToStream", Doc::Ofd, 13, "SaveToStream", "true", {"<ptr>", "*"}},
+    {"GetMetadata", Doc::Ofd, 14, "GetMetadata", "GetMetadata", {kOpt}},
+    {"GetPageInfo", Doc::Ofd, 15, "GetPageInfo", "GetPageInfo", {"0", kOpt}},
+    {"ConvertToSearchableDoc", Doc::Ofd, 16, "ConvertToSearchableDoc", "true", {kOpt}},
+    {"PtVector", Doc::Ofd, 17, "PtVector", "true", {kOpt}},
+    {"Encrypt/3", Doc::Ofd, 18, "Encrypt", "true", {"0", "0", "key", kOpt}},
+    {"Encrypt/1", Doc::Ofd, 19, "Encrypt", "true", {"0", kOpt}},
+    {"DecryptToFile", Doc::Ofd, 20, "DecryptToFile", "true", {"*", kOpt}},
+    {"Desensitization", Doc::Ofd, 21, "Desensitization", "true", {kOpt}},
+    {"EncryptToFile", Doc::Ofd, 22, "EncryptToFile", "true", {"*", "0", "0", "k", kOpt}},
+    {"Decrypt", Doc::Ofd, 23, "Decrypt", "true", {"key", kOpt}},
+    {"GetAbstract", Doc::None, 24, "GetAbstract", "GetAbstract", {"0"}},
+    {"GetRandKey", Doc::None, 25, "GetRandKey", "GetRandKey", {}},
+    {"GetSecExtendProperty", Doc::None, 26, "GetSecExtendProperty", "GetSecExtendProperty", {"0"}},
+    {"GetSecProperty", Doc::None, 27, "GetSecProperty", "GetSecProperty", {"0"}},
+    {"GetDecryptSeed", Doc::None, 28, "GetDecryptSeed", "GetDecryptSeed", {"0"}},
+    {"GetFileType", Doc::None, 29, "GetFileType", "29", {}},
+    {"GetDecryptMode", Doc::None, 30, "GetDecryptMode", "30", {}},
+    {"QuerySecurity", Doc::None, 32, "QuerySecurity", "32", {"1", "2", "3"}},
+    {"GetDocSecAttribute/stream", Doc::None, 33, "GetDocSecAttribute", "true", {"<ptr>", "{\"DocType\":\"OFD\"}"}},
+    {"GetDocSecAttribute/path", Doc::None, 34, "GetDocSecAttribute", "true", {"a/b.ofd", kOpt}},
+    {"DocTextractor", Doc::Ofd, 35, "DocTextractor", "DocTextractor", {kOpt}},
+    {"EnhanceImage", Doc::Ofd, 36, "EnhanceImage", "true", {kOpt}},
+    {"GetEncDocCertInfo", Doc::None, 37, "GetEncDocCertInfo", "GetEncDocCertInfo", {"a.ofd", "null"}},
+    {"OptimizeToFile", Doc::None, 38, "OptimizeToFile", "true", {"a.ofd", "b.ofd", kOpt}},
+    {"ProcessFile", Doc::None, 39, "ProcessFile", "true", {"a.ofd", "b.ofd", "0", "1", "k"}},
+    {"SplitPage", Doc::None, 40, "SplitPage", "true", {"a.ofd", "pages"}},
+    {"AddEdition", Doc::None, 41, "AddEdition", "true", {kOpt}},
+    {"AddEditionByMode", Doc::None, 42, "AddEditionByMode", "true", {kOpt}},
+};
+
 INSTANTIATE_TEST_SUITE_P(
-    Slots, EverySlotTest,
-    ::testing::Values(
-        SlotCase{"OpenFromFile/wide", Doc::None, 2, "OpenPackage", "document"},
-        SlotCase{"OpenFromFile/utf8", Doc::None, 2, "OpenPackage", "document"},
-        SlotCase{"OpenFromBuffer", Doc::None, 3, "OpenPackageFromStream", "document"},
-        SlotCase{"OpenFromStream", Doc::None, 3, "OpenPackageFromStream", "document"},
-        SlotCase{"OpenFromNetStream", Doc::None, 4, "OpenPackageFromNetStream", "document"},
-        SlotCase{"CreateDocument/target", Doc::None, 5, "CreatePackage", "document"},
-        SlotCase{"CreateDocument/wide", Doc::None, 6, "CreatePackageAtPath", "document"},
-        SlotCase{"CreateDocument/utf8", Doc::None, 6, "CreatePackageAtPath", "document"},
-        SlotCase{"ExtractDocument", Doc::None, 7, "ExtractDocument", "null"},
-        SlotCase{"SplitDocument", Doc::Ofd, 8, "SplitDocument", "true"},
-        SlotCase{"Close", Doc::Ofd, 9, "Close", "true"},
-        SlotCase{"Save", Doc::Ofd, 10, "Save", "true"},
-        SlotCase{"SaveAs/wide", Doc::Ofd, 11, "SaveAs", "true"},
-        SlotCase{"SaveAs/utf8", Doc::Ofd, 11, "SaveAs", "true"},
-        SlotCase{"SaveToFile/wide", Doc::Ofd, 12, "SaveToFile", "true"},
-        SlotCase{"SaveToFile/utf8", Doc::Ofd, 12, "SaveToFile", "true"},
-        SlotCase{"SaveToStream", Doc::Ofd, 13, "SaveToStream", "true"},
-        SlotCase{"GetMetadata", Doc::Ofd, 14, "GetMetadata", "GetMetadata"},
-        SlotCase{"GetPageInfo", Doc::Ofd, 15, "GetPageInfo", "GetPageInfo"},
-        SlotCase{"ConvertToSearchableDoc", Doc::Ofd, 16, "ConvertToSearchableDoc", "true"},
-        SlotCase{"PtVector", Doc::Ofd, 17, "PtVector", "true"},
-        SlotCase{"Encrypt/3", Doc::Ofd, 18, "Encrypt", "true"},
-        SlotCase{"Encrypt/1", Doc::Ofd, 19, "Encrypt", "true"},
-        SlotCase{"DecryptToFile", Doc::Ofd, 20, "DecryptToFile", "true"},
-        SlotCase{"Desensitization", Doc::Ofd, 21, "Desensitization", "true"},
-        SlotCase{"EncryptToFile", Doc::Ofd, 22, "EncryptToFile", "true"},
-        SlotCase{"Decrypt", Doc::Ofd, 23, "Decrypt", "true"},
-        SlotCase{"GetAbstract", Doc::None, 24, "GetAbstract", "GetAbstract"},
-        SlotCase{"GetRandKey", Doc::None, 25, "GetRandKey", "GetRandKey"},
-        SlotCase{"GetSecExtendProperty", Doc::None, 26, "GetSecExtendProperty", "GetSecExtendProperty"},
-        SlotCase{"GetSecProperty", Doc::None, 27, "GetSecProperty", "GetSecProperty"},
-        SlotCase{"GetDecryptSeed", Doc::None, 28, "GetDecryptSeed", "GetDecryptSeed"},
-        SlotCase{"GetFileType", Doc::None, 29, "GetFileType", "29"},
-        SlotCase{"GetDecryptMode", Doc::None, 30, "GetDecryptMode", "30"},
-        SlotCase{"QuerySecurity", Doc::None, 32, "QuerySecurity", "32"},
-        SlotCase{"GetDocSecAttribute/stream", Doc::None, 33, "GetDocSecAttribute", "true"},
-        SlotCase{"GetDocSecAttribute/path", Doc::None, 34, "GetDocSecAttribute", "true"},
-        SlotCase{"DocTextractor", Doc::Ofd, 35, "DocTextractor", "DocTextractor"},
-        SlotCase{"EnhanceImage", Doc::Ofd, 36, "EnhanceImage", "true"},
-        SlotCase{"GetEncDocCertInfo", Doc::None, 37, "GetEncDocCertInfo", "GetEncDocCertInfo"},
-        SlotCase{"OptimizeToFile", Doc::None, 38, "OptimizeToFile", "true"},
-        SlotCase{"ProcessFile", Doc::None, 39, "ProcessFile", "true"},
-        SlotCase{"SplitPage", Doc::None, 40, "SplitPage", "true"},
-        SlotCase{"AddEdition", Doc::None, 41, "AddEdition", "true"},
-        SlotCase{"AddEditionByMode", Doc::None, 42, "AddEditionByMode", "true"}),
+    Slots, EverySlotTest, ::testing::ValuesIn(kSlotCases),
     [](const ::testing::TestParamInfo<SlotCase>& info) {
         std::string name = info.param.method;
         for (char& ch : name)
             if (ch == '/') ch = '_';
         return name;
     });
+
+// A new operation of the list needs its row in the table above; only the
+// secret provider's NeedDecryptSeed is reached by no proxy method.
+TEST(DomOperationList, EveryOperationHasItsRowInTheSlotTable) {
+    for (const Operation& op : kOperations) {
+        bool found = false;
+        for (const SlotCase& c : kSlotCases) found = found || c.position == op.slot;
+        EXPECT_TRUE(found || op.slot == 31) << "slot " << op.slot << " " << op.name;
+    }
+    EXPECT_EQ(kOperations[0].slot, 2);
+    EXPECT_EQ(sizeof kOperations / sizeof *kOperations, 41u);
+}
 
 // ---- quiet methods: no trace line, the earlier error stays, the call goes through
 
@@ -432,7 +488,7 @@ TEST_F(SlotRunner, QuietMethodsWriteNoTraceAndKeepTheError) {
 }
 
 TEST_F(DomProxyTest, QuietMethodsStillRecordARefusal) {
-    probe->Interface(ZRDocType_OFD)->SetSupportMethod(23, false);
+    probe->Dom(ZRDocType_OFD)->SetSupportMethod(M::kGetRandKey, false);
     RecordEarlierError(ctx);
     EXPECT_STREQ(dom->GetRandKey(ctx).c_str(), "");
     EXPECT_EQ(ctx->GetErrorCode(), ZR_E_NOT_SUPPORTED);
@@ -451,20 +507,20 @@ TEST_F(DomProxyTest, QuietMethodWithoutContextGivesTheEmptyResult) {
 // ---- deviations of single methods
 
 TEST_F(DomProxyTest, IsSupportMethodAnswersTheRegistry) {
-    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_OFD, 13));
-    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_CEBX, 13)) << "nothing registered for CEBX";
-    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_OFD, 255));
-    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_Unknown, 13));
-    EXPECT_FALSE(dom->IsSupportMethod(static_cast<ZRDocType>(21), 13));
-    probe->Interface(ZRDocType_OFD)->SetSupportMethod(13, false);
-    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_OFD, 13));
+    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_OFD, M::kGetMetadata));
+    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_CEBX, M::kGetMetadata)) << "nothing registered for CEBX";
+    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_OFD, ZRMethodNone));
+    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_Unknown, M::kGetMetadata));
+    EXPECT_FALSE(dom->IsSupportMethod(static_cast<ZRDocType>(21), M::kGetMetadata));
+    probe->Dom(ZRDocType_OFD)->SetSupportMethod(M::kGetMetadata, false);
+    EXPECT_FALSE(dom->IsSupportMethod(ZRDocType_OFD, M::kGetMetadata));
 }
 
 TEST_F(DomProxyTest, IsSupportMethodIsTrueForPageInformationWithoutAsking) {
-    probe->Interface(ZRDocType_OFD)->SetSupportMethod(14, false);
-    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_OFD, 14));
-    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_CEBX, 14));
-    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_Unknown, 14));
+    probe->Dom(ZRDocType_OFD)->SetSupportMethod(M::kGetPageInfo, false);
+    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_OFD, M::kGetPageInfo));
+    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_CEBX, M::kGetPageInfo));
+    EXPECT_TRUE(dom->IsSupportMethod(ZRDocType_Unknown, M::kGetPageInfo));
     // The call itself still tests the flag.
     Open("OFD");
     EXPECT_TRUE(dom->GetPageInfo(ctx, 0, Options()).isNull());
@@ -493,7 +549,7 @@ TEST_F(DomProxyTest, SaveWaitsForTheDocumentsSaveLock) {
     IG_Document* d = Open("OFD");
     std::atomic<bool> released{false};
     std::atomic<bool> sawReleased{false};
-    probe->SetHook([&](const DomProbeCall& call) {
+    probe->SetHook([&](const ProbeCall& call) {
         if (call.name == "Save") sawReleased = released.load();
     });
     std::atomic<bool> locked{false};
@@ -520,7 +576,7 @@ TEST_F(DomProxyTest, SaveWaitsForTheDocumentsSaveLock) {
 
 TEST_F(DomProxyTest, APluginExceptionDoesNotLeaveTheProxy) {
     IG_Document* d = Open("OFD");
-    probe->SetHook([](const DomProbeCall& call) {
+    probe->SetHook([](const ProbeCall& call) {
         if (call.name == "PtVector" || call.name == "Save") throw std::runtime_error("plugin failure");
     });
     m_log.Clear();
@@ -557,7 +613,7 @@ TEST_F(DomProxyTest, TypesServed) {
 
 TEST_F(DomProxyTest, CreateDocumentFromTheOptionAlone) {
     EXPECT_NE(dom->CreateDocument(ctx, static_cast<void*>(nullptr), Options()), nullptr);
-    std::vector<DomProbeCall> calls = probe->TakeCalls();
+    std::vector<ProbeCall> calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].name, "CreatePackage");
     EXPECT_EQ(calls[0].docType, ZRDocType_OFD) << "no \"DocType\" counts as OFD";
@@ -565,7 +621,7 @@ TEST_F(DomProxyTest, CreateDocumentFromTheOptionAlone) {
     probe->TakeCalls();
 
     // No support flag is tested.
-    probe->Interface(ZRDocType_PDF)->SetSupportMethod(6, false);
+    probe->Dom(ZRDocType_PDF)->SetSupportMethod(M::kCreateDocumentStream, false);
     EXPECT_NE(dom->CreateDocument(ctx, static_cast<void*>(nullptr), Opt("{\"DocType\":\"PDF\"}")), nullptr);
     calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
@@ -582,7 +638,7 @@ TEST_F(DomProxyTest, CreateDocumentFromTheOptionAlone) {
 TEST_F(DomProxyTest, CreateDocumentAtAPathTakesTheExtension) {
     const std::string pdf = m_host->Path("new.pdf");
     EXPECT_NE(dom->CreateDocument(ctx, pdf.c_str(), Options()), nullptr);
-    std::vector<DomProbeCall> calls = probe->TakeCalls();
+    std::vector<ProbeCall> calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].docType, ZRDocType_PDF);
     dom->Close(ctx);
@@ -612,7 +668,7 @@ TEST_F(DomProxyTest, DocumentFromTheArgument) {
     IG_Document* pdf = Open("PDF", Other());
     Open("OFD");
     EXPECT_TRUE(dom->SplitDocument(ctx, pdf, Options()));
-    const std::vector<DomProbeCall> calls = probe->TakeCalls();
+    const std::vector<ProbeCall> calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].docType, ZRDocType_PDF);
 }
@@ -624,10 +680,10 @@ TEST_F(DomProxyTest, FixedTypeMethodsAskTheOfdInterface) {
     Open("PDF");
     EXPECT_TRUE(dom->AddEdition(ctx, Options()));
     EXPECT_TRUE(dom->Decrypt(ctx, "key", Options()));
-    for (const DomProbeCall& call : probe->TakeCalls()) EXPECT_EQ(call.docType, ZRDocType_OFD) << call.name;
+    for (const ProbeCall& call : probe->TakeCalls()) EXPECT_EQ(call.docType, ZRDocType_OFD) << call.name;
 
     // Without an OFD interface the message names OFD.
-    ASSERT_EQ(m_host->dev()->UnregisterInterface(probe->Interface(ZRDocType_OFD)), ZR_OK);
+    ASSERT_EQ(m_host->dev()->UnregisterInterface(probe->Dom(ZRDocType_OFD)), ZR_OK);
     EXPECT_FALSE(dom->AddEditionByMode(ctx, Options()));
     EXPECT_STREQ(ctx->GetErrorMessage(), NotSupported("ADDEDITIONBYMODE", "OFD").c_str());
     const ZRSharedPtr<ZRJson> property = ProxyOnly::GetSecProperty(dom, ctx, IG_SecType_None);
@@ -650,7 +706,7 @@ TEST_F(DomProxyTest, TypesFromFilesAndStreams) {
     // GetEncDocCertInfo reads only the extension.
     ZRSharedPtr<ZRJson> info;
     EXPECT_TRUE(dom->GetEncDocCertInfo(ctx, "x/file.pdf", info));
-    for (const DomProbeCall& call : probe->TakeCalls()) EXPECT_EQ(call.docType, ZRDocType_PDF) << call.name;
+    for (const ProbeCall& call : probe->TakeCalls()) EXPECT_EQ(call.docType, ZRDocType_PDF) << call.name;
 
     // An unresolved type fails the look-up naming Unknown.
     EXPECT_FALSE(dom->GetDocSecAttribute(ctx, "x/file.xyz", Options()));
@@ -663,7 +719,7 @@ TEST_F(DomProxyTest, TypesFromFilesAndStreams) {
     std::unique_ptr<ICA_StreamReader> reader(
         CreateMemoryStreamReader(reinterpret_cast<const uint8_t*>(pdf.data()), pdf.size(), false));
     EXPECT_TRUE(dom->GetDocSecAttribute(ctx, reader.get(), Options()));
-    std::vector<DomProbeCall> calls = probe->TakeCalls();
+    std::vector<ProbeCall> calls = probe->TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].docType, ZRDocType_PDF);
     // A served type only: CEB by option is turned away without a word.
@@ -675,14 +731,14 @@ TEST_F(DomProxyTest, TypesFromFilesAndStreams) {
 
 TEST_F(DomProxyTest, DocTextractorWithoutInterfaceRecordsNothing) {
     Open("CEB");
-    ASSERT_EQ(m_host->dev()->UnregisterInterface(probe->Interface(ZRDocType_CEB)), ZR_OK);
+    ASSERT_EQ(m_host->dev()->UnregisterInterface(probe->Dom(ZRDocType_CEB)), ZR_OK);
     RecordEarlierError(ctx);
     EXPECT_TRUE(dom->DocTextractor(ctx, Options()).isNull());
     ExpectCleared(ctx);
     // With the interface but without the flag it records the refusal.
     dom->Close(ctx);
     Open("OFD");
-    probe->Interface(ZRDocType_OFD)->SetSupportMethod(34, false);
+    probe->Dom(ZRDocType_OFD)->SetSupportMethod(M::kDocTextractor, false);
     EXPECT_TRUE(dom->DocTextractor(ctx, Options()).isNull());
     EXPECT_STREQ(ctx->GetErrorMessage(), NotSupported("", "OFD").c_str());
 }
@@ -739,7 +795,7 @@ TEST(DomProxyRoot, GetDomIsNullBeforeInitAndTheProxyAfter) {
     EXPECT_EQ(api->GetDom(), nullptr);
     ZRApi_Destroy(api);
 
-    DomProbeHost host(&log);
+    ProbeHost host(&log);
     ASSERT_NE(host.dom, nullptr);
     EXPECT_EQ(host.api->GetDom(), host.dom);
 }

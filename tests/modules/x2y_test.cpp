@@ -656,13 +656,13 @@ TEST_F(X2YTest, ASuccessfulCallClearsAnEarlierError) {
 // ---------------------------------------------------------------- plugin side and registry
 
 TEST_F(X2YTest, SupportQueriesAnswerTheRegisteredFlags) {
-    EXPECT_TRUE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, 1));
-    EXPECT_TRUE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, 9));
-    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, 2));
-    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_PDF, ZRDocType_OFD, 1));
-    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, 255));
-    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_Unknown, ZRDocType_PDF, 1));
-    EXPECT_FALSE(x2y->IsSupportMethod(static_cast<ZRDocType>(21), ZRDocType_PDF, 1));
+    EXPECT_TRUE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::FileToFile));
+    EXPECT_TRUE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::DocToDoc));
+    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::FileToStream));
+    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_PDF, ZRDocType_OFD, IZRApiX2Y_Dev::FileToFile));
+    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_OFD, ZRDocType_PDF, ZRMethodNone));
+    EXPECT_FALSE(x2y->IsSupportMethod(ZRDocType_Unknown, ZRDocType_PDF, IZRApiX2Y_Dev::FileToFile));
+    EXPECT_FALSE(x2y->IsSupportMethod(static_cast<ZRDocType>(21), ZRDocType_PDF, IZRApiX2Y_Dev::FileToFile));
 }
 
 TEST_F(X2YTest, SupportedConversionsOfThePlugin) {
@@ -767,14 +767,14 @@ TEST(X2YDevInterface, ConstructionAndCopies) {
     EXPECT_EQ(a.GetXDocType(), ZRDocType_CEB);
     EXPECT_EQ(a.GetYDocType(), ZRDocType_PDF);
     for (int m = 0; m < 255; ++m) EXPECT_FALSE(a.CheckSupportMethod(static_cast<unsigned char>(m)));
-    a.SetSupportMethod(4);
+    a.SetSupportMethod(IZRApiX2Y_Dev::StreamToStream);
     a.SetSupportMethod(254);
     Dev b(a);
     EXPECT_EQ(b.GetXDocType(), ZRDocType_CEB);
     EXPECT_EQ(b.GetYDocType(), ZRDocType_PDF);
-    EXPECT_TRUE(b.CheckSupportMethod(4));
+    EXPECT_TRUE(b.CheckSupportMethod(IZRApiX2Y_Dev::StreamToStream));
     EXPECT_TRUE(b.CheckSupportMethod(254));
-    EXPECT_FALSE(b.CheckSupportMethod(1));
+    EXPECT_FALSE(b.CheckSupportMethod(IZRApiX2Y_Dev::FileToFile));
     // Default bodies tolerate a null context.
     EXPECT_FALSE(b.Convert(nullptr, static_cast<IG_Document*>(nullptr), static_cast<IG_Document*>(nullptr),
                            ZRSharedPtr<ZRJson>()));

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/IG_PointSelector.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApiPlugin.h"
@@ -60,7 +61,7 @@ struct Interface : IZRApi_DevInterface {
 };
 
 struct Conversion : IZRApi_DevX2YInterface {
-    Conversion(ZRDocType x, ZRDocType y) : IZRApi_DevX2YInterface(x, y) { SetSupportMethod(1); }
+    Conversion(ZRDocType x, ZRDocType y) : IZRApi_DevX2YInterface(x, y) { SetSupportMethod(IZRApiX2Y_Dev::FileToFile); }
 };
 
 struct Oec : CRF_OECPlugin {

@@ -5,10 +5,8 @@
 // "Test conversion failed". Operations it does not implement itself go to the
 // default bodies of IZRApiX2Y_Dev.
 //
-//   X2Y_KIND_CHAIN   CEB -> OFD   own: 4, 5, 7        flags: 1, 2, 3, 4, 5, 7
-//                    OFD -> PDF   own: 1, 4, 6, 8, 9  flags: 1, 4, 6, 8, 9
-//                    PDF -> HTML  own: 4           flags: 1, 2, 3, 4
-//   X2Y_KIND_FILES   CEB -> OFD, OFD -> PDF, PDF -> HTML   own and flags: 1
+//   X2Y_KIND_CHAIN   CEB -> OFD, OFD -> PDF, PDF -> HTML with the methods and flags below
+//   X2Y_KIND_FILES   CEB -> OFD, OFD -> PDF, PDF -> HTML   own and flags: FileToFile
 //
 // Every call is noted in a journal that tests read through the exported
 // X2YJournal (and empty with X2YJournalClear), one line per call:
@@ -154,6 +152,8 @@ struct Plugin : IZRApiPluginCommon {
     }
 };
 
+using M = IZRApiX2Y_Dev;
+
 }  // namespace
 
 X2Y_EXPORT ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
@@ -161,13 +161,18 @@ X2Y_EXPORT ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     g_api = api;
     Plugin* p = new Plugin(api);
 #if defined(X2Y_KIND_CHAIN)
-    p->Add(new Converter(ZRDocType_CEB, ZRDocType_OFD, {4, 5, 7}, {1, 2, 3, 4, 5, 7}));
-    p->Add(new Converter(ZRDocType_OFD, ZRDocType_PDF, {1, 4, 6, 8, 9}, {1, 4, 6, 8, 9}));
-    p->Add(new Converter(ZRDocType_PDF, ZRDocType_HTML, {4}, {1, 2, 3, 4}));
+    p->Add(new Converter(ZRDocType_CEB, ZRDocType_OFD, {M::StreamToStream, M::FileToDoc, M::StreamToDoc},
+                         {M::FileToFile, M::FileToStream, M::StreamToFile, M::StreamToStream, M::FileToDoc,
+                          M::StreamToDoc}));
+    p->Add(new Converter(ZRDocType_OFD, ZRDocType_PDF,
+                         {M::FileToFile, M::StreamToStream, M::DocToFile, M::DocToStream, M::DocToDoc},
+                         {M::FileToFile, M::StreamToStream, M::DocToFile, M::DocToStream, M::DocToDoc}));
+    p->Add(new Converter(ZRDocType_PDF, ZRDocType_HTML, {M::StreamToStream},
+                         {M::FileToFile, M::FileToStream, M::StreamToFile, M::StreamToStream}));
 #elif defined(X2Y_KIND_FILES)
-    p->Add(new Converter(ZRDocType_CEB, ZRDocType_OFD, {1}, {1}));
-    p->Add(new Converter(ZRDocType_OFD, ZRDocType_PDF, {1}, {1}));
-    p->Add(new Converter(ZRDocType_PDF, ZRDocType_HTML, {1}, {1}));
+    p->Add(new Converter(ZRDocType_CEB, ZRDocType_OFD, {M::FileToFile}, {M::FileToFile}));
+    p->Add(new Converter(ZRDocType_OFD, ZRDocType_PDF, {M::FileToFile}, {M::FileToFile}));
+    p->Add(new Converter(ZRDocType_PDF, ZRDocType_HTML, {M::FileToFile}, {M::FileToFile}));
 #endif
     *plugin = p;
     return ZR_OK;

@@ -1,4 +1,4 @@
-// A root object started on a private API folder whose only plugin is the DOM probe
+// A root object started on a private API folder whose only plugin is the probe
 // (and whose core components register nothing), with the probe's control.
 #pragma once
 
@@ -7,20 +7,20 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/plugins/dom_probe/DomProbe.h"
 #include "ApiTestSupport.h"
+#include "Probe.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApiDom.h"
 
 namespace zrtest {
 
-class DomProbeHost {
+class ProbeHost {
 public:
     // `logger` must outlive the host.
-    explicit DomProbeHost(ILogger* logger) {
-        m_folder.AddCore("ofdcore", "domprobe");
-        m_folder.AddCore("pdfcore", "domprobe");
-        const std::string plugins = m_folder.AddPlugin("plugins", "zr_dom_probe");
+    explicit ProbeHost(ILogger* logger) {
+        m_folder.AddCore("ofdcore", "probe");
+        m_folder.AddCore("pdfcore", "probe");
+        const std::string plugins = m_folder.AddPlugin("plugins", "zr_probe");
         api = ZRApi_Create(logger);
         if (!api) throw std::runtime_error("no root object");
         ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
@@ -30,18 +30,18 @@ public:
         ZRSharedPtr<ZRJson> result = api->Init(param);
         if (!result || result->GetInt("ErrorCode", -1) != 0) throw std::runtime_error("Init failed");
         dom = api->GetDom();
-        m_plugin = dlopen((plugins + "/zr_dom_probe.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-        DomProbeControlFn control =
-            m_plugin ? reinterpret_cast<DomProbeControlFn>(dlsym(m_plugin, DOM_PROBE_CONTROL_ENTRY)) : nullptr;
+        m_plugin = dlopen((plugins + "/zr_probe.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ProbeControlFn control =
+            m_plugin ? reinterpret_cast<ProbeControlFn>(dlsym(m_plugin, PROBE_CONTROL_ENTRY)) : nullptr;
         probe = control ? control() : nullptr;
         if (!dom || !probe) throw std::runtime_error("DOM proxy or probe missing");
     }
-    ~DomProbeHost() {
+    ~ProbeHost() {
         ZRApi_Destroy(api);
         if (m_plugin) dlclose(m_plugin);
     }
-    DomProbeHost(const DomProbeHost&) = delete;
-    DomProbeHost& operator=(const DomProbeHost&) = delete;
+    ProbeHost(const ProbeHost&) = delete;
+    ProbeHost& operator=(const ProbeHost&) = delete;
 
     IZRApi_Dev* dev() const { return static_cast<IZRApi_Dev*>(api); }
     // A file of the API folder with `bytes` in it.
@@ -52,7 +52,7 @@ public:
 
     IZRApi* api = nullptr;
     IZRApiDom* dom = nullptr;
-    DomProbeControl* probe = nullptr;
+    ProbeControl* probe = nullptr;
 
 private:
     ApiFolder m_folder;

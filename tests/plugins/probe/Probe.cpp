@@ -1,0 +1,263 @@
+// The probe plugin (see tests/kit/Probe.h). Each module interface it serves is
+// one class whose operations are expanded from the module's operation list.
+#include "Probe.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+
+#include "zrbase/CCA_String.h"
+#include "zrofdapi/IG_Document.h"
+#include "zrofdapi/IG_Package.h"
+#include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
+#include "zrofdapi/IZRApiPlugin.h"
+#include "zrofdapi/ZRExport.h"
+#include "zrutility/ZRJson.h"
+
+using zrtest::ProbeCall;
+using zrtest::ProbeControl;
+
+namespace {
+
+// ---- a package with one empty document of the probe's type
+
+class ProbeDocument : public IG_Document {
+public:
+    ProbeDocument(ZRDocType type, IG_Package* package, int index)
+        : IG_Document(index, 0), m_type(type), m_package(package) {}
+    ~ProbeDocument() override { CloseAllPage(); }
+
+    ZRDocType DocType() override { return m_type; }
+    IG_Package* Package() override { return m_package; }
+    int VersionCount() override { return 1; }
+    CCA_String FilePath() override { return CCA_String(); }
+    unsigned PageID(int) override { return 0; }
+    int PageIndexByID(unsigned) override { return -1; }
+    IG_TextSearch* CreateSearch(const IG_TextSearchOptions&, ZRSharedPtr<const ZRJson>) override { return nullptr; }
+    bool CanModifyPages() override { return false; }
+    bool IsModified() override { return false; }
+    void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>&, unsigned) override {}
+
+protected:
+    bool _ParseDocument() override { return true; }
+    bool _LoadSignature() override { return true; }
+    int _PageCount() override { return 0; }
+    IG_Page* _LoadPage(int) override { return nullptr; }
+
+private:
+    ZRDocType m_type;
+    IG_Package* m_package;
+};
+
+class ProbePackage : public IG_Package {
+public:
+    explicit ProbePackage(ZRDocType type) : m_type(type) { SetDocumentCount(1); }
+    ~ProbePackage() override { CloseAllDocument(); }
+
+
+protected:
+    IG_Document* _LoadDocument(int docIndex, int, ZRSharedPtr<ZRJson>) override {
+        return new ProbeDocument(m_type, this, docIndex);
+    }
+    IG_Document* _AddDocument(int docIndex) override { return new ProbeDocument(m_type, this, docIndex); }
+
+private:
+    ZRDocType m_type;
+};
+
+// ---- the record of calls
+
+class Probe : public ProbeControl {
+public:
+    std::vector<ProbeCall> TakeCalls() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<ProbeCall> out;
+        out.swap(m_calls);
+        return out;
+    }
+    void SetRecording(bool on) override { m_recording.store(on); }
+    IZRApi_DevInterface* Interface(unsigned char interfaceType, ZRDocType docType) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_interfaces.find(std::make_pair(interfaceType, docType));
+        return it == m_interfaces.end() ? nullptr : it->second;
+    }
+    void SetHook(std::function<void(const ProbeCall&)> hook) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hook = std::move(hook);
+    }
+
+    bool Recording() const { return m_recording.load(std::memory_order_relaxed); }
+    void Record(ProbeCall call) {
+        std::function<void(const ProbeCall&)> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (Recording()) m_calls.push_back(call);
+            hook = m_hook;
+        }
+        if (hook) hook(call);
+    }
+    void Add(IZRApi_DevInterface* i) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_interfaces[std::make_pair(i->GetInterfaceType(), i->DocType())] = i;
+    }
+    void Reset() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_interfaces.clear();
+        m_calls.clear();
+        m_hook = nullptr;
+        m_recording.store(true);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<ProbeCall> m_calls;
+    std::map<std::pair<unsigned char, ZRDocType>, IZRApi_DevInterface*> m_interfaces;
+    std::function<void(const ProbeCall&)> m_hook;
+    std::atomic<bool> m_recording{true};
+};
+
+Probe g_probe;
+
+// ---- arguments as text
+
+std::string Text(const char* s) { return s ? s : "nullptr"; }
+std::string Text(const wchar_t* s) { return s ? CCA_StringConverter::unicode_to_utf8(s).c_str() : "nullptr"; }
+std::string Text(const CCA_String& s) { return s.c_str(); }
+[[maybe_unused]] std::string Text(bool b) { return b ? "true" : "false"; }
+template <class T>
+std::string Text(const ZRSharedPtr<T>& json) {
+    return json ? ZRJsonFactory::Print(json.get()).c_str() : "null";
+}
+template <class T>
+std::string Text(T* p) {
+    if (!p) return "nullptr";
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", static_cast<const void*>(p));
+    return text;
+}
+template <class T, class = typename std::enable_if<std::is_integral<T>::value || std::is_enum<T>::value>::type>
+std::string Text(T value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
+void Capture(ProbeCall& call, bool& seen, const ZRSharedPtr<const ZRJson>& options) {
+    if (seen) return;
+    seen = true;
+    call.options = options.get();
+}
+template <class T>
+void Capture(ProbeCall&, bool&, const T&) {}
+
+// JSON out-arguments are filled.
+void Fill(ZRSharedPtr<ZRJson>& out, const char* name) {
+    out = ZRJsonFactory::CreateObject();
+    out->SetString("Op", name);
+}
+template <class T>
+void Fill(T&&, const char*) {}
+
+// ---- answers by result type
+
+template <class R>
+struct Result {
+    static R Make(IZRApi_DevInterface&, int slot, const char* name) {
+        if constexpr (std::is_same<R, bool>::value) {
+            return true;
+        } else if constexpr (std::is_integral<R>::value || std::is_enum<R>::value) {
+            return static_cast<R>(slot);
+        } else if constexpr (std::is_same<R, CCA_String>::value) {
+            return CCA_String(name);
+        } else if constexpr (std::is_same<R, ZRSharedPtr<ZRJson>>::value) {
+            R answer;
+            Fill(answer, name);
+            return answer;
+        } else {
+            return R();
+        }
+    }
+};
+
+template <>
+struct Result<IG_Package*> {
+    static IG_Package* Make(IZRApi_DevInterface& self, int, const char*) { return new ProbePackage(self.DocType()); }
+};
+
+// The body of every operation: records the call, fills out-arguments, answers.
+template <class R>
+struct Answer {
+    Answer(IZRApi_DevInterface* self, int slot, const char* name) : m_self(self), m_slot(slot), m_name(name) {}
+
+    template <class... A>
+    R operator()(IZRApiContext*, A&&... args) const {
+        if (g_probe.Recording()) {
+            ProbeCall call{m_self->GetInterfaceType(), m_slot, m_name, m_self->DocType(), nullptr, {}};
+            bool seen = false;
+            (Capture(call, seen, args), ...);
+            (void)seen;
+            (call.args.push_back(Text(args)), ...);
+            g_probe.Record(std::move(call));
+        }
+        (Fill(std::forward<A>(args), m_name), ...);
+        return Result<R>::Make(*m_self, m_slot, m_name);
+    }
+
+private:
+    IZRApi_DevInterface* m_self;
+    int m_slot;
+    const char* m_name;
+};
+
+#define ZR_PROBE_OPERATION(slot, R, op, params, args) \
+    R op params override { return Answer<R>(this, slot, #op) args; }
+
+void SupportEveryMethod(IZRApi_DevInterface& i) {
+    for (int m = 1; m < IZRApi_DevInterface::kMethodFlagCount; ++m) i.SetSupportMethod(static_cast<unsigned char>(m));
+}
+
+// ---- one class per module
+
+class ProbeDom : public IZRApiDom_Dev {
+public:
+    explicit ProbeDom(ZRDocType type) : IZRApiDom_Dev(type) { SupportEveryMethod(*this); }
+    ZR_DOM_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
+template <class I>
+void RegisterProbes(IZRApiPluginCommon* self) {
+    for (ZRDocType type : {ZRDocType_OFD, ZRDocType_PDF, ZRDocType_OPG, ZRDocType_CEB}) {
+        I* i = new I(type);
+        if (ZRFailed(self->RegisterInterface(i))) {
+            delete i;
+            continue;
+        }
+        g_probe.Add(i);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
+    if (!api || !plugin) return ZR_E_INVALID_PARAM;
+    g_probe.Reset();
+    IZRApiPluginCommon* self = new IZRApiPluginCommon(api, "zr_probe");
+    RegisterProbes<ProbeDom>(self);
+    *plugin = self;
+    return ZR_OK;
+}
+
+ZR_API void ZRUninitPlugin(IZRApiPlugin* plugin) {
+    g_probe.Reset();
+    if (!plugin) return;
+    plugin->UnregisterAllInterface();
+    delete plugin;
+}
+
+ZR_API ProbeControl* Probe_Control() { return &g_probe; }
+
+}  // extern "C"
