@@ -11,6 +11,7 @@
 #include "api/ZRApiPluginMgr.h"
 #include "api/ZRFormat.h"
 #include "api/ZRLog.h"
+#include "services/WMFontLibrary.h"
 #include "zrbase/CA_MD5.h"
 #include "zrbase/CCA_Context.h"
 #include "zrofdapi/IG_PointSelector.h"
@@ -59,19 +60,6 @@ Fn Entry(ZRLibrary* lib, const char* symbol) {
 }
 
 bool IsFile(const CCA_String& path) { return ZRFileInfo(path.c_str()).IsFile(); }
-
-// The whole content of a file, false when it cannot be read.
-bool ReadFile(const CCA_String& path, std::string* out) {
-    if (!IsFile(path)) return false;
-    FILE* f = std::fopen(Utf82Local(path.c_str()).c_str(), "rb");
-    if (!f) return false;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
 
 }  // namespace
 
@@ -124,7 +112,7 @@ ZRApi_Impl::~ZRApi_Impl() {
     if (m_pluginMgr) m_pluginMgr->UnloadLibraries();
     delete m_pluginMgr;
     m_pluginMgr = nullptr;
-    // The special-font library is shut down here once it exists.
+    ShutdownWMFontLibrary();
     UnloadCoreComponent(m_ofdCore, "ofdcore", "ZRUninitOFDCore");
     UnloadCoreComponent(m_pdfCore, "pdfcore", "ZRUninitPDFCore");
 }
@@ -356,14 +344,15 @@ IZRApiSupercompression* ZRApi_Impl::GetSupercompression() {
 }
 
 WMFontMgr* ZRApi_Impl::GetWMFontMgr(const char* fontName, const char* option, int value) {
-    (void)fontName;
-    (void)option;
-    (void)value;
-    // The special-font library is not part of the build yet: no manager.
-    return nullptr;
+    // Before Init there is no API folder: nothing is tried.
+    if (m_apiDir.IsEmpty()) return nullptr;
+    if (WMFontLibraryState() == 0 && !InitWMFontLibrary(m_apiDir.c_str(), "kqwm4lreader")) return nullptr;
+    return AcquireWMFontMgr(fontName, option, value);
 }
 
-void ZRApi_Impl::ReleaseWMFontMgr(WMFontMgr* mgr) { (void)mgr; }
+void ZRApi_Impl::ReleaseWMFontMgr(WMFontMgr* mgr) {
+    if (mgr) ::ReleaseWMFontMgr(mgr);
+}
 
 const char* ZRApi_Impl::GetInterfaceTypeName(unsigned char interfaceType) {
     // The names come with the document-type tables, which Init builds.
@@ -398,7 +387,7 @@ int ZRApi_Impl::CheckWMFontPackage() {
     if (m_apiDir.IsEmpty() || !IsFile(m_apiDir + "kqwm4lreader.so")) return 255;
     if (!IsFile(m_apiDir + "QNChInfo.txt")) return 254;
     std::string text;
-    if (!ReadFile(m_apiDir + "fontmap.json", &text)) return 253;
+    if (!ReadFileContent((m_apiDir + "fontmap.json").c_str(), &text)) return 253;
     ZRSharedPtr<ZRJson> map = ZRJsonFactory::Parse(text.c_str(), text.size());
     if (!map) return 252;
     const ZRJson* files = map->GetObject("fontfiles");

@@ -1,9 +1,11 @@
 #include "zrutility/ZRFileUtils.h"
+#include "zrutility/ZRTextConv.h"
 
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -103,4 +105,16 @@ CCA_String ZRFileInfo::GetBaseName() const {
 CCA_String ZRFileInfo::GetDirectory() const {
     int sep = LastSeparator();
     return sep < 0 ? CCA_String() : m_path.Left(sep == 0 ? 1 : sep);
+}
+
+bool ReadFileContent(const char* path, std::string* out) {
+    if (!path || !out || !ZRFileInfo(path).IsFile()) return false;
+    FILE* f = std::fopen(Utf82Local(path).c_str(), "rb");
+    if (!f) return false;
+    char buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }

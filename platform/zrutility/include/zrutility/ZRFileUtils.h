@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "zrbase/CCA_String.h"
 #include "zrutility/ZRUtilityExport.h"
@@ -24,6 +25,10 @@ ZRUTILITY_API CCA_String GetCurrentDir();
 // one included, is taken from the current directory. Empty when the path is
 // relative and the current directory cannot be read (never resolved against "/").
 ZRUTILITY_API CCA_String MakeAbsolutePath(const char* path);
+
+// The whole content of the regular file at `path` (UTF-8) appended to `out`;
+// false when it is not a regular file or cannot be read.
+ZRUTILITY_API bool ReadFileContent(const char* path, std::string* out);
 
 // The extension with its dot: from the last "." after the last "/" or "\\"
 // ("a/b.tar.gz" -> ".gz", "a.b/c" -> ""); "" when there is none or for null.
