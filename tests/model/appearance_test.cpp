@@ -413,9 +413,9 @@ TEST_F(AppearanceTest, ConcurrentEditsKeepTheContainerConsistent) {
         threads.emplace_back([&] {
             while (!stop.load()) {
                 const int count = box.PageObjectCount();
-                for (int i = -1; i <= count; ++i) {
-                    if (IG_PageObject* o = box.PageObject(i)) (void)o->PageObjectType();
-                }
+                // Only the look-ups: an object a writer removes is freed at once, so
+                // a reader may not use what it found.
+                for (int i = -1; i <= count; ++i) (void)box.PageObject(i);
                 box.PageObjectByID(5);
             }
         });
