@@ -1,6 +1,8 @@
 #include "api/ZRApiConfig_Impl.h"
 
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace {
 
@@ -49,42 +51,53 @@ ZRJson* ZRApiConfig_Impl::Holder(const char* keyPath, std::string* name) {
 }
 
 int ZRApiConfig_Impl::GetInt(const char* keyPath) {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     const ZRJson* v = Find(keyPath);
     return v && (v->GetType() == ZRJsonType_Int || v->GetType() == ZRJsonType_UInt) ? v->AsInt() : 0;
 }
 
 unsigned ZRApiConfig_Impl::GetUInt(const char* keyPath) {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     const ZRJson* v = Find(keyPath);
     return v && v->GetType() == ZRJsonType_UInt ? v->AsUInt() : 0u;
 }
 
 float ZRApiConfig_Impl::GetFloat(const char* keyPath) {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     const ZRJson* v = Find(keyPath);
     return v && (v->GetType() == ZRJsonType_Float || v->GetType() == ZRJsonType_Double) ? v->AsFloat() : 0.0f;
 }
 
 double ZRApiConfig_Impl::GetDouble(const char* keyPath) {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     const ZRJson* v = Find(keyPath);
     return v && v->GetType() == ZRJsonType_Double ? v->AsDouble() : 0.0;
 }
 
 CCA_String ZRApiConfig_Impl::GetString(const char* keyPath) {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     const ZRJson* v = Find(keyPath);
     return v && v->IsString() ? CCA_String(v->AsString()) : CCA_String();
 }
 
 bool ZRApiConfig_Impl::GetBool(const char* keyPath) {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     const ZRJson* v = Find(keyPath);
     return v && v->IsBool() ? v->AsBool() : false;
 }
 
 template <class Write>
 bool ZRApiConfig_Impl::Store(const char* keyPath, Write write) {
-    std::string name;
-    ZRJson* holder = Holder(keyPath, &name);
-    if (!holder) return false;
-    write(*holder->SetNull(name.c_str()));
-    return true;
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    try {
+        std::string name;
+        ZRJson* holder = Holder(keyPath, &name);
+        if (!holder) return false;
+        write(*holder->SetNull(name.c_str()));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;  // out of memory: nothing more is written
+    }
 }
 
 bool ZRApiConfig_Impl::SetInt(const char* keyPath, int value) {

@@ -1,8 +1,9 @@
-// The configuration store of the root object.
+// The configuration store of the root object: one tree under a reader-writer lock.
 #pragma once
 
 #include "api/ZRInternal.h"
 
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -43,4 +44,6 @@ private:
     bool Store(const char* keyPath, Write write);
 
     ZRSharedPtr<ZRJson> m_root;  // empty until the first write
+    // Getters share it, setters hold it alone.
+    mutable std::shared_mutex m_mutex;
 };

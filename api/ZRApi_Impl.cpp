@@ -1,5 +1,6 @@
 #include "api/ZRApi_Impl.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,7 +36,7 @@ const char* const kInterfaceTypeNames[ZRInterfaceTypeCount] = {
 
 // The base library's context is destroyed at unload only when this library made it.
 struct BaseContextOwner {
-    bool created = false;
+    std::atomic<bool> created{false};
     ~BaseContextOwner() {
         if (created) CCA_Context::Destroy();
     }
@@ -156,6 +157,7 @@ void ZRApi_Impl::DeleteProxies() { m_proxies.DeleteAll(); }
 
 ZRSharedPtr<ZRJson> ZRApi_Impl::Init(ZRSharedPtr<ZRJson> param) {
     ZRLOG_TRACE("ZRApi_Impl::Init");
+    std::lock_guard<std::recursive_mutex> initLock(m_initMutex);
     if (m_pluginMgr) {
         ZRLOG_WARN("API already init");
         ZRSharedPtr<ZRJson> again = ZRJsonFactory::Parse(m_initResult.c_str());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 #include "api/ConvertRoutes.h"
 #include "api/DocTypes.h"
@@ -138,6 +139,9 @@ private:
     void UnloadCoreComponent(ZRLibrary*& lib, const char* name, const char* uninitEntry);
 
     CCA_String m_version;
+    // Held for the whole of Init, so that one caller initialises and the others see
+    // "API already init"; recursive for a plugin that calls Init from its own init.
+    std::recursive_mutex m_initMutex;
     CCA_String m_initResult;  // printed result of the first Init, without "ErrorCode"
     ZRApiPluginMgr* m_pluginMgr = nullptr;  // exists once Init ran
     OecPluginRegistry* m_oecRegistry = nullptr;

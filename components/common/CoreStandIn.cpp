@@ -9,6 +9,9 @@
 // A component with work of its own sets ZR_CORE_HOOKS and defines ZRCoreStart
 // (run by the init entry after counting; a result other than ZR_OK is the entry's
 // answer) and ZRCoreStop (run by the uninit entry first).
+#include <atomic>
+#include <mutex>
+
 #include "zrofdapi/ILogger.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/ZRExport.h"
@@ -34,9 +37,28 @@ void ZRCoreStop();
 #endif
 
 namespace {
-int g_inits = 0;
-int g_uninits = 0;
+std::atomic<int> g_inits{0};
+std::atomic<int> g_uninits{0};
+
+// Several root objects, on several threads, share the component: the logger of the
+// latest successful init serves until the last of them is uninitialised.
+std::mutex g_mutex;
 ILogger* g_logger = nullptr;
+int g_users = 0;
+
+[[maybe_unused]] void Attach(ILogger* logger) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_users;
+    g_logger = logger;
+}
+
+// The logger for the uninit's line; cleared once no root object uses the component.
+[[maybe_unused]] ILogger* Detach() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ILogger* logger = g_logger;
+    if (g_users > 0 && --g_users == 0) g_logger = nullptr;
+    return logger;
+}
 }  // namespace
 
 extern "C" {
@@ -44,13 +66,16 @@ extern "C" {
 #ifndef ZR_CORE_NO_INIT
 ZR_API ZRErrorCode ZR_CORE_FN(ZRInit, Core)(IZRApi_Dev* api) {
     ++g_inits;
-    g_logger = api ? api->GetLogger() : nullptr;
-    if (g_logger) g_logger->Info("%s: init", ZR_CORE_NAME);
+    ILogger* logger = api ? api->GetLogger() : nullptr;
+    if (logger) logger->Info("%s: init", ZR_CORE_NAME);
+    ZRErrorCode rc = ZR_CORE_INIT_RESULT;
 #ifdef ZR_CORE_HOOKS
     const ZRErrorCode started = ZRCoreStart(api);
-    if (started != ZR_OK) return started;
+    if (started != ZR_OK) rc = started;
 #endif
-    return ZR_CORE_INIT_RESULT;
+    // A failed init is followed by no uninit.
+    if (!ZRFailed(rc)) Attach(logger);
+    return rc;
 }
 #endif
 
@@ -68,15 +93,14 @@ ZR_API void ZR_CORE_FN(ZRUninit, Core)() {
 #ifdef ZR_CORE_HOOKS
     ZRCoreStop();
 #endif
-    if (g_logger) g_logger->Info("%s: uninit", ZR_CORE_NAME);
-    g_logger = nullptr;
+    if (ILogger* logger = Detach()) logger->Info("%s: uninit", ZR_CORE_NAME);
 }
 #endif
 
 // How many times init and uninit ran since the component was loaded.
 ZR_API void ZR_CORE_FN(ZR, CoreCounters)(int* inits, int* uninits) {
-    if (inits) *inits = g_inits;
-    if (uninits) *uninits = g_uninits;
+    if (inits) *inits = g_inits.load();
+    if (uninits) *uninits = g_uninits.load();
 }
 
 }  // extern "C"

@@ -110,7 +110,12 @@ public:
 };
 
 extern "C" {
-// Null logger gives null. Otherwise the logger becomes the process-wide logger.
+// Null logger gives null. Otherwise the logger becomes the process-wide logger:
+// the latest one handed in serves every root object of the process, with the core
+// components and plugins they load (a plugin may keep the logger of its init). A
+// logger must stay valid until every root object created since it was handed in,
+// its own included, has been destroyed; with several root objects, simplest is one
+// logger that outlives them all.
 ZR_API IZRApi* ZRApi_Create(ILogger* logger);
 // Deletes the root object and nulls the caller's pointer.
 ZR_API void ZRApi_Destroy(IZRApi*& api);

@@ -1,6 +1,11 @@
 // The configuration store shared by the library, its plugins and the host: typed
 // values in one JSON object tree, addressed by key paths such as "A/B/c" (segments
 // split at "/", empty segments dropped, so "/A//B/" is "A/B").
+//
+// Safe for concurrent use: any number of threads may call the getters and setters
+// of one store at once. Reads share a reader-writer lock and writes hold it alone,
+// so each call sees every earlier write whole or not at all; GetString answers a
+// copy.
 #pragma once
 
 #include "zrbase/CCA_String.h"
@@ -19,8 +24,8 @@ public:
     virtual bool GetBool(const char* keyPath) = 0;             // bool only
 
     // Setters create missing intermediate objects and replace a value of another type.
-    // False (nothing written) for a path without segments or when an intermediate
-    // member exists and is not an object.
+    // False (nothing written) for a path without segments, when an intermediate
+    // member exists and is not an object, or when memory runs out.
     virtual bool SetInt(const char* keyPath, int value) = 0;
     virtual bool SetUInt(const char* keyPath, unsigned value) = 0;
     virtual bool SetFloat(const char* keyPath, float value) = 0;
