@@ -60,6 +60,12 @@ TEST(Threads, OneOfTwoConcurrentInitsInitialises) {
 TEST(Threads, RootsMadeAndDestroyedOnSeveralThreads) {
     ApiFolder folder;
     folder.AddCores();
+    // Held loaded throughout, so that the roots share one copy of each component's
+    // globals (and the thread checker sees no unload and reload of their memory).
+    HeldComponent ofd(folder.path("ofdcore.so"), "ZROFDCoreCounters");
+    HeldComponent pdf(folder.path("pdfcore.so"), "ZRPDFCoreCounters");
+    ASSERT_TRUE(ofd.ok() && pdf.ok());
+    const int inits = ofd.inits();
     RecordingLogger log(false);
     const int kThreads = 4, kRounds = 15;
     std::atomic<int> failures{0};
@@ -72,6 +78,8 @@ TEST(Threads, RootsMadeAndDestroyedOnSeveralThreads) {
         }
     });
     EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(ofd.inits() - inits, kThreads * kRounds);
+    EXPECT_EQ(ofd.uninits(), pdf.uninits());
     // Every init and every uninit of both components wrote its line.
     for (const char* name : {"ofdcore", "pdfcore"}) {
         EXPECT_EQ(log.Count(Level::Info, std::string(name) + ": init"), kThreads * kRounds) << name;
