@@ -3,19 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "FakeModel.h"
-#include "zrutility/ZRProcessMemory.h"
+#include "SteadyMemory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool SteadyReading(uint64_t* bytes) {
-    *bytes = 100u << 20;
-    return true;
-}
-void NoTrim() {}
 
 // A parsed document whose first `cached` pages sit in the cache.
 struct Doc {
@@ -49,7 +44,7 @@ BENCHMARK(BM_LoadPage_InTable);
 // the longest walk); the ClosePage that puts it back is not timed.
 void BM_LoadPage_FromCache(benchmark::State& state) {
     const int cached = static_cast<int>(state.range(0));
-    ZRSetProcessMemoryHooks(&SteadyReading, &NoTrim);
+    zrtest::SteadyMemory memory;
     Doc d(cached);
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -58,7 +53,6 @@ void BM_LoadPage_FromCache(benchmark::State& state) {
         d.doc.ClosePage(cached - 1, false);
         state.SetIterationTime(Seconds(t0, t1));
     }
-    ZRSetProcessMemoryHooks(nullptr, nullptr);
 }
 BENCHMARK(BM_LoadPage_FromCache)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime();
 
@@ -67,7 +61,7 @@ BENCHMARK(BM_LoadPage_FromCache)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManua
 void BM_ClosePage_IntoCache(benchmark::State& state) {
     const int cached = static_cast<int>(state.range(0));
     const bool realMemory = state.range(1) == 0;
-    if (!realMemory) ZRSetProcessMemoryHooks(&SteadyReading, &NoTrim);
+    std::unique_ptr<zrtest::SteadyMemory> memory(realMemory ? nullptr : new zrtest::SteadyMemory);
     Doc d(cached);
     const int index = cached;  // a page that is not cached yet
     for (auto _ : state) {
@@ -77,7 +71,6 @@ void BM_ClosePage_IntoCache(benchmark::State& state) {
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
     }
-    ZRSetProcessMemoryHooks(nullptr, nullptr);
 }
 BENCHMARK(BM_ClosePage_IntoCache)
     ->ArgNames({"cached", "scriptedMemory"})

@@ -10,6 +10,7 @@
 #include "zrbase/CCA_Plex.h"
 #include "zrofdapi/ZRExport.h"
 
+class IG_Document;
 class IG_Page;
 
 // One loaded or cached page. Freeing a reference deletes the page when `owned` is
@@ -59,6 +60,30 @@ public:
     void ResetCacheSize(int count);
     // Frees every cached page and every page in the table.
     void CloseAllPage();
+
+    // A new reference (owned, count 1, free-on-close false), or null when memory runs out.
+    static PageRef* NewRef(IG_Page* page, int32_t useCount, int64_t lastUse);
+    // Deletes the page when owned, clears the page and the count, releases the reference.
+    static void FreeRef(PageRef* ref);
+    // Closes a page at its current index, read under the document's page-table lock,
+    // so that a borrow spanning a page edit gives back the right page.
+    static void ClosePageAtItsIndex(IG_Document* document, IG_Page* page, bool free);
+
+    // Page edits. The caller holds the page-table lock; cached pages are renumbered
+    // under the page-cache lock.
+    // Pages loaded in the table at positions [from, to] get FixIndex(delta).
+    void FixTableIndices(int from, int to, int delta);
+    // Cached pages whose PageIndex() lies in [low, high] get FixIndex(delta).
+    void FixCachedIndices(int low, int high, int delta);
+    // Cached pages of index `a` answer `b` and those of `b` answer `a`.
+    void SwapCachedIndices(int a, int b);
+    // Takes the table entries [first, last] out; an empty entry takes the cached page
+    // of its index instead. Cached pages after the range move down by its length, in
+    // one pass over the cache. The references are freed from the last to the first.
+    void RemoveEntries(int first, int last);
+    // Moves the page at `from` to `to` in the table and the cache; the pages between
+    // shift by one towards `from`. A cached moved page re-enters the cache at its tail.
+    void MoveEntries(int from, int to);
 
     // Milliseconds of the steady clock: the last-use times that the cache scores.
     // Tests may install a clock of their own; null restores the steady clock.

@@ -1,5 +1,5 @@
 // Default bodies of model operations whose full behaviour comes with later work:
-// page edits, document comparison and annotations.
+// document comparison and annotations.
 //
 // The plain forwards and lookups behave as they will; every other operation here
 // does nothing and reports failure (null, false, 0, -1 or "no document"), so that
@@ -9,14 +9,6 @@
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Page.h"
 #include "zrofdapi/IG_PageObject.h"
-
-// ---- IG_Document: page edits
-
-IG_Page* IG_Document::InsertPage(int, float, float) { return nullptr; }
-bool IG_Document::RemovePage(int) { return false; }
-bool IG_Document::RemovePages(int, int) { return false; }
-bool IG_Document::SwapPage(int, int) { return false; }
-bool IG_Document::MovePage(int, int) { return false; }
 
 // ---- IG_Document: comparison
 

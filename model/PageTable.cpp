@@ -46,14 +46,6 @@ std::atomic<Document_Private::Clock> g_clock{nullptr};
 // The weight a page brings into the cache.
 int Weight(const PageRef* ref) { return ref->page ? ref->page->ParsedObjCount() : 0; }
 
-void FreeRef(PageRef* ref) {
-    if (!ref) return;
-    if (ref->owned && ref->page) delete ref->page;
-    ref->page = nullptr;
-    ref->refCount = 0;
-    delete ref;
-}
-
 // The working set in bytes, 0 when it cannot be read.
 long long ReadWorkingSet() {
     uint64_t bytes = 0;
@@ -151,6 +143,31 @@ int64_t Document_Private::Now() {
 }
 
 void Document_Private::SetClock(Clock clock) { g_clock.store(clock, std::memory_order_release); }
+
+Document_Private::PageRef* Document_Private::NewRef(IG_Page* page, int32_t useCount, int64_t lastUse) {
+    auto* ref = new (std::nothrow) PageRef;
+    if (!ref) return nullptr;
+    ref->owned = true;
+    ref->refCount = 1;
+    ref->page = page;
+    ref->lastUse = lastUse;
+    ref->useCount = useCount;
+    ref->freeOnClose = false;
+    return ref;
+}
+
+void Document_Private::FreeRef(PageRef* ref) {
+    if (!ref) return;
+    if (ref->owned && ref->page) delete ref->page;
+    ref->page = nullptr;
+    ref->refCount = 0;
+    delete ref;
+}
+
+void Document_Private::ClosePageAtItsIndex(IG_Document* document, IG_Page* page, bool free) {
+    CCA_MutexLock lock(&document->m_pPrivate->m_pageTableLock);
+    document->ClosePage(page->PageIndex(), free);
+}
 
 void Document_Private::CachePage(PageRef* ref) {
     if (!ref) return;
@@ -260,6 +277,85 @@ void Document_Private::CloseAllPage() {
     }
 }
 
+// ---- Document_Private: page edits
+
+void Document_Private::FixTableIndices(int from, int to, int delta) {
+    const int end = std::min(to, m_pageTable.GetSize() - 1);
+    for (int i = std::max(from, 0); i <= end; ++i)
+        if (PageRef* ref = m_pageTable[i])
+            if (ref->page) ref->page->FixIndex(delta);
+}
+
+void Document_Private::FixCachedIndices(int low, int high, int delta) {
+    CCA_MutexLock lock(&m_cacheLock);
+    for (CacheNode* node = m_pCacheHead; node; node = node->pNext) {
+        IG_Page* page = node->ref->page;
+        if (!page) continue;
+        const int index = page->PageIndex();
+        if (index >= low && index <= high) page->FixIndex(delta);
+    }
+}
+
+void Document_Private::SwapCachedIndices(int a, int b) {
+    CCA_MutexLock lock(&m_cacheLock);
+    for (CacheNode* node = m_pCacheHead; node; node = node->pNext) {
+        IG_Page* page = node->ref->page;
+        if (!page) continue;
+        const int index = page->PageIndex();
+        if (index == a)
+            page->FixIndex(b - a);
+        else if (index == b)
+            page->FixIndex(a - b);
+    }
+}
+
+void Document_Private::RemoveEntries(int first, int last) {
+    const int oldCount = m_pageTable.GetSize();
+    const int count = last - first + 1;
+    std::vector<PageRef*> removed(m_pageTable.GetData() + first, m_pageTable.GetData() + last + 1);
+    m_pageTable.RemoveAt(first, count);
+    {
+        CCA_MutexLock lock(&m_cacheLock);
+        CacheList list(*this);
+        for (CacheNode* node = m_pCacheHead; node;) {
+            CacheNode* next = node->pNext;
+            if (IG_Page* page = node->ref->page) {
+                const int index = page->PageIndex();
+                if (index >= first && index <= last) {
+                    // The first cached page of an index whose table entry was empty.
+                    PageRef*& slot = removed[static_cast<size_t>(index - first)];
+                    if (!slot) slot = list.Take(node);
+                } else if (index > last && index < oldCount) {
+                    page->FixIndex(-count);
+                }
+            }
+            node = next;
+        }
+    }
+    for (int i = count - 1; i >= 0; --i) FreeRef(removed[static_cast<size_t>(i)]);
+}
+
+void Document_Private::MoveEntries(int from, int to) {
+    const int delta = to > from ? -1 : 1;
+    const int low = to > from ? from + 1 : to;
+    const int high = to > from ? to : from - 1;
+    FixTableIndices(low, high, delta);
+    PageRef** entries = m_pageTable.GetData();
+    if (PageRef* moved = entries[from])
+        if (moved->page) moved->page->FixIndex(to - from);
+    if (to > from)
+        std::rotate(entries + from, entries + from + 1, entries + to + 1);
+    else
+        std::rotate(entries + to, entries + from, entries + from + 1);
+
+    PageRef* cached = GetCachePage(from);
+    FixCachedIndices(low, high, delta);
+    if (cached) {
+        if (cached->page) cached->page->FixIndex(to - from);
+        CachePage(cached);
+    }
+}
+
 // ---- IG_Document: parsing, signatures, pages
 
 ZRErrorCode IG_Document::ParseDocument() {
@@ -307,17 +403,11 @@ IG_Page* IG_Document::LoadPage(int index) {
     }
     IG_Page* page = _LoadPage(index);
     if (!page) return nullptr;
-    auto* ref = new (std::nothrow) PageDataRef<IG_Page>;
+    PageDataRef<IG_Page>* ref = Document_Private::NewRef(page, 1, Document_Private::Now());
     if (!ref) {
         delete page;
         return nullptr;
     }
-    ref->owned = true;
-    ref->refCount = 1;
-    ref->page = page;
-    ref->lastUse = Document_Private::Now();
-    ref->useCount = 1;
-    ref->freeOnClose = false;
     d->m_pageTable[index] = ref;
     return page;
 }
@@ -342,7 +432,7 @@ void IG_Document::ClosePage(int index, bool free) {
 
     d->m_pageTable[index] = nullptr;
     if (ref->freeOnClose)
-        FreeRef(ref);
+        Document_Private::FreeRef(ref);
     else
         d->CachePage(ref);
 }
@@ -400,8 +490,9 @@ bool IG_Document::IsPointOnChar(const CCA_GPoint& point, int pageIndex) {
 IG_PageManager::IG_PageManager(IG_Document* document, int index, bool free)
     : m_document(document), m_page(document ? document->LoadPage(index) : nullptr), m_index(index), m_free(free) {}
 
+// The page is closed where it is now: an edit during the borrow may have moved it.
 IG_PageManager::~IG_PageManager() {
-    if (m_document && m_page) m_document->ClosePage(m_index, m_free);
+    if (m_document && m_page) Document_Private::ClosePageAtItsIndex(m_document, m_page, m_free);
 }
 
 IG_Page* IG_PageManager::GetPage() { return m_page; }

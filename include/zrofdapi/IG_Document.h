@@ -122,13 +122,21 @@ public:
     virtual G_TreeNode* CustomTag(int index);
     virtual CCA_ArrayTemplate<G_PageObjInfo*> HighLightRegions(const G_CustomTagItem* item);
 
-    // Page edits.
+    // Page edits. Each needs CanModifyPages and a parsed document (it parses when
+    // not yet done) and keeps every loaded and cached page's PageIndex() equal to its
+    // position.
     virtual bool CanModifyPages() = 0;
+    // A new page at `index` (-1, below -1 or at or beyond the count appends), holding
+    // one reference that the caller gives back with ClosePage; null on failure.
     virtual IG_Page* InsertPage(int index, float width, float height);
+    // Removed pages are freed even while callers still hold them: a caller must not
+    // use a page after removing it.
     virtual bool RemovePage(int index);
-    // `last` -1 means the last page.
+    // `last` -1 means the last page; false unless 0 <= first <= last < PageCount().
     virtual bool RemovePages(int first, int last);
     virtual bool SwapPage(int first, int second);
+    // Both indices within 0 to PageCount() - 1. The answer is the _MovePage hook's;
+    // when it answers false the old order is restored.
     virtual bool MovePage(int from, int to);
     // Unsaved changes.
     virtual bool IsModified() = 0;
@@ -269,7 +277,8 @@ public:
     // The save lock; the model itself never takes it.
     CCA_MutexObject* GetMutexSave();
 
-    // Undo and redo stacks (last pushed, first popped; a null action is ignored).
+    // Undo and redo stacks (last pushed, first popped; a null action is ignored). A
+    // popped action is the caller's; the stacks take no lock (one thread at a time).
     void PushUndo(UndoRedoAction* action);
     UndoRedoAction* PopUndo();
     void PushRedo(UndoRedoAction* action);
@@ -305,7 +314,8 @@ private:
 };
 
 // Borrows one page of a document for the length of a scope: loads it on
-// construction and closes it (with the free flag) on destruction.
+// construction and closes it (with the free flag) on destruction, at the index the
+// page has then (a swap or move during the borrow may have changed it).
 class ZR_API IG_PageManager {
 public:
     IG_PageManager(IG_Document* document, int index, bool free);

@@ -11,8 +11,15 @@ namespace {
 std::string Args(int a) { return "(" + std::to_string(a) + ")"; }
 std::string Args(int a, int b) { return "(" + std::to_string(a) + "," + std::to_string(b) + ")"; }
 
-void Note(FakeJournal* journal, const std::string& line) {
-    if (journal) journal->Add(line);
+// The line is built only when there is a journal (benchmarks run the fakes without one).
+void Note(FakeJournal* journal, const char* name) {
+    if (journal) journal->Add(name);
+}
+void Note(FakeJournal* journal, const char* name, int a) {
+    if (journal) journal->Add(name + Args(a));
+}
+void Note(FakeJournal* journal, const char* name, int a, int b) {
+    if (journal) journal->Add(name + Args(a, b));
 }
 
 }  // namespace
@@ -58,30 +65,30 @@ void FakeJournal::Clear() {
 FakePage::FakePage(IG_Document* document, int index, FakeJournal* journal)
     : IG_Page(document, index), pageID(static_cast<unsigned>(index + 1)), id(index), m_journal(journal) {}
 
-FakePage::~FakePage() { Note(m_journal, "~FakePage" + Args(id)); }
+FakePage::~FakePage() { Note(m_journal, "~FakePage", id); }
 
 bool FakePage::FlushToPackage() {
     ++flushCalls;
-    Note(m_journal, "FlushToPackage" + Args(id));
+    Note(m_journal, "FlushToPackage", id);
     return flushResult;
 }
 
 bool FakePage::_ParseContent() {
     ++parseCalls;
-    Note(m_journal, "_ParseContent" + Args(id));
+    Note(m_journal, "_ParseContent", id);
     return parseResult;
 }
 
 bool FakePage::_LoadAnnot() {
     ++loadAnnotCalls;
-    Note(m_journal, "_LoadAnnot" + Args(id));
+    Note(m_journal, "_LoadAnnot", id);
     return loadAnnotResult;
 }
 
 IG_TextPage* FakePage::_TextPage(TextpageParseParam param, const bool&, const bool&) {
     ++textPageCalls;
     lastTextPageParam = param;
-    Note(m_journal, "_TextPage" + Args(id));
+    Note(m_journal, "_TextPage", id);
     return textPageFactory ? textPageFactory(param) : nullptr;
 }
 
@@ -89,7 +96,7 @@ void FakePage::_ChangePageSize(float w, float h, PageAlainType) {
     ++changeSizeCalls;
     lastWidth = w;
     lastHeight = h;
-    Note(m_journal, "_ChangePageSize" + Args(id));
+    Note(m_journal, "_ChangePageSize", id);
 }
 
 // ---- FakeDocument
@@ -104,7 +111,7 @@ FakeDocument::FakeDocument(IG_Package* package, int docIndex, int version, int v
 
 FakeDocument::~FakeDocument() {
     CloseAllPage();
-    Note(m_journal, "~FakeDocument" + Args(DocumentIndex(), m_label));
+    Note(m_journal, "~FakeDocument", DocumentIndex(), m_label);
 }
 
 IG_TextSearch* FakeDocument::CreateSearch(const IG_TextSearchOptions&, ZRSharedPtr<const ZRJson>) {
@@ -149,14 +156,14 @@ IG_Page* FakeDocument::MakePage(int index) {
 
 IG_Page* FakeDocument::_LoadPage(int index) {
     ++loadPageCalls;
-    Note(m_journal, "_LoadPage" + Args(index));
+    Note(m_journal, "_LoadPage", index);
     if (failPages.count(index)) return nullptr;
     return MakePage(index);
 }
 
 IG_Page* FakeDocument::_InsertPage(int index, float, float) {
     ++insertPageCalls;
-    Note(m_journal, "_InsertPage" + Args(index));
+    Note(m_journal, "_InsertPage", index);
     if (!canModifyPages) return nullptr;
     ++pageCount;
     return MakePage(index < 0 ? pageCount - 1 : index);
@@ -164,18 +171,18 @@ IG_Page* FakeDocument::_InsertPage(int index, float, float) {
 
 void FakeDocument::_RemovePage(int index) {
     ++removePageCalls;
-    Note(m_journal, "_RemovePage" + Args(index));
+    Note(m_journal, "_RemovePage", index);
     if (pageCount > 0) --pageCount;
 }
 
 void FakeDocument::_SwapPage(int first, int second) {
     ++swapPageCalls;
-    Note(m_journal, "_SwapPage" + Args(first, second));
+    Note(m_journal, "_SwapPage", first, second);
 }
 
 bool FakeDocument::_MovePage(int from, int to) {
     ++movePageCalls;
-    Note(m_journal, "_MovePage" + Args(from, to));
+    Note(m_journal, "_MovePage", from, to);
     return movePageResult;
 }
 
@@ -201,7 +208,7 @@ int FakePackage::VersionCountOf(int docIndex) const {
 IG_Document* FakePackage::_LoadDocument(int docIndex, int versionIndex, ZRSharedPtr<ZRJson> options) {
     ++loadCalls;
     lastOptions = options;
-    Note(m_journal, "_LoadDocument" + Args(docIndex, versionIndex));
+    Note(m_journal, "_LoadDocument", docIndex, versionIndex);
     if (failLoad) return nullptr;
     const int versions = VersionCountOf(docIndex);
     const int version = versionIndex == -1 ? versions - 1 : versionIndex;
@@ -211,7 +218,7 @@ IG_Document* FakePackage::_LoadDocument(int docIndex, int versionIndex, ZRShared
 
 IG_Document* FakePackage::_AddDocument(int docIndex) {
     ++addCalls;
-    Note(m_journal, "_AddDocument" + Args(docIndex));
+    Note(m_journal, "_AddDocument", docIndex);
     if (failAdd) return nullptr;
     if (docIndex >= 0 && docIndex <= static_cast<int>(versionCounts.size()))
         versionCounts.insert(versionCounts.begin() + docIndex, 1);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,21 +11,42 @@
 
 namespace {
 
+// /proc/self/statm stays open and is read again in place (pread at offset 0):
+// opening it costs many times the reading. A forked child drops the parent's
+// file (it names the parent's process) and opens its own at its first reading.
+std::atomic<int> g_statmFd{-1};
+
+void DropStatmInChild() {
+    const int fd = g_statmFd.exchange(-1);
+    if (fd >= 0) ::close(fd);
+}
+
+int StatmFd() {
+    int fd = g_statmFd.load(std::memory_order_acquire);
+    if (fd >= 0) return fd;
+    static const int registered = pthread_atfork(nullptr, nullptr, &DropStatmInChild);
+    (void)registered;
+    const int opened = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (opened < 0) return -1;
+    if (g_statmFd.compare_exchange_strong(fd, opened, std::memory_order_acq_rel)) return opened;
+    ::close(opened);  // another thread was first
+    return fd;
+}
+
 bool ReadStatm(uint64_t* bytes) {
     *bytes = 0;
-    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    static const long page = sysconf(_SC_PAGESIZE);
+    const int fd = StatmFd();
+    if (fd < 0 || page <= 0) return false;
     char buf[128];
     ssize_t n;
     do {
-        n = ::read(fd, buf, sizeof(buf) - 1);
+        n = ::pread(fd, buf, sizeof(buf) - 1, 0);
     } while (n < 0 && errno == EINTR);
-    ::close(fd);
     if (n <= 0) return false;
     buf[n] = '\0';
     unsigned long long total = 0, resident = 0;
-    long page = sysconf(_SC_PAGESIZE);
-    if (std::sscanf(buf, "%llu %llu", &total, &resident) != 2 || page <= 0) return false;
+    if (std::sscanf(buf, "%llu %llu", &total, &resident) != 2) return false;
     *bytes = static_cast<uint64_t>(resident) * static_cast<uint64_t>(page);
     return true;
 }
