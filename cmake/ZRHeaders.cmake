@@ -16,7 +16,8 @@ if(ZR_BUILD_TESTS)
   file(GLOB ZR_ALL_HEADERS CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/include/zrofdapi/*.h
     ${PROJECT_SOURCE_DIR}/platform/zrbase/include/zrbase/*.h
-    ${PROJECT_SOURCE_DIR}/platform/zrutility/include/zrutility/*.h)
+    ${PROJECT_SOURCE_DIR}/platform/zrutility/include/zrutility/*.h
+    ${PROJECT_SOURCE_DIR}/platform/FixDocLayout/include/FixDocLayout/*.h)
   list(APPEND ZR_ALL_HEADERS ${ZR_UMBRELLA_DIR}/zrofdapi/zrofdapi.h)
   set(check_sources "")
   foreach(h ${ZR_ALL_HEADERS})

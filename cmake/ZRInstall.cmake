@@ -1,6 +1,6 @@
 include(CMakePackageConfigHelpers)
 
-install(TARGETS zrofdapi zrbase zrutility
+install(TARGETS zrofdapi zrbase zrutility FixDocLayout
   EXPORT zrofdapiTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -9,6 +9,7 @@ install(TARGETS zrofdapi zrbase zrutility
 install(DIRECTORY include/zrofdapi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY platform/zrbase/include/zrbase DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY platform/zrutility/include/zrutility DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY platform/FixDocLayout/include/FixDocLayout DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT zrofdapiTargets NAMESPACE zrofdapi:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zrofdapi)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zrofdapiConfig.cmake.in

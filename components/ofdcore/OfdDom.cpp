@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "OfdModel.h"
+#include "OfdTextractor.h"
 #include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IZRApiContext.h"
@@ -16,7 +17,7 @@ namespace {
 const IZRApiDom_Dev::Method kServed[] = {
     IZRApiDom_Dev::kOpenFromFile, IZRApiDom_Dev::kOpenFromStream, IZRApiDom_Dev::kClose,
     IZRApiDom_Dev::kSaveAs,       IZRApiDom_Dev::kSaveToFile,     IZRApiDom_Dev::kSaveToStream,
-    IZRApiDom_Dev::kGetPageInfo,
+    IZRApiDom_Dev::kGetPageInfo,  IZRApiDom_Dev::kDocTextractor,
 };
 
 IG_Package* NewPackage(IZRApiContext* ctx, std::unique_ptr<OfdPackageReader> reader, const OfdError& err,
@@ -136,6 +137,16 @@ IZRApiDom_Dev::Json OfdDom::GetPageInfo(IZRApiContext* ctx, int pageIndex, Optio
     info->SetDouble("Height", page->Box().h);
     info->SetString("Text", page->Text().c_str());
     return info;
+}
+
+IZRApiDom_Dev::Json OfdDom::DocTextractor(IZRApiContext* ctx, Options options) {
+    OfdDocument* doc = OpenDocument(ctx);
+    if (!doc) return Json();
+    // The extractor may change its options: it gets a copy of the caller's.
+    Json own = options ? ZRJsonFactory::Copy(options.get()) : Json();
+    Json result;
+    OfdTextractor().DocumentParser(doc, own, result, ctx->GetTaskMonitor());
+    return result;
 }
 
 }  // namespace ofdcore

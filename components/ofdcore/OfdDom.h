@@ -21,6 +21,9 @@ public:
     bool SaveToStream(IZRApiContext* ctx, ICA_StreamWriter* writer, Options options) override;
     // {"PageIndex", "PageID", "Width", "Height" (millimetres), "Text"} of one page.
     Json GetPageInfo(IZRApiContext* ctx, int pageIndex, Options options) override;
+    // The structured text of the document (stored in it as well), with the
+    // context's task monitor.
+    Json DocTextractor(IZRApiContext* ctx, Options options) override;
 
 private:
     // The context's document when this interface opened it; records an error otherwise.

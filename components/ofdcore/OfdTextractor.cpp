@@ -1,0 +1,31 @@
+#include "OfdTextractor.h"
+
+#include <memory>
+
+#include "zrofdapi/IG_Page.h"
+#include "zrofdapi/IG_TextPage.h"
+#include "zrutility/ZRJson.h"
+
+namespace ofdcore {
+
+void OfdTextractor::ParsePage(IG_Page* page, GapText::ShadowTextList& texts, GapText::ShadowImageList& /*images*/,
+                              GapText::ShadowPathList& /*paths*/, GapText::ShadowSvgList& /*svgs*/, int /*flags*/,
+                              int /*reserved*/) {
+    IG_TextPage* textPage = page ? page->TextPage(ZRJsonFactory::CreateObject()) : nullptr;
+    if (!textPage) return;
+    for (int b = 0; b < textPage->BlockCount(); ++b) {
+        for (int l = 0; l < textPage->LineCount(b); ++l) {
+            const IG_TextLine* line = textPage->Line(b, l);
+            if (!line) continue;
+            auto record = std::make_unique<GapText::ShadowTextObjectData>();
+            for (int c = 0; c < line->CharCount(); ++c) {
+                const IG_TextChar* ch = line->Char(c);
+                record->codes.push_back(ch->Unicode);
+                record->boxes.push_back(ch->Box);
+            }
+            texts.push_back(std::move(record));
+        }
+    }
+}
+
+}  // namespace ofdcore

@@ -1,0 +1,601 @@
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <numeric>
+#include <string>
+
+#include "FixDocLayout/FixDocLayout.h"
+
+namespace GapText {
+
+namespace {
+
+// Lines: characters overlapping vertically by this share of the smaller height.
+constexpr double kLineOverlap = 0.5;
+// A line joins the paragraph above when the gap is at most this share of the line
+// height and the heights differ by at most this share.
+constexpr double kJoinGap = 0.8;
+constexpr double kJoinHeightTolerance = 0.2;
+// Header and footer bands: this share of the page height at the top and bottom.
+constexpr double kMarginBand = 0.07;
+// End notes: characters at most this share of the body height.
+constexpr double kEndNoteHeight = 0.85;
+// Headings: at most this many characters on one line; unnumbered ones at least
+// this multiple of the body height.
+constexpr int kMaxTitleChars = 50;
+constexpr double kUnnumberedTitleHeight = 1.5;
+// Continuation: the paragraph ends in this lowest share of the page.
+constexpr double kContinuationBand = 0.25;
+// Table rules (millimetres): at most this thick, at least this long; ends and
+// positions match within the tolerance.
+constexpr double kRuleMaxThickness = 1.0;
+constexpr double kRuleMinLength = 2.0;
+constexpr double kRuleTolerance = 0.5;
+// Rules of one page looked at for tables; more are left alone.
+constexpr size_t kMaxRules = 4000;
+
+struct Glyph {
+    uint32_t code;
+    CCA_GRect box;  // millimetres, y down
+};
+
+struct LineData {
+    std::vector<Glyph> glyphs;
+    CCA_GRect box;
+    int cls = 0;  // 0 body, 1 header, 2 footer
+    double Height() const { return box.bottom - box.top; }
+};
+
+bool IsBlank(uint32_t c) { return c <= 32 || c == 0xA0 || c == 0x3000; }
+
+bool IsCjk(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+bool IsTerminal(wchar_t c) {
+    static const wchar_t kTerminal[] = L"。．.！!？?；;…」』”’\"'";
+    return std::wcschr(kTerminal, c) != nullptr && c != 0;
+}
+
+bool IsVisible(const Glyph& g) { return !IsBlank(g.code) && (g.box.Width() > 0 || g.box.Height() > 0); }
+
+bool IsChineseNumeral(wchar_t c) { return std::wcschr(L"〇零一二三四五六七八九十百千两", c) != nullptr && c != 0; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// Length of the heading number at the start of `t` and its level; 0 when none.
+size_t MatchHeadingNumber(const std::wstring& t, int& level) {
+    const size_t n = t.size();
+    size_t i = 0;
+    auto numerals = [&](size_t from, bool digits) {
+        size_t k = from;
+        while (k < n && (IsChineseNumeral(t[k]) || (digits && IsDigit(t[k])))) ++k;
+        return k;
+    };
+    if (n > 2 && t[0] == L'第') {
+        i = numerals(1, true);
+        if (i > 1 && i < n && (t[i] == L'章' || t[i] == L'节')) {
+            level = t[i] == L'章' ? 1 : 2;
+            return i + 1;
+        }
+        return 0;
+    }
+    if (n > 1 && (t[0] == L'（' || t[0] == L'(')) {
+        i = numerals(1, false);
+        if (i > 1 && i < n && (t[i] == L'）' || t[i] == L')')) {
+            level = 2;
+            return i + 1;
+        }
+        return 0;
+    }
+    i = numerals(0, false);
+    if (i > 0) {
+        if (i < n && t[i] == L'、') {
+            level = 1;
+            return i + 1;
+        }
+        return 0;
+    }
+    int groups = 0;
+    while (true) {
+        size_t k = i;
+        while (k < n && IsDigit(t[k])) ++k;
+        if (k == i) return 0;
+        ++groups;
+        i = k;
+        if (i + 1 < n && t[i] == L'.' && IsDigit(t[i + 1])) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (groups < 2 || groups > 3) return 0;
+    level = groups == 2 ? 2 : 3;
+    return i;
+}
+
+std::wstring Trimmed(const std::wstring& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && IsBlank(static_cast<uint32_t>(s[a]))) ++a;
+    while (b > a && IsBlank(static_cast<uint32_t>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+std::wstring LineText(const LineData& line) {
+    std::wstring s;
+    s.reserve(line.glyphs.size());
+    for (const Glyph& g : line.glyphs) s += static_cast<wchar_t>(g.code);
+    return s;
+}
+
+// Appends `next` to `text`, with a blank between them unless both sides are CJK.
+void JoinText(std::wstring& text, const std::wstring& next) {
+    if (!text.empty() && !next.empty() &&
+        !(IsCjk(static_cast<uint32_t>(text.back())) && IsCjk(static_cast<uint32_t>(next.front()))))
+        text += L' ';
+    text += next;
+}
+
+// Groups glyphs into lines: top to bottom, each line's characters by x.
+std::vector<LineData> BuildLines(std::vector<Glyph> glyphs) {
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
+        return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
+    });
+    std::vector<LineData> lines;
+    for (const Glyph& g : glyphs) {
+        if (!lines.empty()) {
+            LineData& cur = lines.back();
+            const double overlap = std::min<double>(cur.box.bottom, g.box.bottom) - std::max<double>(cur.box.top, g.box.top);
+            const double smaller = std::min<double>(cur.Height(), g.box.Height());
+            if (overlap >= 0 && overlap >= kLineOverlap * smaller) {
+                cur.glyphs.push_back(g);
+                cur.box.top = std::min(cur.box.top, g.box.top);
+                cur.box.bottom = std::max(cur.box.bottom, g.box.bottom);
+                cur.box.left = std::min(cur.box.left, g.box.left);
+                cur.box.right = std::max(cur.box.right, g.box.right);
+                continue;
+            }
+        }
+        LineData line;
+        line.glyphs.push_back(g);
+        line.box = g.box;
+        lines.push_back(std::move(line));
+    }
+    for (LineData& line : lines)
+        std::stable_sort(line.glyphs.begin(), line.glyphs.end(),
+                         [](const Glyph& a, const Glyph& b) { return a.box.left < b.box.left; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
+    return lines;
+}
+
+std::wstring LinesText(const std::vector<LineData>& lines) {
+    std::wstring text;
+    for (const LineData& line : lines) JoinText(text, LineText(line));
+    return text;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
+    return values[mid];
+}
+
+// Positions within the tolerance of each other merged, in order.
+std::vector<double> MergedPositions(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::vector<double> out;
+    for (double v : values)
+        if (out.empty() || v - out.back() > kRuleTolerance) out.push_back(v);
+    return out;
+}
+
+int CellIndex(const std::vector<double>& edges, double v) {
+    const auto it = std::upper_bound(edges.begin(), edges.end(), v);
+    const int i = static_cast<int>(it - edges.begin()) - 1;
+    return std::clamp(i, 0, static_cast<int>(edges.size()) - 2);
+}
+
+struct Grid {
+    std::vector<double> xs, ys;
+};
+
+// Ruled grids of at least 2 x 2 cells whose rules all run the full width or height.
+std::vector<Grid> FindGrids(const ShadowPathList& paths) {
+    std::vector<CCA_GRect> rules;
+    std::vector<bool> horizontal;
+    for (const auto& p : paths) {
+        if (!p) continue;
+        CCA_GRect r = p->boundary;
+        r.Normalize();
+        if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
+            continue;
+        if (r.Height() <= kRuleMaxThickness && r.Width() >= kRuleMinLength) {
+            rules.push_back(r);
+            horizontal.push_back(true);
+        } else if (r.Width() <= kRuleMaxThickness && r.Height() >= kRuleMinLength) {
+            rules.push_back(r);
+            horizontal.push_back(false);
+        }
+    }
+    std::vector<Grid> grids;
+    if (rules.size() < 6 || rules.size() > kMaxRules) return grids;
+    // Rules that touch belong to one group.
+    std::vector<size_t> parent(rules.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (size_t i = 0; i < rules.size(); ++i) {
+        CCA_GRect a = rules[i];
+        a.Inflate(kRuleTolerance, kRuleTolerance);
+        for (size_t j = i + 1; j < rules.size(); ++j)
+            if (a.Intersects(rules[j])) parent[find(i)] = find(j);
+    }
+    std::vector<std::vector<size_t>> groups(rules.size());
+    for (size_t i = 0; i < rules.size(); ++i) groups[find(i)].push_back(i);
+    for (const auto& group : groups) {
+        std::vector<double> xs, ys;
+        for (size_t i : group)
+            (horizontal[i] ? ys : xs).push_back(horizontal[i] ? rules[i].Center().y : rules[i].Center().x);
+        Grid grid{MergedPositions(xs), MergedPositions(ys)};
+        if (grid.xs.size() < 3 || grid.ys.size() < 3) continue;
+        bool full = true;
+        for (size_t i : group) {
+            const CCA_GRect& r = rules[i];
+            if (horizontal[i])
+                full = full && r.left <= grid.xs.front() + kRuleTolerance && r.right >= grid.xs.back() - kRuleTolerance;
+            else
+                full = full && r.top <= grid.ys.front() + kRuleTolerance && r.bottom >= grid.ys.back() - kRuleTolerance;
+        }
+        if (full) grids.push_back(std::move(grid));
+    }
+    std::sort(grids.begin(), grids.end(), [](const Grid& a, const Grid& b) { return a.ys.front() < b.ys.front(); });
+    return grids;
+}
+
+}  // namespace
+
+// Builds a parser's results from its records.
+class LayoutBuilder {
+public:
+    LayoutBuilder(PageParser& parser, const extractParamas& params) : m_p(parser), m_params(params) {}
+
+    void Run() {
+        std::vector<Glyph> glyphs = Collect();
+        if (m_params.tables) glyphs = TakeTables(std::move(glyphs));
+        std::vector<double> heights;
+        for (const Glyph& g : glyphs)
+            if (IsVisible(g)) heights.push_back(g.box.Height());
+        m_p.m_bodyHeight = Median(std::move(heights));
+        m_lines = BuildLines(std::move(glyphs));
+        Classify();
+        FormParagraphs();
+        if (m_params.titles) CompleteNumberOnlyTitles();
+        if (m_params.endNotes) MarkEndNotes();
+        Emit();
+    }
+
+    static bool RunsOn(const PageParser& a, PageParser& b);
+    // Sets whether `a` runs on to `b` (null: to no page).
+    static void Link(PageParser& a, PageParser* b) {
+        const bool on = b && RunsOn(a, *b);
+        a.m_continuesNext = on;
+        if (b)
+            if (TextLayout::Paragraph* p = b->FirstBody()) p->m_continuation = on;
+    }
+
+private:
+    std::vector<Glyph> Collect() const {
+        std::vector<Glyph> out;
+        for (const auto& t : m_p.m_page.texts) {
+            if (!t) continue;
+            const size_t n = std::min(t->codes.size(), t->boxes.size());
+            for (size_t i = 0; i < n; ++i) {
+                CCA_GRect box = t->boxes[i];
+                box.Normalize();
+                if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.right) ||
+                    !std::isfinite(box.bottom))
+                    continue;
+                const CCA_GPoint c = box.Center();
+                bool ignored = false;
+                for (const CCA_GRect& area : m_params.ignoreAreas) ignored = ignored || area.Contains(c);
+                if (!ignored) out.push_back(Glyph{t->codes[i], box});
+            }
+        }
+        return out;
+    }
+
+    std::vector<Glyph> TakeTables(std::vector<Glyph> glyphs) {
+        for (const Grid& grid : FindGrids(m_p.m_page.paths)) {
+            const int rows = static_cast<int>(grid.ys.size()) - 1, cols = static_cast<int>(grid.xs.size()) - 1;
+            std::vector<std::vector<Glyph>> cells(static_cast<size_t>(rows * cols));
+            std::vector<Glyph> rest;
+            for (const Glyph& g : glyphs) {
+                const CCA_GPoint c = g.box.Center();
+                if (c.x < grid.xs.front() || c.x > grid.xs.back() || c.y < grid.ys.front() || c.y > grid.ys.back()) {
+                    rest.push_back(g);
+                    continue;
+                }
+                cells[static_cast<size_t>(CellIndex(grid.ys, c.y) * cols + CellIndex(grid.xs, c.x))].push_back(g);
+            }
+            glyphs = std::move(rest);
+            CTable table;
+            table.m_rows = rows;
+            table.m_cols = cols;
+            for (auto& cell : cells) table.m_cells.emplace_back(LinesText(BuildLines(std::move(cell))));
+            m_p.m_tables.push_back(std::move(table));
+        }
+        return glyphs;
+    }
+
+    void Classify() {
+        const double h = m_p.m_page.height;
+        bool any = false;
+        for (LineData& line : m_lines) {
+            if (m_params.headerFooter && line.box.bottom <= kMarginBand * h)
+                line.cls = 1;
+            else if (m_params.headerFooter && line.box.top >= (1 - kMarginBand) * h)
+                line.cls = 2;
+            if (line.cls != 0) continue;
+            m_p.m_bodyLeft = any ? std::min<double>(m_p.m_bodyLeft, line.box.left) : line.box.left;
+            m_p.m_bodyRight = any ? std::max<double>(m_p.m_bodyRight, line.box.right) : line.box.right;
+            any = true;
+        }
+    }
+
+    bool Joins(const LineData& prev, const LineData& cur) const {
+        const double h = prev.Height();
+        return prev.cls == cur.cls && cur.box.top - prev.box.bottom <= kJoinGap * h &&
+               std::fabs(prev.Height() - cur.Height()) <= kJoinHeightTolerance * std::max(prev.Height(), cur.Height()) &&
+               std::fabs(cur.box.left - prev.box.left) <= h && prev.box.right >= m_p.m_bodyRight - h;
+    }
+
+    struct Para {
+        std::vector<size_t> lines;
+        bool titleCompleted = false;
+        bool endNote = false;
+    };
+
+    void FormParagraphs() {
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_paras.empty() || !Joins(m_lines[i - 1], m_lines[i])) m_paras.emplace_back();
+            m_paras.back().lines.push_back(i);
+        }
+    }
+
+    int Class(const Para& p) const { return m_lines[p.lines.front()].cls; }
+
+    // A body line of only a heading number takes the next line as its title.
+    void CompleteNumberOnlyTitles() {
+        for (size_t i = 0; i + 1 < m_paras.size(); ++i) {
+            Para& p = m_paras[i];
+            const Para& next = m_paras[i + 1];
+            if (p.lines.size() != 1 || next.lines.size() != 1 || Class(p) != 0 || Class(next) != 0) continue;
+            const std::wstring t = Trimmed(LineText(m_lines[p.lines[0]]));
+            int level = 0;
+            if (t.empty() || MatchHeadingNumber(t, level) != t.size()) continue;
+            p.lines.push_back(next.lines[0]);
+            p.titleCompleted = true;
+            m_paras.erase(m_paras.begin() + static_cast<long>(i) + 1);
+        }
+    }
+
+    double MaxGlyphHeight(const Para& p) const {
+        double h = 0;
+        for (size_t l : p.lines)
+            for (const Glyph& g : m_lines[l].glyphs)
+                if (IsVisible(g)) h = std::max<double>(h, g.box.Height());
+        return h;
+    }
+
+    static bool StartsNote(const std::wstring& t) {
+        if (t.empty()) return false;
+        if (t[0] == L'注' || (t[0] >= 0x2460 && t[0] <= 0x2473)) return true;
+        if (t[0] != L'[') return false;
+        size_t i = 1;
+        while (i < t.size() && IsDigit(t[i])) ++i;
+        return i > 1 && i < t.size() && t[i] == L']';
+    }
+
+    // The trailing run of small, marked body paragraphs.
+    void MarkEndNotes() {
+        for (size_t i = m_paras.size(); i-- > 0;) {
+            Para& p = m_paras[i];
+            if (Class(p) != 0) continue;
+            if (!StartsNote(Trimmed(ParaText(p))) || MaxGlyphHeight(p) > kEndNoteHeight * m_p.m_bodyHeight) break;
+            p.endNote = true;
+        }
+    }
+
+    std::wstring ParaText(const Para& p) const {
+        std::wstring text;
+        for (size_t l : p.lines) JoinText(text, LineText(m_lines[l]));
+        return text;
+    }
+
+    LayoutRect FromBottom(const CCA_GRect& r, double scale) const {
+        const double h = m_p.m_page.height;
+        return LayoutRect{r.left * scale, (h - r.top) * scale, r.right * scale, (h - r.bottom) * scale};
+    }
+
+    void Title(const Para& p, TextLayout::Paragraph& out) const {
+        if (Class(p) != 0 || p.endNote) return;
+        const std::wstring text = Trimmed(ParaText(p));
+        if (!(p.lines.size() == 1 || p.titleCompleted) || text.empty() || text.size() > size_t(kMaxTitleChars)) return;
+        int level = 0;
+        const size_t len = MatchHeadingNumber(text, level);
+        if (len > 0) {
+            out.m_level = level;
+            out.m_outlineTitle = true;
+            const std::wstring rest = Trimmed(text.substr(len));
+            out.m_numberedTitle = CCA_WString(text.substr(0, len) + (rest.empty() ? L"" : L" " + rest));
+            out.m_titleCompleted = p.titleCompleted;
+        } else if (m_lines[p.lines[0]].Height() >= kUnnumberedTitleHeight * m_p.m_bodyHeight && m_p.m_bodyHeight > 0) {
+            out.m_level = 1;
+        }
+    }
+
+    void Emit() {
+        TextLayout::Block block;
+        for (const Para& p : m_paras) {
+            TextLayout::Paragraph out;
+            CCA_GRect box = m_lines[p.lines.front()].box;
+            bool visible = false;
+            for (size_t l : p.lines) {
+                const LineData& line = m_lines[l];
+                box.Union(line.box);
+                TextLayout::Line ol;
+                ol.m_box = FromBottom(line.box, kPointsPerMm);
+                for (const Glyph& g : line.glyphs) {
+                    ol.m_codes.push_back(g.code);
+                    ol.m_boxes.push_back(FromBottom(g.box, kPointsPerMm));
+                    visible = visible || IsVisible(g);
+                }
+                out.m_lines.push_back(std::move(ol));
+            }
+            out.m_box = FromBottom(box, 1.0);
+            out.m_header = Class(p) == 1;
+            out.m_footer = Class(p) == 2;
+            out.m_endNote = p.endNote;
+            out.m_skipped = m_params.skipHidden && !visible;
+            if (m_params.titles && !out.m_skipped) Title(p, out);
+            block.m_paragraphs.push_back(std::move(out));
+        }
+        if (!block.m_paragraphs.empty()) m_p.m_blocks.push_back(std::move(block));
+    }
+
+    PageParser& m_p;
+    const extractParamas& m_params;
+    std::vector<LineData> m_lines;
+    std::vector<Para> m_paras;
+};
+
+bool LayoutBuilder::RunsOn(const PageParser& a, PageParser& b) {
+    const TextLayout::Paragraph* last = a.LastBody();
+    TextLayout::Paragraph* first = b.FirstBody();
+    if (!last || !first || last->m_lines.empty() || first->m_lines.empty()) return false;
+    const CCA_WString text = last->GetText();
+    if (text.IsEmpty() || IsTerminal(text[text.GetLength() - 1]) || last->GetLevel() != kBodyLevel) return false;
+    const LayoutRect end = last->m_lines.back().Box();
+    const double endHeight = (end.top - end.bottom) / kPointsPerMm;
+    if (end.right / kPointsPerMm < a.m_bodyRight - endHeight) return false;
+    if (last->GetBottom() > kContinuationBand * a.m_page.height) return false;  // above the lowest quarter
+    const LayoutRect start = first->m_lines.front().Box();
+    const double startHeight = (start.top - start.bottom) / kPointsPerMm;
+    return first->GetLevel() == kBodyLevel && start.left / kPointsPerMm <= b.m_bodyLeft + startHeight;
+}
+
+// ---- text layout results
+
+uint32_t TextLayout::Line::CharCode(int index) const {
+    return index >= 0 && index < CharCount() ? m_codes[static_cast<size_t>(index)] : 0;
+}
+LayoutRect TextLayout::Line::CharBox(int index) const {
+    return index >= 0 && index < CharCount() ? m_boxes[static_cast<size_t>(index)] : LayoutRect();
+}
+CCA_WString TextLayout::Line::GetText() const {
+    std::wstring s;
+    s.reserve(m_codes.size());
+    for (uint32_t c : m_codes) s += static_cast<wchar_t>(c);
+    return CCA_WString(std::move(s));
+}
+
+CCA_WString TextLayout::Paragraph::GetText() const {
+    std::wstring text;
+    for (const Line& line : m_lines) JoinText(text, line.GetText().str());
+    return CCA_WString(std::move(text));
+}
+CCA_String TextLayout::Paragraph::GetTextA() const {
+    const CCA_WString w = GetText();
+    return CCA_StringConverter::unicode_to_utf8(w.c_str(), w.GetLength());
+}
+CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
+    std::wstring text;
+    for (const Line& line : m_lines)
+        for (int i = 0; i < line.CharCount(); ++i)
+            if (!IsBlank(line.CharCode(i))) text += static_cast<wchar_t>(line.CharCode(i));
+    return CCA_StringConverter::unicode_to_utf8(text.c_str(), static_cast<int>(text.size()));
+}
+const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {
+    return index >= 0 && index < GetLinesCount() ? &m_lines[static_cast<size_t>(index)] : nullptr;
+}
+
+TextLayout::Paragraph* TextLayout::Block::GetParagraph(int index) {
+    return index >= 0 && index < ParagraphCount() ? &m_paragraphs[static_cast<size_t>(index)] : nullptr;
+}
+const TextLayout::Paragraph* TextLayout::Block::GetParagraph(int index) const {
+    return index >= 0 && index < ParagraphCount() ? &m_paragraphs[static_cast<size_t>(index)] : nullptr;
+}
+
+CCA_WString CTable::GetCellText(int row, int col) const {
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) return CCA_WString();
+    return m_cells[static_cast<size_t>(row * m_cols + col)];
+}
+
+// ---- parser
+
+PageParser::PageParser(const ShadowPageData& page, const extractParamas& params) : m_page(page) {
+    LayoutBuilder(*this, params).Run();
+}
+PageParser::~PageParser() = default;
+
+void PageParser::Clear() {
+    m_blocks.clear();
+    m_tables.clear();
+    m_page = ShadowPageData();
+    m_continuesNext = false;
+}
+
+TextLayout::Block* PageParser::GetBlock(int index) {
+    return index >= 0 && index < BlockCount() ? &m_blocks[static_cast<size_t>(index)] : nullptr;
+}
+const TextLayout::Block* PageParser::GetBlock(int index) const {
+    return index >= 0 && index < BlockCount() ? &m_blocks[static_cast<size_t>(index)] : nullptr;
+}
+const CTable* PageParser::GetTable(int index) const {
+    return index >= 0 && index < TableCount() ? &m_tables[static_cast<size_t>(index)] : nullptr;
+}
+
+namespace {
+bool IsBody(const TextLayout::Paragraph& p) { return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped(); }
+}  // namespace
+
+const TextLayout::Paragraph* PageParser::LastBody() const {
+    for (auto b = m_blocks.rbegin(); b != m_blocks.rend(); ++b)
+        for (int i = b->ParagraphCount(); i-- > 0;)
+            if (IsBody(*b->GetParagraph(i))) return b->GetParagraph(i);
+    return nullptr;
+}
+TextLayout::Paragraph* PageParser::FirstBody() {
+    for (auto& b : m_blocks)
+        for (int i = 0; i < b.ParagraphCount(); ++i)
+            if (IsBody(*b.GetParagraph(i))) return b.GetParagraph(i);
+    return nullptr;
+}
+
+// ---- document
+
+FixDocLayout::FixDocLayout() = default;
+FixDocLayout::~FixDocLayout() = default;
+
+void FixDocLayout::docmentOFDParser(const ShadowDocumentData& document, const extractParamas& params,
+                                    std::vector<PageParser*>& parsers, int first, int count, bool linkPages,
+                                    bool /*reserved*/) {
+    if (first < 0 || count <= 0 || static_cast<size_t>(first) >= document.size()) return;
+    const size_t end = std::min(document.size(), static_cast<size_t>(first) + static_cast<size_t>(count));
+    const size_t start = parsers.size();
+    for (size_t i = static_cast<size_t>(first); i < end; ++i) parsers.push_back(new PageParser(document[i], params));
+    if (!linkPages || !params.continuation) return;
+    for (size_t i = start; i + 1 < parsers.size(); ++i) LayoutBuilder::Link(*parsers[i], parsers[i + 1]);
+}
+
+void FixDocLayout::ConjointAnalysis(const std::vector<PageParser*>& parsers) {
+    for (size_t i = 0; i < parsers.size(); ++i) {
+        if (parsers[i]) LayoutBuilder::Link(*parsers[i], i + 1 < parsers.size() ? parsers[i + 1] : nullptr);
+    }
+}
+
+}  // namespace GapText

@@ -1,0 +1,253 @@
+// The layout library on small record sets: lines, paragraphs, headers and footers,
+// end notes, headings, tables, continuation across pages and the units of its answers.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FixDocLayout/FixDocLayout.h"
+#include "LayoutRecords.h"
+
+using zrtest::LayoutLine;
+using zrtest::LayoutPage;
+
+namespace {
+
+GapText::extractParamas AllOn() {
+    GapText::extractParamas p;
+    p.headerFooter = p.endNotes = p.tables = p.titles = p.continuation = p.skipHidden = true;
+    return p;
+}
+
+std::vector<std::string> Analyse(const GapText::ShadowPageData& page) {
+    return zrtest::Describe(GapText::PageParser(page, AllOn()));
+}
+
+// 30 characters of 5 mm from x = 20: a line reaching the right extent at 170.
+std::wstring Full(wchar_t c = L'a') { return std::wstring(30, c); }
+
+struct RuleCase {
+    const char* name;
+    std::vector<LayoutLine> lines;
+    std::vector<std::string> expected;
+};
+
+class LayoutRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(LayoutRules, Paragraphs) { EXPECT_EQ(Analyse(LayoutPage(GetParam().lines)), GetParam().expected); }
+
+const std::string kFullA(30, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutRules,
+    ::testing::Values(
+        RuleCase{"HalfOverlapIsOneLineSortedByX",
+                 {{L"cd", 30, 100}, {L"ab", 20, 102.4}, {Full(L'z'), 20, 60}},
+                 {"9999:" + std::string(30, 'z'), "9999:abcd"}},
+        RuleCase{"LessThanHalfOverlapIsTwoLines", {{L"ab", 20, 100}, {L"cd", 60, 102.6}}, {"9999:ab", "9999:cd"}},
+        RuleCase{"FullLinesJoinWithABlank", {{Full(), 20, 100}, {L"bb", 20, 106}}, {"9999:" + kFullA + " bb"}},
+        RuleCase{"NoBlankBetweenCjk",
+                 {{std::wstring(30, L'中'), 20, 100}, {L"文", 20, 106}},
+                 {"9999:" + [] {
+                      std::string s;
+                      for (int i = 0; i < 30; ++i) s += "中";
+                      return s + "文";
+                  }()}},
+        RuleCase{"ShortLineEndsTheParagraph",
+                 {{Full(L'z'), 20, 60}, {L"short", 20, 100}, {L"next", 20, 106}},
+                 {"9999:" + std::string(30, 'z'), "9999:short", "9999:next"}},
+        RuleCase{"WideGapSplits", {{Full(), 20, 100}, {L"bb", 20, 109.1}}, {"9999:" + kFullA, "9999:bb"}},
+        RuleCase{"GapOfEightTenthsJoins", {{Full(), 20, 100}, {L"bb", 20, 108.9}}, {"9999:" + kFullA + " bb"}},
+        RuleCase{"HeightsApartSplit", {{Full(), 20, 100}, {L"bb", 20, 106, 6.5}}, {"9999:" + kFullA, "9999:bb"}},
+        RuleCase{"LeftEdgesApartSplit", {{Full(), 20, 100}, {L"bb", 26, 106}}, {"9999:" + kFullA, "9999:bb"}},
+        RuleCase{"HeaderAndFooterBands",
+                 {{L"head", 20, 10}, {L"body", 20, 100}, {L"foot", 20, 280}, {L"edge", 20, 18}},
+                 {"header:head", "9999:edge", "9999:body", "footer:foot"}},
+        RuleCase{"EndNotesBelowTheBody",
+                 {{Full(), 20, 100, 5}, {L"body", 20, 120, 5}, {L"[1] note", 20, 200, 4}, {L"①note", 20, 210, 4},
+                  {L"注：note", 20, 220, 4}},
+                 {"9999:" + kFullA, "9999:body", "note:[1] note", "note:①note", "note:注：note"}},
+        RuleCase{"MarkedLineAboveTheBodyIsNoNote",
+                 {{L"body", 20, 100, 5}, {L"[1] note", 20, 110, 4}, {L"body", 20, 120, 5}, {L"x", 20, 130, 5}},
+                 {"9999:body", "9999:[1] note", "9999:body", "9999:x"}},
+        RuleCase{"NoteAtBodyHeightIsNoNote", {{L"body", 20, 100}, {L"[2] note", 20, 200}}, {"9999:body", "9999:[2] note"}},
+        RuleCase{"NothingVisibleIsSkipped", {{L"body", 20, 100}, {L"\u3000 \u00a0", 20, 150}}, {"9999:body", "skip:\u3000 \u00a0"}},
+        RuleCase{"NumberedTitles",
+                 {{L"第一章总则", 20, 40}, {L"一、范围", 20, 50}, {L"第2节 用语", 20, 60}, {L"（一）定义", 20, 70},
+                  {L"1.1 Scope", 20, 80}, {L"1.1.2 Detail", 20, 90}, {L"1.1.1.1 Deep", 20, 100}, {L"3 apples", 20, 110}},
+                 {"1*:第一章总则 | 第一章 总则", "1*:一、范围 | 一、 范围", "2*:第2节 用语 | 第2节 用语",
+                  "2*:（一）定义 | （一） 定义", "2*:1.1 Scope | 1.1 Scope", "3*:1.1.2 Detail | 1.1.2 Detail",
+                  "9999:1.1.1.1 Deep", "9999:3 apples"}},
+        RuleCase{"TitleOfMoreThanFiftyCharacters",
+                 {{L"1.2 " + std::wstring(47, L'x'), 20, 40, 3}, {L"1.2 " + std::wstring(46, L'x'), 20, 60, 3}},
+                 {"9999:1.2 " + std::string(47, 'x'), "2*:1.2 " + std::string(46, 'x') + " | 1.2 " + std::string(46, 'x')}},
+        RuleCase{"NumberOnlyLineTakesTheNextAsTitle",
+                 {{L"第三章", 20, 40}, {L"附则", 20, 46}, {Full(), 20, 100}},
+                 {"1*+:第三章附则 | 第三章 附则", "9999:" + kFullA}},
+        RuleCase{"LargeUnnumberedLineIsLevelOne",
+                 {{L"Overview", 20, 30, 7.5}, {Full(), 20, 100}, {L"body", 20, 110}, {L"almost", 20, 50, 7.4}},
+                 {"1:Overview", "9999:almost", "9999:" + kFullA, "9999:body"}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutTables, RuledGridIsATableAndItsTextLeavesTheParagraphs) {
+    GapText::ShadowPageData page = LayoutPage({{L"before", 20, 40}, {L"A1", 22, 61}, {L"B1", 82, 61},
+                                               {L"A2", 22, 71}, {L"B2", 82, 71}, {L"B2", 90, 71}, {L"after", 20, 120}});
+    zrtest::AddGrid(page, {20, 80, 140}, {60, 70, 80});
+    GapText::PageParser parser(page, AllOn());
+    EXPECT_EQ(zrtest::Describe(parser), (std::vector<std::string>{"9999:before", "9999:after"}));
+    ASSERT_EQ(parser.TableCount(), 1);
+    const GapText::CTable* t = parser.GetTable(0);
+    ASSERT_EQ(t->RowCount(), 2);
+    ASSERT_EQ(t->ColCount(), 2);
+    EXPECT_EQ(t->GetCellText(0, 0).str(), L"A1");
+    EXPECT_EQ(t->GetCellText(1, 1).str(), L"B2B2");
+    EXPECT_TRUE(t->GetCellText(2, 0).IsEmpty());
+    EXPECT_EQ(parser.GetTable(1), nullptr);
+}
+
+struct GridCase {
+    const char* name;
+    std::vector<double> xs, ys;
+    bool partialRule;
+    int tables;
+};
+
+class LayoutGrids : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(LayoutGrids, Found) {
+    const GridCase& c = GetParam();
+    GapText::ShadowPageData page = LayoutPage({{L"text", 20, 30}});
+    zrtest::AddGrid(page, c.xs, c.ys);
+    if (c.partialRule) zrtest::AddRule(page, c.xs[0], 65, c.xs[1], 65);  // a span of one cell only
+    EXPECT_EQ(GapText::PageParser(page, AllOn()).TableCount(), c.tables);
+    GapText::extractParamas off = AllOn();
+    off.tables = false;
+    EXPECT_EQ(GapText::PageParser(page, off).TableCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LayoutGrids,
+                         ::testing::Values(GridCase{"TwoByTwo", {20, 80, 140}, {60, 70, 80}, false, 1},
+                                           GridCase{"ThreeByOne", {20, 140}, {60, 70, 80, 90}, false, 0},
+                                           GridCase{"OneByThree", {20, 60, 100, 140}, {60, 70}, false, 0},
+                                           GridCase{"WithASpan", {20, 80, 140}, {60, 70, 80}, true, 0}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+// Page 1 ends with a full line low on the page; page 2 starts at the left.
+struct RunOnCase {
+    const char* name;
+    std::wstring lastText;
+    double lastY;
+    double nextX;
+    std::wstring nextText;
+    bool runsOn;
+};
+
+class LayoutRunOn : public ::testing::TestWithParam<RunOnCase> {};
+
+TEST_P(LayoutRunOn, AcrossPages) {
+    const RunOnCase& c = GetParam();
+    GapText::ShadowDocumentData doc;
+    doc.push_back(LayoutPage({{Full(L'y'), 20, 40}, {c.lastText, 20, c.lastY}}));
+    doc.push_back(LayoutPage({{c.nextText, c.nextX, 40}, {Full(L'z'), 20, 100}}));
+    std::vector<GapText::PageParser*> parsers;
+    GapText::FixDocLayout().docmentOFDParser(doc, AllOn(), parsers, 0, 2, true, false);
+    ASSERT_EQ(parsers.size(), 2u);
+    EXPECT_EQ(parsers[0]->ContinuesOnNextPage(), c.runsOn);
+    EXPECT_FALSE(parsers[1]->ContinuesOnNextPage());
+    EXPECT_EQ(parsers[1]->GetBlock(0)->GetParagraph(0)->IsContinuation(), c.runsOn);
+    for (auto* p : parsers) delete p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutRunOn,
+    ::testing::Values(RunOnCase{"RunsOn", Full(), 250, 20, L"rest", true},
+                      RunOnCase{"EndsWithAFullStop", Full() + L".", 250, 20, L"rest", false},
+                      RunOnCase{"EndsWithACjkFullStop", Full() + L"。", 250, 20, L"rest", false},
+                      RunOnCase{"EndsAboveTheLowestQuarter", Full(), 150, 20, L"rest", false},
+                      RunOnCase{"NextIsIndented", Full(), 250, 30, L"rest", false},
+                      RunOnCase{"NextIsAHeading", Full(), 250, 20, L"1.1 Scope", false},
+                      RunOnCase{"ShortLastLine", L"short", 250, 20, L"rest", false}),
+    [](const ::testing::TestParamInfo<RunOnCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutDocument, ParsersFollowThePagesOfTheRangeAndHoldCopies) {
+    GapText::ShadowDocumentData doc;
+    for (int i = 0; i < 4; ++i) doc.push_back(LayoutPage({{L"page" + std::to_wstring(i), 20, 40}}, 100 + i, 200));
+    std::vector<GapText::PageParser*> parsers;
+    GapText::FixDocLayout().docmentOFDParser(doc, AllOn(), parsers, 1, 2, true, false);
+    ASSERT_EQ(parsers.size(), 2u);
+    doc.clear();
+    EXPECT_EQ(zrtest::Describe(*parsers[0]), std::vector<std::string>{"9999:page1"});
+    EXPECT_EQ(zrtest::Describe(*parsers[1]), std::vector<std::string>{"9999:page2"});
+    EXPECT_EQ(parsers[1]->Page().width, 102);
+    parsers[0]->Clear();
+    EXPECT_EQ(parsers[0]->BlockCount(), 0);
+    EXPECT_TRUE(parsers[0]->Page().texts.empty());
+    for (auto* p : parsers) delete p;
+
+    std::vector<GapText::PageParser*> none;
+    GapText::FixDocLayout().docmentOFDParser(doc, AllOn(), none, 0, 5, true, false);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(LayoutDocument, ConjointAnalysisLinksInListOrderAndClearsTheLast) {
+    GapText::PageParser a(LayoutPage({{Full(), 20, 250}}), AllOn());
+    GapText::PageParser b(LayoutPage({{Full(), 20, 40}, {Full(), 20, 250}}), AllOn());
+    GapText::PageParser c(LayoutPage({{L"end.", 20, 40}}), AllOn());
+    GapText::FixDocLayout layout;
+    layout.ConjointAnalysis({&a, &b, &c});
+    EXPECT_TRUE(a.ContinuesOnNextPage());
+    EXPECT_TRUE(b.ContinuesOnNextPage());
+    EXPECT_FALSE(c.ContinuesOnNextPage());
+    EXPECT_TRUE(c.GetBlock(0)->GetParagraph(0)->IsContinuation());
+    // In the other order c runs on to nothing and the last one is cleared.
+    layout.ConjointAnalysis({&c, &b});
+    EXPECT_FALSE(c.ContinuesOnNextPage());
+    EXPECT_FALSE(b.ContinuesOnNextPage());
+    EXPECT_FALSE(b.GetBlock(0)->GetParagraph(0)->IsContinuation());
+    layout.ConjointAnalysis({});
+}
+
+TEST(LayoutUnits, PointsAndMillimetresFromTheBottomEdge) {
+    GapText::PageParser parser(LayoutPage({{L"ab", 20, 100, 5, 4}}, 210, 297), AllOn());
+    EXPECT_NEAR(parser.Height(), 297 * 2.8346457, 1e-6);
+    EXPECT_NEAR(parser.Width(), 210 * 2.8346457, 1e-6);
+    const GapText::TextLayout::Paragraph* p = parser.GetBlock(0)->GetParagraph(0);
+    EXPECT_NEAR(p->GetLeft(), 20, 1e-4);
+    EXPECT_NEAR(p->GetRight(), 28, 1e-4);
+    EXPECT_NEAR(p->GetTop(), 197, 1e-4);
+    EXPECT_NEAR(p->GetBottom(), 192, 1e-4);
+    const GapText::LayoutRect box = p->GetLine(0)->CharBox(1);
+    EXPECT_NEAR(box.left, 24 * 2.8346457, 1e-3);
+    EXPECT_NEAR(box.top, 197 * 2.8346457, 1e-3);
+    EXPECT_NEAR(box.bottom, 192 * 2.8346457, 1e-3);
+    EXPECT_EQ(p->GetLine(0)->CharCode(1), uint32_t('b'));
+    EXPECT_EQ(p->GetLine(0)->CharCode(2), 0u);
+    EXPECT_EQ(p->GetLine(1), nullptr);
+}
+
+TEST(LayoutRecords, BadRecordsAreLeftOutNotTrusted) {
+    GapText::ShadowPageData page;
+    page.height = 297;
+    auto text = std::make_unique<GapText::ShadowTextObjectData>();
+    text->codes = {'a', 'b', 'c'};
+    text->boxes = {CCA_GRect(20, 20, 25, 25), CCA_GRect(NAN, 20, 30, 25)};  // fewer boxes than codes
+    page.texts.push_back(std::move(text));
+    page.texts.push_back(nullptr);
+    page.paths.push_back(nullptr);
+    EXPECT_EQ(zrtest::Describe(GapText::PageParser(page, AllOn())), std::vector<std::string>{"9999:a"});
+    EXPECT_EQ(GapText::PageParser(GapText::ShadowPageData(), AllOn()).BlockCount(), 0);
+}
+
+TEST(LayoutRecords, CopiesOfPagesAreDeep) {
+    GapText::ShadowPageData page = LayoutPage({{L"x", 20, 20}});
+    page.svgs.push_back(std::make_unique<GapText::ShadowSvgObjectData>());
+    GapText::ShadowPageData copy(page);
+    copy.texts[0]->codes[0] = 'y';
+    EXPECT_EQ(page.texts[0]->codes[0], uint32_t('x'));
+    EXPECT_EQ(copy.svgs.size(), 1u);
+    EXPECT_NE(copy.svgs[0].get(), page.svgs[0].get());
+}
+
+}  // namespace
