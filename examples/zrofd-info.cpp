@@ -1,8 +1,9 @@
 // zrofd-info: starts the library with its installed components and tells what it
 // finds in the files given: their type and, when a DOM interface serves the type,
-// documents, pages, page sizes and the first line of each page's text.
+// documents, pages, page sizes and the first line of each page's text; with
+// --text also the structured text of each document (JSON).
 //
-//   zrofd-info [-v] [--conversions] [--api-dir DIR] FILE...
+//   zrofd-info [-v] [--conversions] [--text] [--api-dir DIR] FILE...
 //
 // Exit code: 0 when Init succeeded and every file could be read, 1 when Init failed
 // or a file could not be read, 2 for a bad command line.
@@ -93,9 +94,10 @@ private:
 
 void Usage(FILE* out) {
     std::fprintf(out,
-                 "usage: zrofd-info [-v] [--conversions] [--api-dir DIR] FILE...\n"
+                 "usage: zrofd-info [-v] [--conversions] [--text] [--api-dir DIR] FILE...\n"
                  "  -v             print information and trace lines of the library\n"
                  "  --conversions  print the conversions the loaded plugins offer\n"
+                 "  --text         print the structured text of each document (JSON)\n"
                  "  --api-dir DIR  folder of the core components (default: the library's folder)\n");
 }
 
@@ -147,8 +149,21 @@ bool PrintDocument(IZRApiContext* ctx, IG_Document* doc, int number) {
     return ok;
 }
 
+// Prints the structured text of the context's document, every part of it asked for.
+void PrintText(IZRApiDom* dom, IZRApiContext* ctx, int number) {
+    ZRSharedPtr<ZRJson> options = ZRJsonFactory::Parse(
+        R"({"textNode":true,"tableNode":true,"headerFooter":true,"endNode":true,"catalog":true,"image":true})");
+    ZRSharedPtr<ZRJson> text = dom->DocTextractor(ctx, ZRSharedPtr<const ZRJson>(options));
+    if (!text) {
+        std::printf("  text of document %d: ", number);
+        PrintError(ctx, "");
+        return;
+    }
+    std::printf("  text of document %d: %s\n", number, Print(text.get()).c_str());
+}
+
 // Prints what the library tells about one file; false when it cannot be read.
-bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path) {
+bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path, bool text) {
     std::printf("%s\n", Printable(path).c_str());
     const ZRDocType type = DetectType(api, path);
     std::printf("  type: %s\n", api->GetDocTypeName(type));
@@ -169,6 +184,7 @@ bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path) {
     const int documents = doc->Package() ? doc->Package()->DocumentCount() : 1;
     std::printf("  documents: %d\n", documents);
     bool ok = PrintDocument(ctx, doc, 1);
+    if (text) PrintText(dom, ctx, 1);
     for (int d = 1; d < documents; ++d) {
         IG_Document* next = ctx->SwitchDocument(d, -1, false);
         if (!next || next->DocumentIndex() != d) {
@@ -178,6 +194,7 @@ bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path) {
             continue;
         }
         ok = PrintDocument(ctx, next, d + 1) && ok;
+        if (text) PrintText(dom, ctx, d + 1);
     }
     dom->Close(ctx);
     return ok;
@@ -186,7 +203,7 @@ bool PrintFile(IZRApi* api, IZRApiContext* ctx, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool verbose = false, conversions = false;
+    bool verbose = false, conversions = false, text = false;
     std::string apiDir;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -195,6 +212,8 @@ int main(int argc, char** argv) {
             verbose = true;
         } else if (arg == "--conversions") {
             conversions = true;
+        } else if (arg == "--text") {
+            text = true;
         } else if (arg == "--api-dir" && i + 1 < argc) {
             apiDir = argv[++i];
         } else if (arg == "-h" || arg == "--help") {
@@ -230,7 +249,7 @@ int main(int argc, char** argv) {
     int status = result && ZRFailed(static_cast<ZRErrorCode>(result->GetUInt("ErrorCode"))) ? 1 : 0;
     IZRApiContext* ctx = api->NewContext(0);
     for (const std::string& file : files)
-        if (!PrintFile(api, ctx, file)) status = 1;
+        if (!PrintFile(api, ctx, file, text)) status = 1;
     api->DestroyContext(ctx);
     ZRApi_Destroy(api);
     return status;

@@ -17,6 +17,7 @@
 
 #include "TestData.h"
 
+#include "OfdCoreTest.h"
 #include "OfdWriter.h"
 #include "RecordingLogger.h"
 #include "TempDir.h"
@@ -39,10 +40,7 @@ namespace {
 
 std::string Utf8(const CCA_WString& w) { return CCA_StringConverter::unicode_to_utf8(w.c_str()).str(); }
 
-ZRSharedPtr<const ZRJson> Options(const char* json) {
-    ZRSharedPtr<ZRJson> o = ZRJsonFactory::Parse(json);
-    return ZRSharedPtr<const ZRJson>(o);
-}
+ZRSharedPtr<const ZRJson> Options(const char* json) { return zrtest::ConstJson(json); }
 
 // What the model tells about one page.
 struct PageFacts {
@@ -67,48 +65,7 @@ PageFacts ReadPage(IG_Document* doc, int index) {
     return f;
 }
 
-// A root object initialised on the library's folder, one context and the DOM proxy.
-class OfdCoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_api = ZRApi_Create(&m_log);
-        ASSERT_NE(m_api, nullptr);
-        ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
-        param->SetString("APIDirPath", ZR_TEST_LIBDIR);
-        m_init = m_api->Init(param);
-        ASSERT_TRUE(m_init);
-        m_ctx = m_api->NewContext(0);
-        m_dom = m_api->GetDom();
-        ASSERT_NE(m_ctx, nullptr);
-        ASSERT_NE(m_dom, nullptr);
-    }
-    void TearDown() override {
-        if (m_ctx) {
-            m_dom->Close(m_ctx);
-            m_api->DestroyContext(m_ctx);
-        }
-        if (m_api) ZRApi_Destroy(m_api);
-    }
-
-    IZRApi_Dev* dev() const { return static_cast<IZRApi_Dev*>(m_api); }
-
-    IG_Document* Open(const std::string& path, const char* options = nullptr) {
-        return m_dom->OpenFromFile(m_ctx, path.c_str(), options ? Options(options) : ZRSharedPtr<const ZRJson>());
-    }
-    std::string Write(const std::string& name, const OfdWriter& w) {
-        const std::string path = m_dir.path(name);
-        EXPECT_TRUE(w.writeFile(path));
-        return path;
-    }
-    std::string Error() const { return m_ctx->GetErrorMessage() ? m_ctx->GetErrorMessage() : ""; }
-
-    zrtest::RecordingLogger m_log{false};
-    zrtest::TempDir m_dir;
-    IZRApi* m_api = nullptr;
-    ZRSharedPtr<ZRJson> m_init;
-    IZRApiContext* m_ctx = nullptr;
-    IZRApiDom* m_dom = nullptr;
-};
+using zrtest::OfdCoreTest;
 
 OfdWriter TwoDocuments() {
     OfdWriter w;

@@ -115,6 +115,17 @@ TEST_F(ZrofdInfoTest, DescribesTheSample) {
     EXPECT_FALSE(Has(r.err, "[error]")) << r.err;
 }
 
+TEST_F(ZrofdInfoTest, TextPrintsTheStructuredTextOfEachDocument) {
+    RunResult r = Info({"--text", kSample});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "  text of document 1: {\"text\":[{\"index\":0,\"pageIndex\":0,"
+                           "\"text\":\"zrofdapi sample: 你好，OFD！\""))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\"pageIndex\":1,\"text\":\"A landscape page with an area of its own.\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"catalog\":[{\"pageIndex\":0,\"lvl\":\"1\"")) << r.out;
+    EXPECT_FALSE(Has(Info({kSample}).out, "text of document"));
+}
+
 TEST_F(ZrofdInfoTest, RealFileAndSeveralFiles) {
     ZR_REQUIRE_TESTDATA();
     RunResult r = Info({kSample, std::string(ZR_TESTDATA_DIR) + "/ofd/keyword2.ofd"});

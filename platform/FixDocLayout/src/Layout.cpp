@@ -137,8 +137,14 @@ void JoinText(std::wstring& text, const std::wstring& next) {
 }
 
 // Groups glyphs into lines: top to bottom, each line's characters by x.
+// Sorts stably by `less`; input mostly comes in order already.
+template <typename It, typename Less>
+void SortStable(It first, It last, Less less) {
+    if (!std::is_sorted(first, last, less)) std::stable_sort(first, last, less);
+}
+
 std::vector<LineData> BuildLines(std::vector<Glyph> glyphs) {
-    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
+    SortStable(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
         return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
     });
     std::vector<LineData> lines;
@@ -162,10 +168,9 @@ std::vector<LineData> BuildLines(std::vector<Glyph> glyphs) {
         lines.push_back(std::move(line));
     }
     for (LineData& line : lines)
-        std::stable_sort(line.glyphs.begin(), line.glyphs.end(),
-                         [](const Glyph& a, const Glyph& b) { return a.box.left < b.box.left; });
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
+        SortStable(line.glyphs.begin(), line.glyphs.end(),
+                   [](const Glyph& a, const Glyph& b) { return a.box.left < b.box.left; });
+    SortStable(lines.begin(), lines.end(), [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
     return lines;
 }
 
@@ -290,6 +295,9 @@ public:
 private:
     std::vector<Glyph> Collect() const {
         std::vector<Glyph> out;
+        size_t total = 0;
+        for (const auto& t : m_p.m_page.texts) total += t ? t->codes.size() : 0;
+        out.reserve(total);
         for (const auto& t : m_p.m_page.texts) {
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
@@ -405,14 +413,22 @@ private:
         for (size_t i = m_paras.size(); i-- > 0;) {
             Para& p = m_paras[i];
             if (Class(p) != 0) continue;
-            if (!StartsNote(Trimmed(ParaText(p))) || MaxGlyphHeight(p) > kEndNoteHeight * m_p.m_bodyHeight) break;
+            if (!StartsNote(Trimmed(LineText(m_lines[p.lines.front()]))) ||
+                MaxGlyphHeight(p) > kEndNoteHeight * m_p.m_bodyHeight)
+                break;
             p.endNote = true;
         }
     }
 
     std::wstring ParaText(const Para& p) const {
         std::wstring text;
-        for (size_t l : p.lines) JoinText(text, LineText(m_lines[l]));
+        for (size_t l : p.lines) {
+            const std::vector<Glyph>& glyphs = m_lines[l].glyphs;
+            if (glyphs.empty()) continue;
+            if (!text.empty() && !(IsCjk(static_cast<uint32_t>(text.back())) && IsCjk(glyphs.front().code)))
+                text += L' ';
+            for (const Glyph& g : glyphs) text += static_cast<wchar_t>(g.code);
+        }
         return text;
     }
 
@@ -422,9 +438,9 @@ private:
     }
 
     void Title(const Para& p, TextLayout::Paragraph& out) const {
-        if (Class(p) != 0 || p.endNote) return;
-        const std::wstring text = Trimmed(ParaText(p));
-        if (!(p.lines.size() == 1 || p.titleCompleted) || text.empty() || text.size() > size_t(kMaxTitleChars)) return;
+        if (Class(p) != 0 || p.endNote || !(p.lines.size() == 1 || p.titleCompleted)) return;
+        const std::wstring text = Trimmed(out.m_text.str());
+        if (text.empty() || text.size() > size_t(kMaxTitleChars)) return;
         int level = 0;
         const size_t len = MatchHeadingNumber(text, level);
         if (len > 0) {
@@ -449,6 +465,8 @@ private:
                 box.Union(line.box);
                 TextLayout::Line ol;
                 ol.m_box = FromBottom(line.box, kPointsPerMm);
+                ol.m_codes.reserve(line.glyphs.size());
+                ol.m_boxes.reserve(line.glyphs.size());
                 for (const Glyph& g : line.glyphs) {
                     ol.m_codes.push_back(g.code);
                     ol.m_boxes.push_back(FromBottom(g.box, kPointsPerMm));
@@ -456,6 +474,7 @@ private:
                 }
                 out.m_lines.push_back(std::move(ol));
             }
+            out.m_text = CCA_WString(ParaText(p));
             out.m_box = FromBottom(box, 1.0);
             out.m_header = Class(p) == 1;
             out.m_footer = Class(p) == 2;
@@ -477,7 +496,7 @@ bool LayoutBuilder::RunsOn(const PageParser& a, PageParser& b) {
     const TextLayout::Paragraph* last = a.LastBody();
     TextLayout::Paragraph* first = b.FirstBody();
     if (!last || !first || last->m_lines.empty() || first->m_lines.empty()) return false;
-    const CCA_WString text = last->GetText();
+    const CCA_WString& text = last->m_text;
     if (text.IsEmpty() || IsTerminal(text[text.GetLength() - 1]) || last->GetLevel() != kBodyLevel) return false;
     const LayoutRect end = last->m_lines.back().Box();
     const double endHeight = (end.top - end.bottom) / kPointsPerMm;
@@ -503,14 +522,8 @@ CCA_WString TextLayout::Line::GetText() const {
     return CCA_WString(std::move(s));
 }
 
-CCA_WString TextLayout::Paragraph::GetText() const {
-    std::wstring text;
-    for (const Line& line : m_lines) JoinText(text, line.GetText().str());
-    return CCA_WString(std::move(text));
-}
 CCA_String TextLayout::Paragraph::GetTextA() const {
-    const CCA_WString w = GetText();
-    return CCA_StringConverter::unicode_to_utf8(w.c_str(), w.GetLength());
+    return CCA_StringConverter::unicode_to_utf8(m_text.c_str(), m_text.GetLength());
 }
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
     std::wstring text;

@@ -120,7 +120,7 @@ private:
 class FIXDOCLAYOUT_API Paragraph {
 public:
     // The lines joined by a blank (none between two CJK characters).
-    CCA_WString GetText() const;
+    const CCA_WString& GetText() const { return m_text; }
     // The same in UTF-8.
     CCA_String GetTextA() const;
     // UTF-8 of the lines joined without blanks, white space left out.
@@ -153,6 +153,7 @@ public:
 private:
     friend class GapText::LayoutBuilder;
     std::vector<Line> m_lines;
+    CCA_WString m_text;
     LayoutRect m_box;
     int m_level = kBodyLevel;
     CCA_WString m_numberedTitle;

@@ -1,0 +1,78 @@
+// Text extraction of kit pages of 40 lines of 40 characters, all options on,
+// beside a floor that only walks the same pages' text records and copies their
+// strings. Targets: at most 3x the floor, and 4000 pages at most 4.4x 1000 pages.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "FakeModel.h"
+#include "LayoutRecords.h"
+#include "RecordsTextractor.h"
+#include "zrutility/ZRJson.h"
+
+namespace {
+
+const char kAll[] =
+    R"({"textNode":true,"tableNode":true,"headerFooter":true,"endNode":true,"catalog":true,"image":true,"OutlineAddTitle":true})";
+const char kAllRender[] =
+    R"({"IsRender":true,"textNode":true,"tableNode":true,"headerFooter":true,"endNode":true,"catalog":true,"image":true})";
+
+// A parsed kit document of `pages` pages and an extractor holding their records.
+struct Kit {
+    explicit Kit(int pages) {
+        doc.pageCount = pages;
+        doc.ParseDocument();
+        for (int i = 0; i < pages; ++i) extractor.pages[i] = zrtest::FullTextPage(i, 40, 40);
+    }
+    zrtest::FakeDocument doc;
+    zrtest::RecordsTextractor extractor;
+};
+
+Kit& KitOf(int pages) {
+    static std::map<int, std::unique_ptr<Kit>> kits;
+    auto& kit = kits[pages];
+    if (!kit) kit = std::make_unique<Kit>(pages);
+    return *kit;
+}
+
+// Each page loaded, its text records walked and their strings copied, closed.
+void BM_Floor(benchmark::State& state) {
+    Kit& kit = KitOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        size_t chars = 0;
+        for (int i = 0; i < kit.doc.PageCount(); ++i) {
+            IG_Page* page = kit.doc.LoadPage(i);
+            for (const auto& record : kit.extractor.pages[page->PageIndex()].texts) {
+                std::wstring text(record->codes.begin(), record->codes.end());
+                chars += text.size();
+                benchmark::DoNotOptimize(text.data());
+            }
+            kit.doc.ClosePage(i, true);
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Extract(benchmark::State& state, const char* options) {
+    Kit& kit = KitOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ZRSharedPtr<ZRJson> result;
+        kit.extractor.DocumentParser(&kit.doc, ZRJsonFactory::Parse(options), result, nullptr);
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
+void BM_DocumentParserRender(benchmark::State& state) { Extract(state, kAllRender); }
+
+BENCHMARK(BM_Floor)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

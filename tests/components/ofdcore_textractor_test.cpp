@@ -1,0 +1,133 @@
+// Text extraction end to end: the DOM proxy's DocTextractor reaches the OFD core
+// component, which runs the library's extractor over the document's text pages.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "OfdCoreTest.h"
+#include "RecordingMonitor.h"
+#include "TestData.h"
+#include "zrofdapi/IG_Document.h"
+
+using zrtest::OfdWriter;
+
+namespace {
+
+const char kAll[] =
+    R"({"textNode":true,"tableNode":true,"headerFooter":true,"endNode":true,"catalog":true,"image":true})";
+
+class OfdTextractorTest : public zrtest::OfdCoreTest {
+protected:
+    ZRSharedPtr<ZRJson> Extract(const char* options = kAll) {
+        return m_dom->DocTextractor(m_ctx, options ? zrtest::ConstJson(options) : ZRSharedPtr<const ZRJson>());
+    }
+};
+
+std::vector<std::string> Texts(const ZRJson* array) {
+    std::vector<std::string> out;
+    for (int i = 0; array && i < array->Size(); ++i) out.push_back(array->At(i)->GetString("text"));
+    return out;
+}
+
+// 30 characters over 170 mm: a full line of the page's body.
+void FullLine(OfdWriter& w, char c, double y) { w.addText(std::string(30, c), 20, y, 170, 5); }
+
+// A report of two pages: header, numbered headings, a paragraph of three lines, a
+// paragraph running on to page 2, footers.
+OfdWriter Report() {
+    OfdWriter w;
+    w.addDocument(210, 297);
+    w.addPage();
+    w.addText("Quarterly report", 20, 8, 48, 5);
+    w.addText("第一章 总则", 20, 30, 34, 5);
+    FullLine(w, 'a', 45);
+    FullLine(w, 'b', 51);
+    w.addText("the end.", 20, 57, 45, 5);
+    w.addText("1.1 Scope", 20, 80, 51, 5);
+    FullLine(w, 'c', 240);
+    FullLine(w, 'd', 246);
+    w.addText("1", 20, 285, 6, 5);
+    w.addPage();
+    FullLine(w, 'e', 40);
+    w.addText("done.", 20, 46, 28, 5);
+    w.addText("2", 20, 285, 6, 5);
+    return w;
+}
+
+TEST_F(OfdTextractorTest, ServedForOfdAndStoredInTheDocument) {
+    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, 34));
+    IG_Document* doc = Open(Write("report.ofd", Report()));
+    ASSERT_NE(doc, nullptr) << Error();
+    zrtest::RecordingMonitor monitor;
+    m_ctx->SetTaskMonitor(&monitor, false);
+    const ZRSharedPtr<const ZRJson> options = zrtest::ConstJson(kAll);
+    const std::string before = options->ToString().str();
+    const ZRSharedPtr<ZRJson> r = m_dom->DocTextractor(m_ctx, options);
+    m_ctx->SetTaskMonitor(nullptr, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(options->ToString().str(), before);
+    EXPECT_EQ(doc->GetDocTextractorParam().get(), r.get());
+    EXPECT_EQ(monitor.lines.front(), "Start(GenerateOutlines,GenerateOutlines,1,2)");
+    EXPECT_EQ(monitor.lines.back(), "Finish");
+
+    EXPECT_EQ(Texts(r->GetArray("header")), std::vector<std::string>{"Quarterly report"});
+    EXPECT_EQ(Texts(r->GetArray("footer")), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Texts(r->GetArray("catalog")), (std::vector<std::string>{"第一章 总则", "1.1 Scope"}));
+    EXPECT_STREQ(r->GetArray("catalog")->At(1)->GetString("lvl"), "2");
+    const ZRJson* text = r->GetArray("text");
+    EXPECT_EQ(Texts(text), (std::vector<std::string>{"第一章 总则",
+                                                      std::string(30, 'a') + " " + std::string(30, 'b') + " the end.",
+                                                      "1.1 Scope", std::string(30, 'c') + " " + std::string(30, 'd'),
+                                                      std::string(30, 'e') + " done."}));
+    EXPECT_EQ(text->At(4)->GetInt("index"), text->At(3)->GetInt("index"));
+    EXPECT_EQ(text->At(4)->GetInt("pageIndex"), 1);
+    const ZRJson* rect = text->At(1)->GetObject("rect");
+    ASSERT_NE(rect, nullptr);
+    EXPECT_NEAR(rect->GetDouble("left"), 20, 1e-3);
+    EXPECT_NEAR(rect->GetDouble("top"), 45, 1e-3);
+    EXPECT_NEAR(rect->GetDouble("right"), 190, 1e-3);
+    EXPECT_NEAR(rect->GetDouble("bottom"), 62, 1e-3);
+}
+
+TEST_F(OfdTextractorTest, NoOptionsGiveEmptyArrays) {
+    ASSERT_NE(Open(Write("report.ofd", Report())), nullptr) << Error();
+    const ZRSharedPtr<ZRJson> r = Extract(nullptr);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ToString().str(),
+              R"({"text":[],"table":[],"image":[],"header":[],"footer":[],"endnode":[],"catalog":[]})");
+}
+
+TEST_F(OfdTextractorTest, WithoutADocumentNothingIsExtracted) {
+    EXPECT_TRUE(Extract().isNull());
+    EXPECT_NE(m_ctx->GetErrorCode(), 0u);
+}
+
+TEST_F(OfdTextractorTest, EveryFileOfTheSharedTestData) {
+    ZR_REQUIRE_TESTDATA();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZR_TESTDATA_DIR "/ofd")) {
+        if (entry.path().extension() != ".ofd") continue;
+        SCOPED_TRACE(entry.path().string());
+        IZRApiContext* ctx = AddContext();
+        IG_Document* doc = Open(entry.path().string(), nullptr, ctx);
+        ASSERT_NE(doc, nullptr) << Error(ctx);
+        const ZRSharedPtr<ZRJson> r = m_dom->DocTextractor(ctx, zrtest::ConstJson(kAll));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(doc->GetDocTextractorParam().get(), r.get());
+        for (const char* name : {"text", "table", "image", "header", "footer", "endnode", "catalog"})
+            EXPECT_NE(r->GetArray(name), nullptr) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(OfdTextractorTest, HelloWorldText) {
+    ZR_REQUIRE_TESTDATA();
+    ASSERT_NE(Open(ZR_TESTDATA_DIR "/ofd/helloworld.ofd"), nullptr) << Error();
+    const ZRSharedPtr<ZRJson> r = Extract();
+    EXPECT_EQ(Texts(r->GetArray("text")), std::vector<std::string>{"你好呀，OFD Reader&Writer！"});
+}
+
+}  // namespace
