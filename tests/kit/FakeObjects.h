@@ -1,7 +1,7 @@
 // Fakes of a plugin's page objects, appearances and layers for tests.
 //
 //   - FakeObjectImpl: the implementation object behind an IG_PageObject handle,
-//     answering from its fields. Its JSON form is {"Type", "RunTime", "ID", "Name"};
+//     answering from its fields (colours are not owned; FakeColor gives one). Its JSON form is {"Type", "RunTime", "ID", "Name"};
 //     FromJson reads "ID" and "Name" (and counts its calls); `emptyJson` makes
 //     ToJson give an empty pointer.
 //   - MakeFakeObject: a handle of the kind that matches the type (IG_TextObject for
@@ -22,10 +22,19 @@
 
 #include "FakeModel.h"
 #include "zrofdapi/IG_Appearance.h"
+#include "zrofdapi/IG_Color.h"
 #include "zrofdapi/IG_Layer.h"
 #include "zrofdapi/IG_PageObject.h"
 
 namespace zrtest {
+
+// A colour of a fixed value.
+class FakeColor : public IG_Color {
+public:
+    explicit FakeColor(unsigned value) : value(value) {}
+    unsigned ColorValue() const override { return value; }
+    unsigned value;
+};
 
 class FakeObjectImpl : public IG_PageObjectBase {
 public:
@@ -37,6 +46,9 @@ public:
     CCA_GRect box;
     bool runtime;
     CCA_String name;
+    CCA_Matrix ctm;
+    IG_Color* fill = nullptr;  // not owned
+    IG_Color* stroke = nullptr;
     IG_Appearance* owner = nullptr;
     bool emptyJson = false;
     int fromJsonCalls = 0;
@@ -55,11 +67,11 @@ public:
     float DashOffset() const override { return 0.0f; }
     CCA_ArrayTemplate<float> DashPattern() const override { return CCA_ArrayTemplate<float>(); }
     unsigned char Alpha() const override { return 255; }
-    IG_Color* FillColor() const override { return nullptr; }
-    IG_Color* StrokeColor() const override { return nullptr; }
+    IG_Color* FillColor() const override { return fill; }
+    IG_Color* StrokeColor() const override { return stroke; }
     CCA_GRect Boundary() const override { return box; }
     CCA_GRect ViewBox() const override { return box; }
-    CCA_Matrix CTM() const override { return CCA_Matrix(); }
+    CCA_Matrix CTM() const override { return ctm; }
     IG_Clips* Clips() override { return nullptr; }
     CCA_ArrayTemplate<G_Action*> Actions() const override { return CCA_ArrayTemplate<G_Action*>(); }
     CA_BlendMode BlendMode() const override { return static_cast<CA_BlendMode>(0); }
@@ -75,7 +87,7 @@ public:
     void SetDashPattern(const CCA_ArrayTemplate<float>&) override {}
     void SetAlpha(unsigned char) override {}
     void SetBoundary(const CCA_GRect& b) override { box = b; }
-    void SetCTM(const CCA_Matrix&) override {}
+    void SetCTM(const CCA_Matrix& m) override { ctm = m; }
     void SetActions(const CCA_ArrayTemplate<G_Action*>&) override {}
     void SetBlendMode(CA_BlendMode) override {}
     void SetDrawParam(unsigned) override {}

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeModel.h"
-#include "FakePageObject.h"
+#include "FakeObjects.h"
 #include "LayoutRecords.h"
 #include "RecordingMonitor.h"
 #include "RecordsTextractor.h"
@@ -235,8 +235,7 @@ TEST(TextractorConversions, ImageAndSvgRecords) {
     EXPECT_EQ(extractor.ImageObjToShadowTextObj(nullptr), nullptr);
     EXPECT_EQ(extractor.SvgObjToShadowTextObj(nullptr), nullptr);
 
-    auto* impl = new zrtest::FakePageObjectImpl;
-    impl->boundary = CCA_GRect(1, 2, 3, 4);
+    auto* impl = new zrtest::FakeObjectImpl(1, G_PageObjType_Image, CCA_GRect(1, 2, 3, 4));
     impl->ctm = CCA_Matrix(2, 0, 0, 2, 5, 6);
     IG_ImageObject image(impl);
     std::unique_ptr<GapText::ShadowImageObjectData> ir(extractor.ImageObjToShadowTextObj(&image));
@@ -245,9 +244,8 @@ TEST(TextractorConversions, ImageAndSvgRecords) {
     EXPECT_EQ(ir->ctm.e, 5);
 
     zrtest::FakeColor red(0xFF0000);
-    auto* svgImpl = new zrtest::FakePageObjectImpl;
+    auto* svgImpl = new zrtest::FakeObjectImpl(2, G_PageObjType_SVG, CCA_GRect(5, 5, 9, 9));
     svgImpl->fill = &red;
-    svgImpl->boundary = CCA_GRect(5, 5, 9, 9);
     IG_SvgObject svg(svgImpl);
     std::unique_ptr<GapText::ShadowSvgObjectData> sr(extractor.SvgObjToShadowTextObj(&svg));
     ASSERT_TRUE(sr);
