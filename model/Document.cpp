@@ -82,13 +82,15 @@ void IG_Document::RemoveAnnotProxy(IG_AnnotProxy* proxy) {
 }
 
 void IG_Document::RemoveAllAnnotProxies() {
-    CCA_ArrayTemplate<IG_AnnotProxy*> taken;
+    // The list is taken out under its own lock alone (no second container lock
+    // nested in it), and the proxies are deleted outside it.
+    std::vector<IG_AnnotProxy*> taken;
     {
         CCA_MutexLock lock(&m_annotProxies);
-        taken.Copy(m_annotProxies);
+        taken.assign(m_annotProxies.GetData(), m_annotProxies.GetData() + m_annotProxies.GetSize());
         m_annotProxies.RemoveAll();
     }
-    for (int i = 0; i < taken.GetSize(); ++i) delete taken[i];
+    for (IG_AnnotProxy* proxy : taken) delete proxy;
 }
 
 // ---- stored parameters

@@ -217,9 +217,12 @@ TEST_F(ContextTest, FilePathRefusals) {
          "File path(" + missing + ") is incorrect"},
         {"folder", [&] { return m_ctx->OpenFromFile(m_files.path().c_str(), Options()); },
          "File path(" + m_files.path() + ") is incorrect"},
-        // A name that is not UTF-8 is no well-formed path, although the file exists.
+        // The path check passes an existing file whose name is not UTF-8; the
+        // conversion refuses the encoding. A missing one fails the path check first.
         {"not utf8", [&] { return m_ctx->OpenFromFile(badName.c_str(), Options()); },
-         "File path(" + badName + ") is incorrect"},
+         "File path(" + badName + ") is not valid utf8 encoded"},
+        {"missing not utf8", [&] { return m_ctx->OpenFromFile(m_files.path("gone\xff.ofd").c_str(), Options()); },
+         "File path(" + m_files.path("gone\xff.ofd") + ") is incorrect"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,6 +663,9 @@ TEST_F(ContextTest, SavingAStreamDocumentNeedsNoPathCheckAgainstItsOwn) {
     Clear();
     EXPECT_TRUE(m_ctx->SaveAs(m_files.path("copy.ofd").c_str(), Options()));
     ExpectNothingRecorded();
+    // Closed here: the owned reader counts its deletion in a local of this test.
+    ASSERT_TRUE(m_ctx->Close());
+    EXPECT_EQ(deletions, 1);
 }
 
 // ---- create
