@@ -16,6 +16,9 @@ struct ErrorRecord {
     std::deque<CCA_String> queue;
     // Position of the next message NextMessage gives.
     size_t readPos = 0;
+    // The queue as it was when NextMessage reached its end: the texts it handed out,
+    // kept until the record is next written.
+    std::deque<CCA_String> delivered;
 
     void Clear() {
         code = ZR_OK;
@@ -23,5 +26,6 @@ struct ErrorRecord {
         detail.Empty();
         queue.clear();
         readPos = 0;
+        delivered.clear();
     }
 };

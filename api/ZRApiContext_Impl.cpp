@@ -28,6 +28,9 @@ const char* ZRApiContext_Impl::GetErrorDetail() { return GetThreadErrorRecord()-
 const char* ZRApiContext_Impl::NextMessage() {
     ErrorRecord* r = GetThreadErrorRecord();
     if (r->readPos >= r->queue.size()) {
+        // The queue empties, but the texts handed out stay readable until the record
+        // is next written.
+        if (!r->queue.empty()) r->delivered = std::move(r->queue);
         r->queue.clear();
         r->readPos = 0;
         return nullptr;

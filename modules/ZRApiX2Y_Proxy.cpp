@@ -237,7 +237,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         return false;
     }
     if (target.media == ConvertMedia_File && (!target.path || !*target.path)) {
-        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "yFilePath(%s) is incorrect", PathForMessage(target.path).c_str());
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
         return false;
     }
     if (target.media == ConvertMedia_Stream && !target.writer) {

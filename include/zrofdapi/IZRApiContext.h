@@ -16,7 +16,9 @@ public:
     virtual ~IZRApiContext() = default;
     virtual ZRErrorCode GetErrorCode() = 0;
     virtual const char* GetErrorMessage() = 0;
-    // Queued messages one by one; null (and the queue emptied) at the end.
+    // Queued messages one by one; null (and the queue emptied) at the end. Each text
+    // stays valid, also after that null, until the calling thread's record is next
+    // written (a call on this context that records or clears an error).
     virtual const char* NextMessage() = 0;
     virtual const char* GetErrorDetail() = 0;
     virtual ZRSharedPtr<ZRJson> TakeResultJson() = 0;

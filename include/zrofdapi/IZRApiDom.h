@@ -34,7 +34,10 @@ public:
     // 2 released with delete[] (allocate with new unsigned char[]).
     virtual IG_Document* OpenFromBuffer(IZRApiContext* ctx, void* buffer, int size, int freeFlag,
                                         Options options) = 0;
-    // `owned`: the context takes the reader over.
+    // `owned`: the context takes the reader over once the open starts (it deletes it
+    // at close, or at once when the open fails). A call refused before that, because
+    // the context already holds a document or the reader is null, leaves the reader
+    // to the caller, owned or not.
     virtual IG_Document* OpenFromStream(IZRApiContext* ctx, ICA_StreamReader* reader, bool owned,
                                         Options options) = 0;
     virtual IG_Document* OpenFromNetStream(IZRApiContext* ctx, void* handle, Options options) = 0;

@@ -77,6 +77,21 @@ TEST_F(ErrorsTest, QueueReadsInOrderAndEmptiesAtTheEnd) {
     EXPECT_EQ(Drain(), (Texts{"third"}));
 }
 
+TEST_F(ErrorsTest, MessageTextsStayReadableAfterTheLoopUntilTheRecordIsWritten) {
+    m_ctx->SetError(0x1000010, "first");
+    m_ctx->SetError(0x1000010, "second");
+    std::vector<const char*> kept;
+    while (const char* m = m_ctx->NextMessage()) kept.push_back(m);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(m_ctx->NextMessage(), nullptr);
+    EXPECT_STREQ(kept[0], "first");
+    EXPECT_STREQ(kept[1], "second");
+    // A message queued after the loop leaves them readable too; it comes alone.
+    m_ctx->SetError(0x1000010, "third");
+    EXPECT_STREQ(kept[1], "second");
+    EXPECT_EQ(Drain(), (Texts{"third"}));
+}
+
 TEST_F(ErrorsTest, NewMessagesRewindTheReadPosition) {
     m_ctx->SetError(0x1000010, "one");
     m_ctx->SetError(0x1000010, "two");

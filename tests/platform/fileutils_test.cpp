@@ -29,7 +29,8 @@ TEST(CheckFilePath, AnswersTheBitsThatHold) {
         {dir.path("missing.ofd"), 3, 1},
         {dir.path(), 3, 1},  // a folder is not a file
         {"", 3, 0},
-        {"bad\xFFutf8", 3, 0},
+        {"bad\xFFutf8", 3, 1},  // narrow paths are bytes: the encoding is not judged here
+        {dir.write("bad\xFF.ofd", "x"), 3, 3},
         {std::string(5000, 'a'), 3, 0},
         {"/tmp/" + std::string(300, 'n'), 3, 0},
         {"relative/name.pdf", 1, 1},

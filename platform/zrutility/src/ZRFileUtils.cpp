@@ -13,7 +13,7 @@ namespace {
 
 // A path the platform can take: not empty, below PATH_MAX bytes, no component
 // beyond NAME_MAX bytes.
-bool WellFormedUtf8(const std::string& p) {
+bool WellFormedBytes(const std::string& p) {
     if (p.empty() || p.size() >= PATH_MAX) return false;
     size_t part = 0;
     for (char c : p) {
@@ -25,7 +25,7 @@ bool WellFormedUtf8(const std::string& p) {
 
 int Check(const std::string& utf8, bool valid, int mask) {
     int result = 0;
-    if ((mask & ZRFilePath_WellFormed) && valid && WellFormedUtf8(utf8)) result |= ZRFilePath_WellFormed;
+    if ((mask & ZRFilePath_WellFormed) && valid && WellFormedBytes(utf8)) result |= ZRFilePath_WellFormed;
     if ((mask & ZRFilePath_IsFile) && !utf8.empty()) {
         struct stat st;
         if (::stat(utf8.c_str(), &st) == 0 && S_ISREG(st.st_mode)) result |= ZRFilePath_IsFile;
@@ -48,9 +48,7 @@ S ExtOf(const C* path, C dot, C slash, C backslash) {
 
 int CheckFilePath(const char* path, int mask) {
     if (!path) return 0;
-    std::string p(path);
-    const bool utf8 = p.empty() || !CCA_StringConverter::utf8_to_unicode(path).IsEmpty();
-    return Check(p, utf8, mask);
+    return Check(path, true, mask);
 }
 
 int CheckFilePath(const wchar_t* path, int mask) {

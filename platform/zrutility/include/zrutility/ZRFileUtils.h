@@ -9,7 +9,10 @@
 
 // Bits of CheckFilePath.
 enum ZRFilePathCheck : int {
-    ZRFilePath_WellFormed = 1,  // non-empty, valid UTF-8 (wide: valid characters), within PATH_MAX and NAME_MAX
+    // Non-empty, within PATH_MAX and NAME_MAX (bytes of the file system); wide paths
+    // must also hold valid characters. The encoding of a narrow path is not judged:
+    // callers that need UTF-8 convert it and refuse it themselves.
+    ZRFilePath_WellFormed = 1,
     ZRFilePath_IsFile = 2,      // names an existing regular file (after symbolic links)
 };
 
