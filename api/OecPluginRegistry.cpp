@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "api/ZRGuard.h"
+
 CRF_OECPlugin::~CRF_OECPlugin() = default;
 void CRF_OECPlugin::Reserved() {}
 void CRF_OECPlugin::Shutdown() {}
@@ -20,7 +22,7 @@ OecPluginRegistry::~OecPluginRegistry() {
             plugins.push_back(a->value);
     }
     for (CRF_OECPlugin* p : plugins) {
-        p->Shutdown();
+        zr::GuardVoid("CRF_OECPlugin::Shutdown", [p] { p->Shutdown(); });
         delete p;
         m_current = nullptr;
     }

@@ -6,9 +6,18 @@
 #include "zrofdapi/IG_TaskMonitor.h"
 
 ZRApiContext_Impl::ZRApiContext_Impl(ZRApi_Impl* api, int createValue)
-    : m_api(api), m_createValue(createValue), m_taskMonitor(CreateEmptyTaskMonitor()), m_ownsTaskMonitor(true) {}
+    : m_api(api), m_createValue(createValue), m_taskMonitor(CreateEmptyTaskMonitor()), m_ownsTaskMonitor(true) {
+    try {
+        if (m_api) m_api->AddContext(this);
+    } catch (...) {
+        delete m_taskMonitor;
+        throw;
+    }
+}
 
 ZRApiContext_Impl::~ZRApiContext_Impl() {
+    if (m_api) m_api->ForgetContext(this);
+    ReleaseDocument();
     {
         ZRMutexLocker lock(m_errorMutex);
         m_errors.clear();
@@ -110,6 +119,11 @@ ZRSharedPtr<ZRJson> ZRApiContext_Impl::TakeResultJson() {
 // ---- owner, task monitor, document
 
 IZRApi_Dev* ZRApiContext_Impl::GetApi() { return m_api; }
+
+void ZRApiContext_Impl::DetachFromApi() {
+    ReleaseDocument();
+    m_api = nullptr;
+}
 
 void ZRApiContext_Impl::SetTaskMonitor(IG_TaskMonitor* monitor, bool owned) {
     if (!monitor) return;

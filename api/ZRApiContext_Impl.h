@@ -35,8 +35,8 @@ public:
     typedef ZRSharedPtr<const ZRJson> Options;
 
     ZRApiContext_Impl(ZRApi_Impl* api, int createValue);
-    // Frees the error records and an owned task monitor. An open document is not
-    // closed here: the host closes it first.
+    // Closes an open document (the plugin's Close may refuse: the document goes
+    // all the same) and frees the error records and an owned task monitor.
     ~ZRApiContext_Impl() override;
     ZRApiContext_Impl(const ZRApiContext_Impl&) = delete;
     ZRApiContext_Impl& operator=(const ZRApiContext_Impl&) = delete;
@@ -93,6 +93,11 @@ public:
     virtual IG_Document* CreateDocument(const char* utf8Path, Options options);
     // The plugin of the source's type makes a new document for this context.
     virtual IG_Document* ExtractDocument(IG_Document* source, Options options);
+
+    // Called by the root object before it unloads the plugins: the document is
+    // closed as at destruction, and the context no longer belongs to a root object
+    // (GetApi gives null).
+    void DetachFromApi();
 
     // ---- used by the proxies at every call: one map lookup each
     // The calling thread's record, made empty on first use. The map is locked only
@@ -151,6 +156,11 @@ private:
     bool DomSupports(unsigned char method, const char* methodName);
     bool SaveToPath(unsigned char method, const PathArg& path, Options options);
     static void ReleaseBuffer(void* buffer, int freeFlag);
+    // Frees the open document's package, the owned stream and the buffer, and
+    // forgets the document.
+    void DropDocument();
+    // The plugin's Close (what it throws or answers changes nothing), then DropDocument.
+    void ReleaseDocument();
 
     ZRApi_Impl* m_api;
     IG_Document* m_document = nullptr;

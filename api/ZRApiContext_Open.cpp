@@ -1,10 +1,12 @@
 // The context's document operations: open, create, extract, switch, close and
 // save, each through the DOM interface registered for the document's type.
 #include <cstdlib>
+#include <memory>
 
 #include "api/DocTypes.h"
 #include "api/ZRApiContext_Impl.h"
 #include "api/ZRApi_Impl.h"
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IG_Document.h"
@@ -103,23 +105,28 @@ IZRApiDom_Dev* ZRApiContext_Impl::DomForDetectedType(ZRDocType type) {
 }
 
 IG_Document* ZRApiContext_Impl::LoadFromPackage(IG_Package* package, const ZRJson* options) {
-    if (!package) return nullptr;
+    // Owned until a document of it is kept: a failure or an exception frees it.
+    std::unique_ptr<IG_Package> owned(package);
+    if (!owned) return nullptr;
     const int docIndex = options ? options->GetInt("DocIndex", 0) : 0;
     const int versionIndex = options ? options->GetInt("VersionIndex", -1) : -1;
-    IG_Document* document = package->LoadDocument(docIndex, versionIndex, PackageOptions(options));
-    if (!document) delete package;
+    IG_Document* document = owned->LoadDocument(docIndex, versionIndex, PackageOptions(options));
+    if (document) owned.release();
     return document;
 }
 
 IG_Document* ZRApiContext_Impl::AddToPackage(IG_Package* package) {
-    if (!package) return nullptr;
-    IG_Document* document = package->AddDocument(0);
-    if (!document) delete package;
+    std::unique_ptr<IG_Package> owned(package);
+    if (!owned) return nullptr;
+    IG_Document* document = owned->AddDocument(0);
+    if (document) owned.release();
     return document;
 }
 
 IG_Document* ZRApiContext_Impl::Keep(IG_Document* document, IZRApiDom_Dev* dom, const CCA_WString& path) {
     if (!document) return nullptr;
+    // The document is the context's first, so that it is closed with the context
+    // whatever follows.
     m_document = document;
     m_domInterface = dom;
     m_path = path;
@@ -178,10 +185,16 @@ IG_Document* ZRApiContext_Impl::OpenFromBuffer(void* buffer, int size, int freeF
         SetError(ZR_E_INVALID_PARAM, "Free flag is unknown");
         freeFlag = kBufferKept;
     }
-    ICA_StreamReader* reader =
-        CreateMemoryStreamReader(static_cast<const uint8_t*>(buffer), static_cast<size_t>(size), false);
-    // The stream open owns the reader from here on and deletes it when it fails.
-    IG_Document* document = reader ? OpenFromStream(reader, true, std::move(options)) : nullptr;
+    IG_Document* document = nullptr;
+    try {
+        ICA_StreamReader* reader =
+            CreateMemoryStreamReader(static_cast<const uint8_t*>(buffer), static_cast<size_t>(size), false);
+        // The stream open owns the reader from here on and deletes it when it fails.
+        document = reader ? OpenFromStream(reader, true, std::move(options)) : nullptr;
+    } catch (...) {
+        ReleaseBuffer(buffer, freeFlag);
+        throw;
+    }
     if (!document) {
         ReleaseBuffer(buffer, freeFlag);
         return nullptr;
@@ -199,18 +212,17 @@ IG_Document* ZRApiContext_Impl::OpenFromStream(ICA_StreamReader* reader, bool ow
         SetError(ZR_E_INVALID_PARAM, "OpenFromStream error , streamreader is null .");
         return nullptr;
     }
+    // An owned reader is deleted on every way out but success.
+    std::unique_ptr<ICA_StreamReader> ownedReader(owned ? reader : nullptr);
     IG_Document* document = nullptr;
     IZRApiDom_Dev* dom = nullptr;
     if (PrepareOptions(options) &&
         (dom = DomForDetectedType(DocTypeOfStream(m_api, reader, options.get(), kDocTypeOption))) != nullptr) {
         document = LoadFromPackage(dom->OpenPackageFromStream(this, reader, options), options.get());
     }
-    if (!document) {
-        if (owned) delete reader;
-        return nullptr;
-    }
+    if (!document) return nullptr;
     m_lastStream = reader;
-    if (owned) m_ownedStream = reader;
+    m_ownedStream = ownedReader.release();
     return Keep(document, dom, CCA_WString());
 }
 
@@ -246,6 +258,17 @@ bool ZRApiContext_Impl::Close() {
         return true;
     }
     if (m_domInterface && !m_domInterface->Close(this)) return false;
+    DropDocument();
+    return true;
+}
+
+void ZRApiContext_Impl::ReleaseDocument() {
+    if (!m_document) return;
+    if (m_domInterface) zr::Guard("IZRApiDom_Dev::Close", false, [this] { return m_domInterface->Close(this); });
+    DropDocument();
+}
+
+void ZRApiContext_Impl::DropDocument() {
     // Deleting the package frees its documents.
     delete m_document->Package();
     m_document = nullptr;
@@ -257,7 +280,6 @@ bool ZRApiContext_Impl::Close() {
     m_buffer = nullptr;
     m_bufferFreeFlag = kBufferKept;
     m_path.Empty();
-    return true;
 }
 
 void ZRApiContext_Impl::ReleaseBuffer(void* buffer, int freeFlag) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/ZRFormat.h"
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "zrutility/ZRLibrary.h"
 #include "zrutility/ZRTextConv.h"
@@ -190,7 +191,8 @@ void ZRApiPluginMgr::InitPlugin(PluginRecord& record, ZRJson* plugins) {
     ZRJson* entry = plugins ? plugins->AppendObject() : nullptr;
     if (entry) entry->SetString("Name", name);
     IZRApiPlugin* plugin = nullptr;
-    const ZRErrorCode rc = record.init(m_api, &plugin);
+    const CCA_String where = zr::Format(kWarnTextSize, "ZRInitPlugin of plugin(%s)", name);
+    const ZRErrorCode rc = zr::GuardCode(where.c_str(), [&] { return record.init(m_api, &plugin); });
     if (rc & ZR_FAILURE_BIT) {
         ZRLOG_WARN("Initialize plugin(%s) fail, errorcode(%u)", name, static_cast<unsigned>(rc));
         if (entry) entry->SetBool("Status", false);
@@ -218,7 +220,9 @@ void ZRApiPluginMgr::UninitAllPlugins() {
     m_initialised.clear();
     for (auto& candidate : m_candidates) {
         PluginRecord& r = *candidate.second;
-        if (r.initialised && r.uninit) r.uninit(r.plugin);
+        if (!r.initialised || !r.uninit) continue;
+        const CCA_String where = zr::Format(kWarnTextSize, "ZRUninitPlugin of plugin(%s)", r.name.c_str());
+        zr::GuardVoid(where.c_str(), [&r] { r.uninit(r.plugin); });
     }
     m_candidates.clear();
 }

@@ -11,6 +11,7 @@
 #include "api/ZRApiContext_Impl.h"
 #include "api/ZRApiPluginMgr.h"
 #include "api/ZRFormat.h"
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "services/WMFontLibrary.h"
 #include "zrbase/CA_MD5.h"
@@ -71,12 +72,7 @@ IZRApi* ZRApi_Create(ILogger* logger) {
     zr::SetProcessLogger(logger);
     bool created = false;
     if (!CCA_Context::Get() && CCA_Context::Create(&created) && created) g_baseContext.created = true;
-    try {
-        return new ZRApi_Impl();
-    } catch (const std::bad_alloc&) {
-        ZRLOG_ERROR("ZRApi_Create: out of memory");
-        return nullptr;
-    }
+    return zr::Guard("ZRApi_Create", static_cast<IZRApi*>(nullptr), [] { return new ZRApi_Impl(); });
 }
 
 void ZRApi_Destroy(IZRApi*& api) {
@@ -98,13 +94,25 @@ CCA_String* Md5Digest(CCA_String* out, const unsigned char* data, int size) {
 
 ZRApi_Impl::ZRApi_Impl() : m_version(kVersion), m_digestCallback(Md5Digest) {
     ZRLOG_TRACE("ZRApi_Impl::ZRApi_Impl");
-    m_oecRegistry = new OecPluginRegistry();
-    m_config = new ZRApiConfig_Impl();
-    m_pointSelector = CreateDefaultSelector();
+    try {
+        m_oecRegistry = new OecPluginRegistry();
+        m_config = new ZRApiConfig_Impl();
+        m_pointSelector = CreateDefaultSelector();
+    } catch (...) {
+        ReleaseOwnedObjects();  // what was made before the failure
+        throw;
+    }
 }
 
 ZRApi_Impl::~ZRApi_Impl() {
     ZRLOG_TRACE("ZRApi_Impl::~ZRApi_Impl");
+    // Contexts the host did not destroy keep nothing of the components past here.
+    std::set<ZRApiContext_Impl*> contexts;
+    {
+        std::lock_guard<std::mutex> lock(m_contextsMutex);
+        contexts.swap(m_contexts);
+    }
+    for (ZRApiContext_Impl* ctx : contexts) ctx->DetachFromApi();
     DeleteProxies();
     // Plugins are uninitialised first; what they may have made is released while
     // their libraries are still loaded; then the libraries go.
@@ -136,7 +144,7 @@ void ZRApi_Impl::UnloadCoreComponent(ZRLibrary*& lib, const char* name, const ch
     if (!lib) return;
     ZRLOG_INFO("Free api component %s", name);
     if (CoreUninitFn uninit = Entry<CoreUninitFn>(lib, uninitEntry))
-        uninit();
+        zr::GuardVoid(uninitEntry, uninit);
     else
         ZRLOG_ERROR("Uninit %s fail", name);
     delete lib;
@@ -158,6 +166,24 @@ void ZRApi_Impl::DeleteProxies() { m_proxies.DeleteAll(); }
 ZRSharedPtr<ZRJson> ZRApi_Impl::Init(ZRSharedPtr<ZRJson> param) {
     ZRLOG_TRACE("ZRApi_Impl::Init");
     std::lock_guard<std::recursive_mutex> initLock(m_initMutex);
+    try {
+        return InitOnce(std::move(param));
+    } catch (...) {
+        // Calls into components and plugins catch on their own: this is the
+        // library's own step running out of memory.
+        const zr::Failure failure = zr::CurrentFailure("ZRApi_Impl::Init");
+        zr::NoteFailure(failure);
+        return zr::Guard("ZRApi_Impl::Init", ZRSharedPtr<ZRJson>(), [&failure] {
+            ZRSharedPtr<ZRJson> result = ZRJsonFactory::CreateObject();
+            result->ArrayMember("WarnMessage");
+            result->SetString("ErrorMessage", failure.message.c_str());
+            result->SetUInt("ErrorCode", failure.code);
+            return result;
+        });
+    }
+}
+
+ZRSharedPtr<ZRJson> ZRApi_Impl::InitOnce(ZRSharedPtr<ZRJson> param) {
     if (m_pluginMgr) {
         ZRLOG_WARN("API already init");
         ZRSharedPtr<ZRJson> again = ZRJsonFactory::Parse(m_initResult.c_str());
@@ -225,7 +251,9 @@ ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry
     if (!version) {
         failure = zr::Format(kFailureTextSize, "Load %s fail. %s", name, Utf82Local(lib->GetErrorText()).c_str());
     } else {
-        const char* v = version(nullptr, nullptr);
+        const char* v = zr::Guard(versionEntry, static_cast<const char*>(nullptr), [version] {
+            return version(nullptr, nullptr);
+        });
         const CCA_String ver(v ? v : "");
         CoreInitFn init = Entry<CoreInitFn>(lib.get(), initEntry);
         if (!init) {
@@ -238,7 +266,7 @@ ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry
             std::memcpy(registry, m_registry, sizeof registry);
             const std::map<uint32_t, IZRApi_DevX2YInterface*> convertMap = m_convertMap;
             const ConvertRoutes::Snapshot routes = m_convertRoutes.Save();
-            const ZRErrorCode rc = init(this);
+            const ZRErrorCode rc = zr::GuardCode(initEntry, [this, init] { return init(this); });
             if (!(rc & ZR_FAILURE_BIT)) {
                 ZRLOG_INFO("Init api component %s success, Version: %s", name, ver.c_str());
                 return lib.release();
@@ -290,7 +318,18 @@ void ZRApi_Impl::ResolvePluginDirs() {
 
 IZRApiContext* ZRApi_Impl::NewContext(int createValue) {
     ZRLOG_TRACE("ZRApi_Impl::NewContext");
-    return new ZRApiContext_Impl(this, createValue);
+    return zr::Guard("ZRApi_Impl::NewContext", static_cast<IZRApiContext*>(nullptr),
+                     [this, createValue] { return new ZRApiContext_Impl(this, createValue); });
+}
+
+void ZRApi_Impl::AddContext(ZRApiContext_Impl* ctx) {
+    std::lock_guard<std::mutex> lock(m_contextsMutex);
+    m_contexts.insert(ctx);
+}
+
+void ZRApi_Impl::ForgetContext(ZRApiContext_Impl* ctx) {
+    std::lock_guard<std::mutex> lock(m_contextsMutex);
+    m_contexts.erase(ctx);
 }
 
 void ZRApi_Impl::DestroyContext(IZRApiContext*& ctx) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "api/ConvertRoutes.h"
 #include "api/DocTypes.h"
@@ -20,6 +21,7 @@
 #include "zrutility/ZRSharedPtr.h"
 
 class ZRApiConfig_Impl;
+class ZRApiContext_Impl;
 class ZRApiPluginMgr;
 class ZRLibrary;
 
@@ -106,6 +108,11 @@ public:
         return it != m_convertMap.end() && it->second && it->second->CheckSupportMethod(method);
     }
 
+    // The contexts of this root object, which closes what they still hold before it
+    // unloads the components under their documents.
+    void AddContext(ZRApiContext_Impl* ctx);
+    void ForgetContext(ZRApiContext_Impl* ctx);
+
     // The lightest conversion route from (x, xMedia) to (y, yMedia) (the conversion proxy's).
     bool GetConvertRoutes(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y,
                           ConvertMedia yMedia) override {
@@ -127,7 +134,8 @@ private:
     // Adds a registered conversion interface's edges to the conversion graph.
     void AddConvertEdges(IZRApi_DevX2YInterface* i);
 
-    // Init steps.
+    // Init steps, run once under the init lock.
+    ZRSharedPtr<ZRJson> InitOnce(ZRSharedPtr<ZRJson> param);
     void ResolveApiDir();
     bool LoadCoreComponents(ZRJson* result);
     ZRLibrary* LoadCoreComponent(const char* name, const char* initEntry, const char* versionEntry,
@@ -168,6 +176,8 @@ private:
     int m_hostValue = 0;
     ZRDeviceCreatorCallback m_deviceCreator = nullptr;
     void* m_deviceCreatorUserData = nullptr;
+    std::mutex m_contextsMutex;
+    std::set<ZRApiContext_Impl*> m_contexts;
     // Supercompression: the object the host handed in (not owned).
     IZRApiSupercompression* m_supercompressionRemote = nullptr;
 };

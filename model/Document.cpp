@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "model/Document_Private.h"
 #include "model/TextPageParams.h"
@@ -131,7 +132,7 @@ bool IG_Document::FlushToPackage() {
         }
     }
     // Outside the table lock: the plugin may take its package's lock here.
-    return _FlushToPackage();
+    return zr::Guard("IG_Document::FlushToPackage", false, [this] { return _FlushToPackage(); });
 }
 
 void IG_Document::ChangePageSize(float width, float height, PageAlainType align, ZRSharedPtr<const ZRJson> options) {

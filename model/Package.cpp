@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "zrbase/CCA_Containers.h"
 #include "zrbase/CCA_Mutex.h"
@@ -123,7 +124,8 @@ IG_Document* IG_Package::LoadDocument(int docIndex, int versionIndex, ZRSharedPt
     if (!p->InRange(docIndex)) return nullptr;
     IG_Document* document = Document(docIndex, versionIndex);
     if (!document) {
-        document = _LoadDocument(docIndex, versionIndex, options);
+        document = zr::Guard("IG_Package::LoadDocument", static_cast<IG_Document*>(nullptr),
+                             [&] { return _LoadDocument(docIndex, versionIndex, options); });
         if (!document) return nullptr;
         if (!p->InRange(docIndex)) {
             // The hook changed the table under the call: nowhere to keep the document.
@@ -153,7 +155,8 @@ IG_Document* IG_Package::AddDocument(int docIndex) {
     if (table.InsertAt(docIndex, Package_Private::Slot()) < 0) return nullptr;
     p->FixIndices(docIndex + 1, +1);
 
-    IG_Document* document = _AddDocument(docIndex);
+    IG_Document* document = zr::Guard("IG_Package::AddDocument", static_cast<IG_Document*>(nullptr),
+                                      [&] { return _AddDocument(docIndex); });
     if (!document) {
         // No phantom document: the inserted slot goes again unless the hook filled it.
         if (p->InRange(docIndex) && table[docIndex].GetSize() == 0) {

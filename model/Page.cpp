@@ -130,7 +130,8 @@ bool IG_Page::IsParsed() const { return zr::AtomicLoad(m_pPrivate->parseState) !
 ZRErrorCode IG_Page::ParseContent() {
     ZRLOG_TRACE("IG_Page::ParseContent");
     return static_cast<ZRErrorCode>(
-        zr::RunOnce(m_pPrivate->parseState, m_pPrivate->parseLock, ZR_E_PARSE_PAGE, [this] { return _ParseContent(); }));
+        zr::RunOnce(m_pPrivate->parseState, m_pPrivate->parseLock, ZR_E_PARSE_PAGE, [this] { return _ParseContent(); },
+                    "IG_Page::ParseContent"));
 }
 
 bool IG_Page::AnnotIsLoaded() const { return zr::AtomicLoad(m_pPrivate->annotState) != zr::kStateUnset; }
@@ -138,7 +139,8 @@ bool IG_Page::AnnotIsLoaded() const { return zr::AtomicLoad(m_pPrivate->annotSta
 ZRErrorCode IG_Page::LoadAnnot() {
     ZRLOG_TRACE("IG_Page::LoadAnnot");
     return static_cast<ZRErrorCode>(
-        zr::RunOnce(m_pPrivate->annotState, m_pPrivate->annotLock, ZR_E_LOAD_ANNOT, [this] { return _LoadAnnot(); }));
+        zr::RunOnce(m_pPrivate->annotState, m_pPrivate->annotLock, ZR_E_LOAD_ANNOT, [this] { return _LoadAnnot(); },
+                    "IG_Page::LoadAnnot"));
 }
 
 void IG_Page::ResetLoadAnnotFlag(bool loaded) {
@@ -406,7 +408,8 @@ IG_TextPage* IG_Page::TextPage(ZRSharedPtr<const ZRJson> options) {
         const TextpageParseParam param = RebuildTextPageParseParam(options);
         const bool ignoreTemplatePage = m_textPageParam->GetBool("IgnoreTemplatePage", false);
         const bool ignoreCropBox = m_textPageParam->GetBool("IgnoreCropBox", false);
-        return _TextPage(param, ignoreTemplatePage, ignoreCropBox);
+        return zr::Guard("IG_Page::TextPage", static_cast<IG_TextPage*>(nullptr),
+                         [&] { return _TextPage(param, ignoreTemplatePage, ignoreCropBox); });
     });
 }
 
@@ -418,7 +421,8 @@ IG_TextPage* IG_Page::TextEditPage(ZRSharedPtr<const ZRJson> options) {
         TextpageParseParam param = RebuildTextPageParseParam(options);
         param.IsStrictSplit = true;
         const bool ignore = true;
-        return _TextPage(param, ignore, ignore);
+        return zr::Guard("IG_Page::TextEditPage", static_cast<IG_TextPage*>(nullptr),
+                         [&] { return _TextPage(param, ignore, ignore); });
     });
 }
 

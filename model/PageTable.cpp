@@ -375,7 +375,7 @@ ZRErrorCode IG_Document::ParseDocument() {
             }
         }
         return true;
-    }));
+    }, "IG_Document::ParseDocument"));
 }
 
 int IG_Document::PageCount() const {
@@ -401,7 +401,8 @@ IG_Page* IG_Document::LoadPage(int index) {
         d->m_pageTable[index] = ref;
         return ref->page;
     }
-    IG_Page* page = _LoadPage(index);
+    IG_Page* page =
+        zr::Guard("IG_Document::LoadPage", static_cast<IG_Page*>(nullptr), [this, index] { return _LoadPage(index); });
     if (!page) return nullptr;
     PageDataRef<IG_Page>* ref = Document_Private::NewRef(page, 1, Document_Private::Now());
     if (!ref) {
@@ -447,11 +448,13 @@ ZRErrorCode IG_Document::LoadSignature(int force) {
     Document_Private* d = m_pPrivate;
     if (force != 0) {
         CCA_MutexLock lock(&d->m_parseLock);
-        zr::AtomicStore(d->m_signatureState, _LoadSignature() ? 0 : kSignatureLoadFailed);
+        const bool loaded = zr::Guard("IG_Document::LoadSignature", false, [this] { return _LoadSignature(); });
+        zr::AtomicStore(d->m_signatureState, loaded ? 0 : kSignatureLoadFailed);
         return static_cast<ZRErrorCode>(zr::AtomicLoad(d->m_signatureState));
     }
     return static_cast<ZRErrorCode>(
-        zr::RunOnce(d->m_signatureState, d->m_parseLock, kSignatureLoadFailed, [&] { return _LoadSignature(); }));
+        zr::RunOnce(d->m_signatureState, d->m_parseLock, kSignatureLoadFailed, [&] { return _LoadSignature(); },
+                    "IG_Document::LoadSignature"));
 }
 
 void IG_Document::SetMaxCacheCount(int count) {

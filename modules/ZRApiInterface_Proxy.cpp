@@ -22,8 +22,17 @@ void ZRApiInterface_Proxy::RecordNotSupported(IZRApiContext* ctx, unsigned char 
                      m_api->GetDocTypeName(docType));
 }
 
-void ZRApiInterface_Proxy::LogException(const ZRProxyMethod& m) {
-    ZRLOG_ERROR("%s: the call ended with an exception", m.traceName);
+void ZRApiInterface_Proxy::RecordException(const ZRProxyMethod& m, IZRApiContext* ctx) noexcept {
+    const zr::Failure failure = zr::CurrentFailure(m.traceName);
+    if (!ctx || !zr::GuardVoid(m.traceName, [&] { ctx->SetError(failure.code, failure.message.c_str()); }))
+        ZRLOG_ERROR("%s", failure.message.c_str());
+}
+
+void ZRApiInterface_Proxy::RecordSwallowed(IZRApiContext* ctx, zr::FailureWatch& watch) {
+    zr::Failure failure;
+    if (!ctx || !watch.Take(&failure)) return;
+    if (static_cast<ZRApiContext_Impl*>(ctx)->GetThreadErrorRecord()->code == ZR_OK)
+        ctx->SetError(failure.code, failure.message.c_str());
 }
 
 ZRDocType ZRApiInterface_Proxy::ResolveDocType(const ZRProxyMethod& m, const ZRProxyInput& in,

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "api/ZRGuard.h"
 #include "zrbase/CCA_Mutex.h"
 #include "zrofdapi/ZRTypes.h"
 
@@ -230,17 +231,22 @@ protected:
     bool Enter(const ZRProxyMethod& m, IZRApiContext* ctx, const ZRProxyInput& in, ZRProxyCall& call) const;
 
     // The whole method: checks, then `forward(call)`, or the empty result. Nothing
-    // thrown below (a plugin's exception included) leaves the method.
+    // thrown below (a plugin's exception included) leaves the method: it becomes a
+    // failure in the calling thread's record (ZR_E_EXCEPTION, ZR_E_OUT_OF_MEMORY), as
+    // does one that a model hook swallowed below when nothing else was recorded.
     template <class Fn>
     auto Call(const ZRProxyMethod& m, IZRApiContext* ctx, const ZRProxyInput& in, Fn&& forward) const
         -> decltype(forward(std::declval<ZRProxyCall&>())) {
         using R = decltype(forward(std::declval<ZRProxyCall&>()));
         try {
+            zr::FailureWatch watch;
             ZRProxyCall call;
             if (!Enter(m, ctx, in, call)) return ZRProxyEmpty<R>(m);
-            return forward(call);
+            R result = forward(call);
+            RecordSwallowed(ctx, watch);
+            return result;
         } catch (...) {
-            LogException(m);
+            RecordException(m, ctx);
         }
         return ZRProxyEmpty<R>(m);
     }
@@ -249,7 +255,10 @@ protected:
     void RecordNotSupported(IZRApiContext* ctx, unsigned char methodIndex, ZRDocType docType) const;
 
 private:
-    static void LogException(const ZRProxyMethod& m);
+    // Inside a catch block: the exception as the failure of `m` in the context's record.
+    static void RecordException(const ZRProxyMethod& m, IZRApiContext* ctx) noexcept;
+    // A failure that a call below swallowed, when the record holds nothing else.
+    static void RecordSwallowed(IZRApiContext* ctx, zr::FailureWatch& watch);
     ZRDocType ResolveDocType(const ZRProxyMethod& m, const ZRProxyInput& in, IG_Document* openDocument) const;
 
     ZRProxyHost* m_host;

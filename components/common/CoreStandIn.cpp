@@ -4,13 +4,15 @@
 // (ZR<KIND>CoreCounters). It registers no document support of its own.
 //
 // Test variants set ZR_CORE_INIT_RESULT (the init entry's answer), ZR_CORE_NO_INIT,
-// ZR_CORE_NO_VERSION or ZR_CORE_NO_UNINIT (that entry is not exported).
+// ZR_CORE_NO_VERSION or ZR_CORE_NO_UNINIT (that entry is not exported), or
+// ZR_CORE_INIT_THROWS or ZR_CORE_UNINIT_THROWS (that entry throws after counting).
 //
 // A component with work of its own sets ZR_CORE_HOOKS and defines ZRCoreStart
 // (run by the init entry after counting; a result other than ZR_OK is the entry's
 // answer) and ZRCoreStop (run by the uninit entry first).
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 
 #include "zrofdapi/ILogger.h"
 #include "zrofdapi/IZRApi.h"
@@ -66,6 +68,9 @@ extern "C" {
 #ifndef ZR_CORE_NO_INIT
 ZR_API ZRErrorCode ZR_CORE_FN(ZRInit, Core)(IZRApi_Dev* api) {
     ++g_inits;
+#ifdef ZR_CORE_INIT_THROWS
+    throw std::runtime_error(ZR_CORE_NAME " refuses to start");
+#endif
     ILogger* logger = api ? api->GetLogger() : nullptr;
     if (logger) logger->Info("%s: init", ZR_CORE_NAME);
     ZRErrorCode rc = ZR_CORE_INIT_RESULT;
@@ -90,6 +95,10 @@ ZR_API const char* ZR_CORE_FN(ZRGet, CoreVersion)(int* major, int* minor) {
 #ifndef ZR_CORE_NO_UNINIT
 ZR_API void ZR_CORE_FN(ZRUninit, Core)() {
     ++g_uninits;
+#ifdef ZR_CORE_UNINIT_THROWS
+    Detach();
+    throw std::runtime_error(ZR_CORE_NAME " refuses to stop");
+#endif
 #ifdef ZR_CORE_HOOKS
     ZRCoreStop();
 #endif

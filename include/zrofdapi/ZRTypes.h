@@ -13,7 +13,11 @@ enum : ZRErrorCode {
     ZR_W_INTERFACE_EXISTS = 0x1000007,
     ZR_W_DOCUMENT_NOT_OPEN = 0x100000A,
     ZR_W_NOT_SAVED = 0x1000010,
+    // A plugin or component ended a call with an exception.
+    ZR_E_EXCEPTION = 0x2000001,
     ZR_E_INVALID_PARAM = 0x2000002,
+    // Memory ran out during the call.
+    ZR_E_OUT_OF_MEMORY = 0x2000003,
     ZR_E_NOT_IMPLEMENTED = 0x2000004,
     ZR_E_NOT_SUPPORTED = 0x2000005,
     ZR_E_DOCUMENT_EXISTS = 0x2000007,

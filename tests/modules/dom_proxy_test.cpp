@@ -581,8 +581,12 @@ TEST_F(DomProxyTest, APluginExceptionDoesNotLeaveTheProxy) {
     });
     m_log.Clear();
     EXPECT_FALSE(dom->PtVector(ctx, Options()));
-    EXPECT_TRUE(m_log.Has(Level::Error, "ZRApiDom_Proxy::PtVector: the call ended with an exception"));
+    EXPECT_EQ(ctx->GetErrorCode(), ZR_E_EXCEPTION);
+    EXPECT_STREQ(ctx->GetErrorMessage(), "ZRApiDom_Proxy::PtVector: the call ended with an exception (plugin failure)");
+    EXPECT_TRUE(m_log.Has(Level::Error, "errcode: 33554433, errormsg: ZRApiDom_Proxy::PtVector: the call ended with "
+                                        "an exception (plugin failure)"));
     EXPECT_FALSE(dom->Save(ctx, Options()));
+    EXPECT_EQ(ctx->GetErrorCode(), ZR_E_EXCEPTION);
     probe->SetHook(nullptr);
     // The save lock was given back on the way out.
     std::thread other([&] {
