@@ -24,16 +24,23 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+bool WritableByOthers(const struct stat& st) { return (st.st_mode & S_IWOTH) != 0; }
+
 // Regular files (after symbolic links) of `dir` whose names end in ".so", sorted.
+// A folder or file that anyone may write is loaded all the same, with a warning.
 std::vector<std::string> SharedObjectsIn(const std::string& dir) {
     std::vector<std::string> files;
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0 && WritableByOthers(st))
+        ZRLOG_WARN("Plugin folder(%s) is writable by others", dir.c_str());
     DIR* d = opendir(dir.c_str());
     if (!d) return files;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (!EndsWith(name, ".so")) continue;
-        struct stat st;
-        if (stat((dir + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(name);
+        if (stat((dir + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (WritableByOthers(st)) ZRLOG_WARN("Plugin file(%s%s) is writable by others", dir.c_str(), name.c_str());
+        files.push_back(name);
     }
     closedir(d);
     std::sort(files.begin(), files.end());

@@ -44,6 +44,15 @@ struct BaseContextOwner {
 };
 BaseContextOwner g_baseContext;
 
+// The folder of this library's file, taken once when the library is loaded: the
+// loader may have been given a relative path, which only the current directory of
+// that moment resolves.
+CCA_String LibraryDirAtLoad() {
+    const CCA_String dir = GetDllPath();
+    return dir.IsEmpty() ? dir : MakeAbsolutePath(dir.c_str());
+}
+const CCA_String g_libraryDir = LibraryDirAtLoad();
+
 typedef const char* (*CoreVersionFn)(int* major, int* minor);
 typedef ZRErrorCode (*CoreInitFn)(IZRApi_Dev* api);
 typedef void (*CoreUninitFn)();
@@ -225,12 +234,15 @@ ZRSharedPtr<ZRJson> ZRApi_Impl::InitOnce(ZRSharedPtr<ZRJson> param) {
 
 void ZRApi_Impl::ResolveApiDir() {
     CCA_String dir = m_initJson->GetString("APIDirPath");
-    if (dir.IsEmpty()) dir = GetDllPath();
-    dir.Replace('\\', '/');
-    // Core components are loaded by absolute path. Without a current directory a
-    // relative folder stays relative (never taken from "/"), and loading refuses it.
-    const CCA_String absolute = MakeAbsolutePath(dir.c_str());
-    if (!absolute.IsEmpty()) dir = absolute;
+    if (dir.IsEmpty()) {
+        dir = g_libraryDir;  // absolute already (empty when it could not be resolved)
+    } else {
+        dir.Replace('\\', '/');
+        // Core components are loaded by absolute path. Without a current directory a
+        // relative folder stays relative (never taken from "/"), and loading refuses it.
+        const CCA_String absolute = MakeAbsolutePath(dir.c_str());
+        if (!absolute.IsEmpty()) dir = absolute;
+    }
     if (!dir.IsEmpty() && dir[dir.GetLength() - 1] != '/') dir += '/';
     m_apiDir = dir;
     ZRLOG_INFO("API path(%s)", m_apiDir.c_str());
