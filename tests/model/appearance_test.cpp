@@ -417,6 +417,7 @@ TEST_F(AppearanceTest, ConcurrentEditsKeepTheContainerConsistent) {
                 // a reader may not use what it found.
                 for (int i = -1; i <= count; ++i) (void)box.PageObject(i);
                 box.PageObjectByID(5);
+                box.ToJson();
             }
         });
     }
