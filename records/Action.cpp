@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "records/ActionCopy.h"
 #include "records/Converters.h"
 #include "records/RecordJson.h"
 #include "zrofdapi/G_Action.h"
@@ -269,4 +270,26 @@ ZRSharedPtr<ZRJson> G_ActionRendition::ToJson() const {
     zr::JsonOut out = ActionOut(*this);
     out.String("FileName", FileName).UInt("ResourceID", ResourceID).Float("RepeatCount", RepeatCount);
     return out.Result();
+}
+
+// ---- outline actions
+
+G_Action* zr::NewOutlineAction(enum G_Action::ActionType type) {
+    switch (type) {
+        case G_Action::ActionGoto: return new G_ActionGoto;
+        case G_Action::ActionURI: return new G_ActionURI;
+        case G_Action::ActionSound: return new G_ActionSound;
+        case G_Action::ActionMovie: return new G_ActionMovie;
+        case G_Action::ActionGotoA: return new G_ActionGotoA;
+        default: return nullptr;
+    }
+}
+
+G_Action* zr::CopyOutlineAction(const G_Action* action) {
+    if (auto* a = dynamic_cast<const G_ActionGoto*>(action)) return new G_ActionGoto(*a);
+    if (auto* a = dynamic_cast<const G_ActionURI*>(action)) return new G_ActionURI(*a);
+    if (auto* a = dynamic_cast<const G_ActionSound*>(action)) return new G_ActionSound(*a);
+    if (auto* a = dynamic_cast<const G_ActionMovie*>(action)) return new G_ActionMovie(*a);
+    if (auto* a = dynamic_cast<const G_ActionGotoA*>(action)) return new G_ActionGotoA(*a);
+    return nullptr;
 }

@@ -42,8 +42,14 @@ ZRSharedPtr<const ZRJson> JsonIn::Object(const char* key) const {
 
 JsonOut::JsonOut() : m_json(ZRJsonFactory::ParseJsonString("{}")) {}
 
+namespace {
+void SetText(ZRJson* node, const CCA_String& value) {
+    node->SetStringValue(value.c_str(), static_cast<size_t>(value.GetLength()));
+}
+}  // namespace
+
 JsonOut& JsonOut::String(const char* key, const CCA_String& value) {
-    m_json->SetString(key, "")->SetStringValue(value.c_str(), static_cast<size_t>(value.GetLength()));
+    SetText(m_json->SetString(key, ""), value);
     return *this;
 }
 
@@ -85,8 +91,22 @@ JsonOut& JsonOut::Record(const char* key, const G_Object& record) {
     return *this;
 }
 
+JsonOut& JsonOut::Map(const char* key, const CCA_ObjMapObj<CCA_String, CCA_String>& map) {
+    ZRJson* object = m_json->ObjectMember(key);
+    CA_POSITION pos = map.GetStartPosition();
+    while (pos) {
+        CCA_String name;
+        CCA_String value;
+        map.GetNextAssoc(pos, name, value);
+        SetText(object->SetString(name.c_str(), ""), value);
+    }
+    return *this;
+}
+
 ZRJson* JsonOut::Array(const char* key) { return m_json->ArrayMember(key); }
 ZRJson* JsonOut::Object(const char* key) { return m_json->ObjectMember(key); }
+
+void JsonOut::AppendString(ZRJson* array, const CCA_String& value) { SetText(array->AppendString(""), value); }
 
 void JsonOut::AppendRecord(ZRJson* array, const G_Object& record) {
     const ZRSharedPtr<ZRJson> child = record.ToJson();

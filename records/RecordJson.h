@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "api/ZRInternal.h"
+#include "zrbase/CCA_Containers.h"
 #include "zrbase/CCA_String.h"
 #include "zrofdapi/G_Object.h"
 #include "zrutility/ZRJson.h"
@@ -103,11 +104,14 @@ public:
     JsonOut& Enum(const char* key, const EnumTable& table, int32_t value);
     // The nested record's own form as an object.
     JsonOut& Record(const char* key, const G_Object& record);
+    // A string map as an object of string members, in the map's iteration order.
+    JsonOut& Map(const char* key, const CCA_ObjMapObj<CCA_String, CCA_String>& map);
     // A new empty array or object under `key`, to be filled by the caller.
     ZRJson* Array(const char* key);
     ZRJson* Object(const char* key);
     // Appends a record's own form to an array.
     static void AppendRecord(ZRJson* array, const G_Object& record);
+    static void AppendString(ZRJson* array, const CCA_String& value);
 
     ZRJson* Node() const { return m_json.get(); }
     ZRSharedPtr<ZRJson> Result() const { return m_json; }

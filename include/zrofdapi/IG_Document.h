@@ -45,6 +45,13 @@ enum ZRDocDiffResultType : int32_t {
     ZRDocDiffResult_NoDocument = 2,  // a document is missing or its parse failed
 };
 
+// Results of IG_Document::GenerateOutlines besides ZR_OK. Callers compare the values:
+// they carry neither the failure nor the warning bit.
+enum : ZRErrorCode {
+    ZR_OUTLINE_BAD_CATALOG = 41,  // no options; a catalogue missing, empty or with an item that cannot be placed
+    ZR_OUTLINE_NO_ROOT = 42,      // no outline root; or items exist and neither "IsEndInsert" nor "IsSwap" is set
+};
+
 // An undoable edit, supplied by the plugin. The document stores the actions on its
 // undo and redo stacks and deletes them only when the stacks are cleared.
 class ZR_API UndoRedoAction {
@@ -264,9 +271,13 @@ public:
     void SetDocTextractorParam(ZRSharedPtr<ZRJson> param);
     ZRSharedPtr<ZRJson> GetDocTextractorParam() const;
 
-    // Builds the outline tree from the catalogue of a text extraction.
+    // Builds the outline tree from the catalogue of a text extraction: "catalog" (an
+    // array of objects with "text", "lvl" (a decimal integer as text), "pageIndex" and
+    // "rect"), "IsEndInsert", "IsSwap". The whole catalogue is checked before the
+    // outline is emptied or changed: a refused call leaves the outline as it was.
     ZRErrorCode GenerateOutlines(ZRSharedPtr<const ZRJson> options);
-    // Removes every sub-node of `node`, recursively.
+    // Removes every sub-node of `node`, deepest first (each node's _RemoveSubNode(0)
+    // as often as it had sub-nodes); the node stays.
     void RemoveAllOutlines(G_TreeNode* node);
     // Changes the size of the pages of options' "PageRange" (every page without
     // options).

@@ -138,6 +138,17 @@ void FakeDocument::FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& object
     for (IG_FormObject* o : it->second) objects.Add(o);
 }
 
+bool FakeDocument::CreateOutlines() {
+    ++createOutlinesCalls;
+    if (createOutlinesResult && createOutlinesMakesRoot && !outlineRoot) outlineRoot.reset(G_TreeNode::CreateRoot());
+    return createOutlinesResult;
+}
+
+G_TreeNode* FakeDocument::Outlines() {
+    ++outlinesCalls;
+    return outlineRoot.get();
+}
+
 bool FakeDocument::_ParseDocument() {
     ++parseCalls;
     Note(m_journal, "_ParseDocument");

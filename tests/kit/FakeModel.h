@@ -19,12 +19,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "RecordingLogger.h"
+#include "zrofdapi/G_TreeNode.h"
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Package.h"
 #include "zrofdapi/IG_Page.h"
@@ -134,6 +136,11 @@ public:
     std::function<IG_TextSearch*()> searchFactory;
     // Form objects by page id for FormObjectsByPageID.
     std::map<unsigned, std::vector<IG_FormObject*>> formObjects;
+    // The outline root that Outlines answers (owned). CreateOutlines answers
+    // `createOutlinesResult` and, with `createOutlinesMakesRoot`, makes the root first.
+    std::unique_ptr<G_TreeNode> outlineRoot;
+    bool createOutlinesResult = true;
+    bool createOutlinesMakesRoot = true;
 
     // ---- counters
     int parseCalls = 0;
@@ -144,6 +151,8 @@ public:
     int swapPageCalls = 0;
     int movePageCalls = 0;
     int flushCalls = 0;
+    int outlinesCalls = 0;
+    int createOutlinesCalls = 0;
 
     using IG_Document::CloseAllPage;
     using IG_Document::FixDocIndex;
@@ -163,6 +172,8 @@ public:
     int AuthorityType(bool current) const override;
     void SetAuthorityType(int type, bool current) override;
     void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& objects, unsigned pageID) override;
+    bool CreateOutlines() override;
+    G_TreeNode* Outlines() override;
 
     FakeJournal* Journal() const { return m_journal; }
 
