@@ -306,8 +306,8 @@ TEST_F(DocumentTest, DefaultBodies) {
     EXPECT_EQ(d.TemplatePageID(0), 0u);
     EXPECT_TRUE(d.TemplatePageName(1).IsEmpty());
     EXPECT_FALSE(d.SetTemplatePageDisplay(1, true));
-    EXPECT_FALSE(d.CreateOutlines());
-    EXPECT_EQ(d.Outlines(), nullptr);
+    EXPECT_FALSE(d.IG_Document::CreateOutlines());
+    EXPECT_EQ(d.IG_Document::Outlines(), nullptr);
     EXPECT_EQ(d.Bookmarks(), nullptr);
     EXPECT_EQ(d.CustomTagsCount(), 0);
     EXPECT_EQ(d.CustomTag(0), nullptr);
