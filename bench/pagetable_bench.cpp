@@ -40,12 +40,13 @@ void BM_LoadPage_InTable(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPage_InTable);
 
-// LoadPage takes the page out of a cache of `range(0)` pages (found at the tail,
-// the longest walk); the ClosePage that puts it back is not timed.
+// LoadPage takes the page out of a cache of `range(0)` pages (the newest, the
+// one a list walk reaches last); the ClosePage that puts it back is not timed.
+// The time per load stays flat as the cache grows.
 void BM_LoadPage_FromCache(benchmark::State& state) {
     const int cached = static_cast<int>(state.range(0));
     zrtest::SteadyMemory memory;
-    Doc d(cached);
+    Doc d(cached, cached);
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(d.doc.LoadPage(cached - 1));
@@ -54,7 +55,29 @@ void BM_LoadPage_FromCache(benchmark::State& state) {
         state.SetIterationTime(Seconds(t0, t1));
     }
 }
-BENCHMARK(BM_LoadPage_FromCache)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime();
+BENCHMARK(BM_LoadPage_FromCache)->Arg(1)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
+
+// A first pass over a document of `range(0)` pages that all stay cached: each
+// page is loaded from the plugin (after a look-up in the growing cache) and closed
+// into the cache. Reported per page; flat as the document grows.
+void BM_LoadPage_FirstPassAllCached(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    zrtest::SteadyMemory memory;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = std::make_unique<Doc>(0, pages);
+        state.ResumeTiming();
+        for (int i = 0; i < pages; ++i) {
+            benchmark::DoNotOptimize(d->doc.LoadPage(i));
+            d->doc.ClosePage(i, false);
+        }
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * pages);
+}
+BENCHMARK(BM_LoadPage_FirstPassAllCached)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // ClosePage at count 0 into a cache of `range(0)` pages. With range(1) 0 the
 // working set is read from the process; with 1 a constant reading is installed.

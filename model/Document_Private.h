@@ -3,7 +3,9 @@
 
 #include "api/ZRInternal.h"
 
+#include <atomic>
 #include <cstdint>
+#include <unordered_map>
 
 #include "zrbase/CCA_Containers.h"
 #include "zrbase/CCA_Mutex.h"
@@ -31,11 +33,13 @@ public:
 
     // A node of the page cache (doubly linked, oldest at the head). Nodes come in
     // blocks of kCacheBlockSize and are kept on a free list; every block is given
-    // back when the list becomes empty.
+    // back when the list becomes empty. `key` is the page index under which the
+    // node is found in the cache index.
     struct CacheNode {
         CacheNode* pNext;
         CacheNode* pPrev;
         PageRef* ref;
+        int32_t key;
     };
     static const int kCacheBlockSize = 10;
     static const int kDefaultMaxCacheWeight = 100000;
@@ -85,6 +89,11 @@ public:
     // shift by one towards `from`. A cached moved page re-enters the cache at its tail.
     void MoveEntries(int from, int to);
 
+    // A cached page may answer another index from now on (FixIndex): the cache
+    // index is rebuilt from the list before its next use.
+    void MarkCacheIndexStale() { m_cacheIndexStale.store(true, std::memory_order_relaxed); }
+    static void MarkCacheIndexStale(IG_Document* document);
+
     // Milliseconds of the steady clock: the last-use times that the cache scores.
     // Tests may install a clock of their own; null restores the steady clock.
     typedef int64_t (*Clock)();
@@ -107,6 +116,10 @@ public:
     int32_t m_cacheCount = 0;
     CacheNode* m_pCacheFree = nullptr;
     CCA_Plex* m_pCacheBlocks = nullptr;
+    // Page index -> the first cached node of that index in list order, so that a
+    // look-up does not walk the list; kept with the list under the cache lock.
+    std::unordered_map<int32_t, CacheNode*> m_cacheIndex;
+    std::atomic<bool> m_cacheIndexStale{false};
     CCA_MutexObject m_cacheLock;
 
     CCA_MutexObject m_saveLock;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/ZRLog.h"
+#include "model/Document_Private.h"
 #include "model/IdLookup.h"
 #include "model/OnceState.h"
 #include "model/TextPageParams.h"
@@ -117,7 +118,10 @@ IG_Page::~IG_Page() {
 
 int IG_Page::PageIndex() const { return __atomic_load_n(&m_pPrivate->pageIndex, __ATOMIC_RELAXED); }
 
-void IG_Page::FixIndex(int delta) { __atomic_fetch_add(&m_pPrivate->pageIndex, delta, __ATOMIC_RELAXED); }
+void IG_Page::FixIndex(int delta) {
+    __atomic_fetch_add(&m_pPrivate->pageIndex, delta, __ATOMIC_RELAXED);
+    Document_Private::MarkCacheIndexStale(m_pPrivate->document);
+}
 
 IG_Document* IG_Page::Document() { return m_pPrivate->document; }
 

@@ -68,6 +68,8 @@ public:
         CacheNode* node = TakeFree();
         if (!node) return false;
         node->ref = ref;
+        node->key = ref->page ? ref->page->PageIndex() : -1;
+        Index(node);
         node->pNext = nullptr;
         node->pPrev = m_d.m_pCacheTail;
         if (m_d.m_pCacheTail)
@@ -82,6 +84,12 @@ public:
     // Unlinks the node, gives it back and answers its reference.
     PageRef* Unlink(CacheNode* node) {
         PageRef* ref = node->ref;
+        auto it = m_d.m_cacheIndex.find(node->key);
+        if (it != m_d.m_cacheIndex.end() && it->second == node) {
+            m_d.m_cacheIndex.erase(it);
+            // Another node of the same index is now unindexed.
+            if (m_d.m_cacheIndex.size() != static_cast<size_t>(m_d.m_cacheCount - 1)) m_d.MarkCacheIndexStale();
+        }
         if (node->pPrev)
             node->pPrev->pNext = node->pNext;
         else
@@ -104,7 +112,34 @@ public:
         return Unlink(node);
     }
 
+    // The cached node of a page index, null when none.
+    CacheNode* Find(int index) {
+        if (m_d.m_cacheIndexStale.exchange(false, std::memory_order_relaxed)) Reindex();
+        auto it = m_d.m_cacheIndex.find(index);
+        if (it == m_d.m_cacheIndex.end()) return nullptr;
+        const PageRef* ref = it->second->ref;
+        return ref->page && ref->page->PageIndex() == index ? it->second : nullptr;
+    }
+
 private:
+    // Indexes the node unless an older node holds its index; a failed insertion
+    // leaves the index to be rebuilt.
+    void Index(CacheNode* node) {
+        try {
+            m_d.m_cacheIndex.emplace(node->key, node);
+        } catch (const std::bad_alloc&) {
+            m_d.MarkCacheIndexStale();
+        }
+    }
+
+    void Reindex() {
+        m_d.m_cacheIndex.clear();
+        for (CacheNode* node = m_d.m_pCacheHead; node; node = node->pNext) {
+            node->key = node->ref->page ? node->ref->page->PageIndex() : -1;
+            Index(node);
+        }
+    }
+
     CacheNode* TakeFree() {
         if (!m_d.m_pCacheFree) {
             CCA_Plex* block =
@@ -124,6 +159,7 @@ private:
     }
 
     void ReleaseBlocks() {
+        m_d.m_cacheIndex.clear();
         m_d.m_pCacheHead = m_d.m_pCacheTail = nullptr;
         m_d.m_pCacheFree = nullptr;
         if (m_d.m_pCacheBlocks) m_d.m_pCacheBlocks->FreeDataChain();
@@ -197,15 +233,17 @@ void Document_Private::CachePage(PageRef* ref) {
 
 Document_Private::PageRef* Document_Private::GetCachePage(int index) {
     CCA_MutexLock lock(&m_cacheLock);
-    for (CacheNode* node = m_pCacheHead; node; node = node->pNext) {
-        PageRef* ref = node->ref;
-        if (!ref->page || ref->page->PageIndex() != index) continue;
-        CacheList(*this).Take(node);
-        ++ref->useCount;
-        ref->lastUse = Now();
-        return ref;
-    }
-    return nullptr;
+    CacheList list(*this);
+    CacheNode* node = list.Find(index);
+    if (!node) return nullptr;
+    PageRef* ref = list.Take(node);
+    ++ref->useCount;
+    ref->lastUse = Now();
+    return ref;
+}
+
+void Document_Private::MarkCacheIndexStale(IG_Document* document) {
+    if (document && document->m_pPrivate) document->m_pPrivate->MarkCacheIndexStale();
 }
 
 void Document_Private::ClearCache(long long workingSet) {

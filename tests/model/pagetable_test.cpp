@@ -539,3 +539,44 @@ TEST_F(PageTableTest, PageManagerBorrowsAPageForItsScope) {
 }
 
 }  // namespace
+
+// The cache finds pages by index without walking its list, and follows pages that
+// are renumbered while cached; eviction still goes from the oldest.
+TEST_F(PageTableTest, CachedPagesAreFoundByTheirCurrentIndex) {
+    doc.ParseDocument();
+    for (int i : {4, 2, 9, 7}) Touch(i);
+    ASSERT_EQ(doc.loadPageCalls, 4);
+
+    // Page 9 answers 12 from now on, page 2 answers 9.
+    auto& d = *doc.PrivateData();
+    PageDataRef<IG_Page>* nine = d.GetCachePage(9);
+    ASSERT_NE(nine, nullptr);
+    d.CachePage(nine);
+    static_cast<FakePage*>(nine->page)->FixIndex(3);
+    FakePage* two = nullptr;
+    {
+        PageDataRef<IG_Page>* ref = d.GetCachePage(2);
+        ASSERT_NE(ref, nullptr);
+        two = static_cast<FakePage*>(ref->page);
+        d.CachePage(ref);
+    }
+    two->FixIndex(7);
+    EXPECT_EQ(d.GetCachePage(2), nullptr);
+    PageDataRef<IG_Page>* found = d.GetCachePage(9);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->page, two);
+    d.CachePage(found);
+    found = d.GetCachePage(12);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, nine);
+    d.CachePage(found);
+
+    // Loads of cached indices reach no plugin; eviction order is the list's.
+    for (int i : {4, 7, 9, 12}) {
+        ASSERT_NE(doc.LoadPage(i), nullptr) << i;
+        doc.ClosePage(i, false);
+    }
+    EXPECT_EQ(doc.loadPageCalls, 4);
+    doc.SetMaxCacheCount(2);
+    EXPECT_EQ(FreedOrder(), (std::vector<int>{4, 7}));
+}
