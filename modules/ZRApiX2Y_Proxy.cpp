@@ -1,11 +1,5 @@
 #include "modules/ZRApiX2Y_Proxy.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,6 +17,7 @@
 #include "zrofdapi/IG_TaskMonitor.h"
 #include "zrofdapi/IZRApiContext.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
+#include "zrutility/ZRFileReplacer.h"
 #include "zrutility/ZRFileUtils.h"
 #include "zrutility/ZRTempFile.h"
 #include "zrutility/ZRTextConv.h"
@@ -173,13 +168,18 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
         return false;
     }
 
-    // File to file: the last hop writes beside the target, which is replaced only
-    // when the whole route ran.
-    const bool fileToFile = source.media == ConvertMedia_File && target.media == ConvertMedia_File;
-    ReplacingFile replacing;
-    if (fileToFile && !replacing.Create(target.path)) {
-        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
-        return false;
+    // A target file: the last hop writes a fresh file beside it, which replaces it
+    // only when the whole route ran, so a failed conversion leaves the target as it
+    // was (and creates none).
+    ZRFileReplacer replacing;
+    CCA_WString replacingPath;
+    if (target.media == ConvertMedia_File) {
+        const CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(target.path);
+        if (utf8.IsEmpty() || replacing.Begin(utf8.c_str()) != 0 ||
+            (replacingPath = CCA_StringConverter::utf8_to_unicode(replacing.WritePath().c_str())).IsEmpty()) {
+            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
+            return false;
+        }
     }
 
     IG_TaskMonitor* monitor = ctx->GetTaskMonitor();
@@ -246,10 +246,8 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
                     made = false;
                 }
                 out.path = filePath.c_str();
-            } else if (fileToFile) {
-                out.path = replacing.Path();
             } else {
-                out.path = target.path;
+                out.path = replacingPath.c_str();
             }
         } else if (to.media == ConvertMedia_Stream) {
             if (last) {
@@ -276,7 +274,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
             held.filePath = CCA_WString();
         }
         if (!ok) break;  // a failed hop's output goes with `file`, `writer` or `replacing`
-        if (last && fileToFile && !replacing.Commit()) {
+        if (last && target.media == ConvertMedia_File && replacing.Commit() != 0) {
             ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
             ok = false;
             break;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -17,6 +16,7 @@
 #include "zrbase/CCA_Stream.h"
 #include "zrbase/CCA_String.h"
 #include "zrbase/CCA_Zip.h"
+#include "zrutility/ZRFileReplacer.h"
 
 namespace ofdcore {
 
@@ -273,6 +273,8 @@ std::unique_ptr<OfdPackageReader> OfdPackageReader::Open(std::unique_ptr<ICA_Str
     }
     std::unique_ptr<OfdPackageReader> pkg(new OfdPackageReader());
     pkg->m_stream = std::move(stream);
+    CCA_FileStamp stamp;
+    if (pkg->m_stream->GetFileStamp(stamp)) pkg->m_openStamp = stamp;
     pkg->m_zip.reset(CCA_ZipFactory::CreateZipParser(pkg->m_stream.get()));
     if (!pkg->m_zip) {
         err.Set(ZR_E_PARSE_DOCUMENT, "The file is not an OFD package: no zip archive can be read from it");
@@ -399,9 +401,17 @@ bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdErr
     return true;
 }
 
+bool OfdPackageReader::Unchanged(OfdError& err) {
+    CCA_FileStamp now;
+    if (!m_openStamp || (m_stream->GetFileStamp(now) && now == *m_openStamp)) return true;
+    return err.Set(ZR_E_PARSE_DOCUMENT,
+                   "The package's file has been changed by another program since it was opened: no copy is made");
+}
+
 bool OfdPackageReader::CopyBytes(const std::function<bool(const char*, int)>& sink, OfdError& err) {
     std::lock_guard<std::mutex> lock(m_mutex);
     CCA_StreamPositionKeeper keep(m_stream.get());
+    if (!Unchanged(err)) return false;
     const int64_t size = m_stream->GetSize();
     std::vector<char> block(1 << 16);
     if (size < 0 || !m_stream->SetPosition(0)) return err.Set(ZR_E_PARSE_DOCUMENT, "The package cannot be read back");
@@ -411,7 +421,8 @@ bool OfdPackageReader::CopyBytes(const std::function<bool(const char*, int)>& si
         if (!sink(block.data(), n)) return false;
         done += n;
     }
-    return true;
+    // A rewrite while the copy ran is caught too.
+    return Unchanged(err);
 }
 
 bool OfdPackageReader::CopyTo(ICA_StreamWriter* writer, OfdError& err) {
@@ -424,18 +435,19 @@ bool OfdPackageReader::CopyTo(ICA_StreamWriter* writer, OfdError& err) {
 }
 
 bool OfdPackageReader::CopyToFile(const std::string& utf8Path, OfdError& err) {
-    // A fresh file beside the target, made by this call alone (O_EXCL), so that the
-    // target is replaced whole or not at all, also when it is the package's own file.
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = Format("%s.%d-%u.part", utf8Path.c_str(), static_cast<int>(getpid()), counter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0)
-        return err.Set(ZR_E_INVALID_PARAM, Format("File(%s) cannot be written: %s", utf8Path.c_str(), strerror(errno)));
+    auto failed = [&](int code) {
+        return err.Set(ZR_E_INVALID_PARAM, Format("File(%s) cannot be written: %s", utf8Path.c_str(), strerror(code)));
+    };
+    // The target is replaced whole or not at all, also when it is the package's own file.
+    ZRFileReplacer replacer;
+    if (const int rc = replacer.Begin(utf8Path.c_str())) return failed(rc);
+    int fd;
+    do {
+        fd = open(replacer.WritePath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failed(errno);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     int writeErrno = 0;
     auto sink = [&](const char* data, int n) {
         while (n > 0) {
@@ -450,21 +462,10 @@ bool OfdPackageReader::CopyToFile(const std::string& utf8Path, OfdError& err) {
         }
         return true;
     };
-    // Each step runs only while the ones before succeeded; the first failure's errno is kept.
-    auto step = [&](bool done) {
-        if (!done && writeErrno == 0) writeErrno = errno ? errno : EIO;
-        return done;
-    };
-    bool ok = CopyBytes(sink, err) && writeErrno == 0;
-    ok = ok && step(fsync(fd) == 0);
-    ok = step(close(fd) == 0) && ok;
-    ok = ok && step(rename(temp.c_str(), utf8Path.c_str()) == 0);
-    if (!ok) {
-        unlink(temp.c_str());
-        if (writeErrno != 0)
-            err.Set(ZR_E_INVALID_PARAM, Format("File(%s) cannot be written: %s", utf8Path.c_str(), strerror(writeErrno)));
-        return false;
-    }
+    const bool copied = CopyBytes(sink, err);
+    if (close(fd) != 0 && writeErrno == 0) writeErrno = errno ? errno : EIO;
+    if (!copied || writeErrno != 0) return writeErrno != 0 ? failed(writeErrno) : false;
+    if (const int rc = replacer.Commit()) return failed(rc);
     return true;
 }
 

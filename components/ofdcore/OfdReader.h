@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "zrbase/CCA_Stream.h"
 #include "zrofdapi/ZRTypes.h"
 
-class ICA_StreamReader;
-class ICA_StreamWriter;
 class ICA_ZipParser;
 namespace pugi {
 class xml_document;
@@ -126,7 +125,10 @@ public:
 
 private:
     OfdPackageReader() = default;
-    // Hands the package's bytes to `sink` block by block; stops when it answers false.
+    // False (with the error) when the package's file is no longer as it was opened.
+    bool Unchanged(OfdError& err);
+    // Hands the package's bytes to `sink` block by block; stops when it answers false
+    // and refuses a file that has changed since it was opened.
     bool CopyBytes(const std::function<bool(const char*, int)>& sink, OfdError& err);
     // The bytes of entry `name` (an XML part, bounded in size); `what` names it in messages.
     bool ReadEntry(const char* what, const std::string& name, std::string& bytes, ZRErrorCode failCode,
@@ -138,6 +140,9 @@ private:
 
     std::mutex m_mutex;
     std::unique_ptr<ICA_StreamReader> m_stream;
+    // Size and modification time of the package's file when it was opened: a copy
+    // is refused once another program has rewritten the file.
+    std::optional<CCA_FileStamp> m_openStamp;
     std::unique_ptr<ICA_ZipParser> m_zip;
     std::vector<std::string> m_docRoots;  // raw DocRoot texts, empty when a DocBody lacks one
 };

@@ -2,9 +2,14 @@
 // the library's folder, the DOM proxy opens OFD packages through the context, and
 // the document model reads documents, pages, sizes and text.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -500,4 +505,74 @@ TEST(OfdCoreRoots, UninitUnregistersTheInterface) {
     EXPECT_TRUE(log.Has(zrtest::Level::Info, "Unregister interface success, interfaceType(DOM), docType(OFD)"));
     ZRApi_Destroy(api);
     dlclose(core);
+}
+
+// A copy is made of the package as it was opened: once another program has
+// rewritten the file in place the save fails and writes nothing; a file put in
+// its place by rename leaves the open package as it was, which is copied.
+TEST_F(OfdCoreTest, SaveFailsOnceTheSourceWasRewritten) {
+    const std::string source = Write("source.ofd", TwoDocuments());
+    const std::string bytes = m_dir.read("source.ofd");
+    ASSERT_NE(Open(source), nullptr) << Error();
+    const std::string moved = Write("moved.ofd", OfdWriter::Simple(4));
+    ASSERT_EQ(rename(moved.c_str(), source.c_str()), 0);
+    EXPECT_TRUE(m_dom->SaveAs(m_ctx, m_dir.path("copy1.ofd").c_str(), ZRSharedPtr<const ZRJson>())) << Error();
+    EXPECT_EQ(m_dir.read("copy1.ofd"), bytes);
+    ASSERT_TRUE(m_dom->Close(m_ctx));
+
+    for (bool sameSize : {false, true}) {
+        SCOPED_TRACE(sameSize ? "same size" : "other size");
+        const std::string original = m_dir.read("source.ofd");
+        ASSERT_NE(Open(source), nullptr) << Error();
+        std::string rewritten = sameSize ? original : OfdWriter::Simple(2).build();
+        if (sameSize) rewritten[rewritten.size() / 2] ^= 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later modification time
+        const int fd = open(source.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, rewritten.data(), rewritten.size()), static_cast<ssize_t>(rewritten.size()));
+        close(fd);
+        EXPECT_FALSE(m_dom->SaveAs(m_ctx, m_dir.path("copy2.ofd").c_str(), ZRSharedPtr<const ZRJson>()));
+        EXPECT_EQ(m_ctx->GetErrorCode(), ZR_E_PARSE_DOCUMENT);
+        EXPECT_NE(Error().find("changed by another program"), std::string::npos) << Error();
+        EXPECT_FALSE(m_dir.exists("copy2.ofd"));
+        std::unique_ptr<ICA_StreamWriter> memory(CreateMemoryStreamWriter());
+        EXPECT_FALSE(m_dom->SaveToStream(m_ctx, memory.get(), ZRSharedPtr<const ZRJson>()));
+        ASSERT_TRUE(m_dom->Close(m_ctx));
+    }
+}
+
+// Saving over an existing file keeps its mode and a symbolic link to it, refuses
+// a read-only one and takes names up to the file name limit.
+TEST_F(OfdCoreTest, SaveReplacesTargetsAsTheyAre) {
+    ASSERT_NE(Open(Write("source.ofd", TwoDocuments())), nullptr) << Error();
+    const std::string bytes = m_dir.read("source.ofd");
+    auto save = [&](const std::string& path) {
+        return m_dom->SaveToFile(m_ctx, path.c_str(), ZRSharedPtr<const ZRJson>());
+    };
+    const std::string secret = m_dir.write("secret.ofd", "old");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    EXPECT_TRUE(save(secret)) << Error();
+    struct stat st;
+    ASSERT_EQ(stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(m_dir.read("secret.ofd"), bytes);
+
+    ASSERT_EQ(symlink("secret.ofd", m_dir.path("link.ofd").c_str()), 0);
+    m_dir.write("secret.ofd", "old");
+    EXPECT_TRUE(save(m_dir.path("link.ofd"))) << Error();
+    ASSERT_EQ(lstat(m_dir.path("link.ofd").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(m_dir.read("secret.ofd"), bytes);
+
+    const std::string readOnly = m_dir.write("ro.ofd", "keep");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_FALSE(save(readOnly));
+    EXPECT_EQ(m_ctx->GetErrorCode(), ZR_E_INVALID_PARAM);
+    EXPECT_NE(Error().find("cannot be written: Permission denied"), std::string::npos) << Error();
+    EXPECT_EQ(m_dir.read("ro.ofd"), "keep");
+
+    const std::string longName = std::string(251, 'l') + ".ofd";
+    EXPECT_TRUE(save(m_dir.path(longName))) << Error();
+    EXPECT_EQ(m_dir.read(longName), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 5);
 }

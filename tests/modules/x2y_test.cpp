@@ -265,7 +265,7 @@ TEST_F(X2YTest, OneHopUsesTheCallersOwnSourceAndTarget) {
     const std::vector<std::string> j = Journal();
     ASSERT_EQ(j.size(), 1u);
     // The target is written beside itself and moved over it.
-    const std::string prefix = "OFD>PDF 1 file:" + src + " file:" + m_work.path() + "/.out.";
+    const std::string prefix = "OFD>PDF 1 file:" + src + " file:" + m_work.path() + "/.zr";
     EXPECT_EQ(j[0].compare(0, prefix.size(), prefix), 0) << j[0];
     EXPECT_EQ(j[0].substr(j[0].size() - 4), ".pdf");
     std::vector<std::string> left;
@@ -805,3 +805,30 @@ TEST(X2YRoot, NoModuleBeforeInitAndOneAfter) {
 }
 
 }  // namespace
+
+// The last hop replaces a target file whole whatever the source's media: a
+// read-only target is refused, a failed hop leaves the old file, and a target
+// name at the file name limit can be written.
+TEST_F(X2YFilesTest, TargetFilesAreReplacedWholeOrRefused) {
+    const std::string src = File("in.ceb", "new");
+    const std::string readOnly = File("ro.pdf", "keep");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_FALSE(x2y->Convert(ctx, src.c_str(), readOnly.c_str(), Options()));
+    EXPECT_EQ(ctx->GetErrorCode(), ZR_E_INVALID_PARAM);
+    EXPECT_EQ(Message(), "Invalid destfile(" + readOnly + ")");
+    EXPECT_EQ(Read("ro.pdf"), "keep");
+    EXPECT_TRUE(Journal().empty());
+
+    const std::string old = File("old.pdf", "old");
+    std::unique_ptr<ICA_StreamReader> reader(MemoryReader("s2f"));
+    EXPECT_FALSE(x2y->Convert(ctx, reader.get(), old.c_str(), Options(R"({"XDocType":"CEB","FailAt":"OFD"})")));
+    EXPECT_EQ(Read("old.pdf"), "old");
+
+    const std::string longName = std::string(251, 'n') + ".pdf";
+    ASSERT_TRUE(x2y->Convert(ctx, src.c_str(), Path(longName).c_str(), Options())) << Message();
+    EXPECT_EQ(Read(longName), "new|CEB>OFD|OFD>PDF");
+    std::vector<std::string> left;
+    Entries(m_work.path(), left);
+    EXPECT_EQ(left.size(), 5u);  // tmp, the source, the read-only and old targets, the new one
+    EXPECT_TRUE(TempEntries().empty());
+}

@@ -96,6 +96,13 @@ public:
         return r;
     }
     CCA_WString GetFilePath() override { return m_path; }
+    bool GetFileStamp(CCA_FileStamp& stamp) override {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0) return false;
+        stamp.size = static_cast<int64_t>(st.st_size);
+        stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return true;
+    }
 
 private:
     int m_fd;

@@ -9,6 +9,15 @@
 #include "zrbase/CCA_String.h"
 #include "zrbase/ZRBaseExport.h"
 
+// What tells whether a file's content has changed: its size and the time of its
+// last modification (nanoseconds since 1970).
+struct CCA_FileStamp {
+    int64_t size = -1;
+    int64_t modifiedNs = 0;
+    bool operator==(const CCA_FileStamp& o) const { return size == o.size && modifiedNs == o.modifiedNs; }
+    bool operator!=(const CCA_FileStamp& o) const { return !(*this == o); }
+};
+
 class ZRBASE_API ICA_StreamReader : public CCA_Object {
 public:
     ~ICA_StreamReader() override = default;
@@ -25,6 +34,9 @@ public:
     virtual ICA_StreamReader* Clone() = 0;
     // The file path of a file stream, empty otherwise.
     virtual CCA_WString GetFilePath() { return CCA_WString(); }
+    // File streams: the stamp of the open file as it is now (also when the path
+    // names another file by now); false for other streams.
+    virtual bool GetFileStamp(CCA_FileStamp& stamp) { (void)stamp; return false; }
 };
 
 class ZRBASE_API ICA_StreamWriter : public CCA_Object {
