@@ -17,6 +17,7 @@
 #include "zrbase/CA_MD5.h"
 #include "zrbase/CCA_Context.h"
 #include "zrofdapi/IG_PointSelector.h"
+#include "zrofdapi/IZRApiDQTHandle.h"
 #include "zrofdapi/OecPluginRegistry.h"
 #include "zrutility/ZRFileUtils.h"
 #include "zrutility/ZRLibrary.h"
@@ -105,6 +106,7 @@ ZRApi_Impl::ZRApi_Impl() : m_version(kVersion), m_digestCallback(Md5Digest) {
     ZRLOG_TRACE("ZRApi_Impl::ZRApi_Impl");
     try {
         m_oecRegistry = new OecPluginRegistry();
+        m_dqtHandle = new IZRApiDQTHandle();
         m_config = new ZRApiConfig_Impl();
         m_pointSelector = CreateDefaultSelector();
     } catch (...) {
@@ -137,12 +139,14 @@ ZRApi_Impl::~ZRApi_Impl() {
 
 void ZRApi_Impl::ReleaseOwnedObjects() {
     // In order: supercompression default (none yet), configuration, OEC registry,
-    // file-encryption handle (none yet), first host object, point selector. The
-    // second host object stays with the host.
+    // file-encryption handle, first host object, point selector. The second host
+    // object stays with the host.
     delete m_config;
     m_config = nullptr;
     delete m_oecRegistry;
     m_oecRegistry = nullptr;
+    delete m_dqtHandle;
+    m_dqtHandle = nullptr;
     delete m_hostObject;
     m_hostObject = nullptr;
     delete m_pointSelector;

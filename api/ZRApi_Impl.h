@@ -155,7 +155,7 @@ private:
     OecPluginRegistry* m_oecRegistry = nullptr;
     ZRHostObject* m_hostObject = nullptr;
     ZRHostObject* m_hostObject2 = nullptr;
-    IZRApiDQTHandle* m_dqtHandle = nullptr;  // the file-encryption handle; none without data protection
+    IZRApiDQTHandle* m_dqtHandle = nullptr;  // the file-encryption handle
     IG_PointSelector* m_pointSelector = nullptr;
     // The registry: interface type x document type, and conversions by (x << 16) | y.
     // The interfaces belong to the plugins that registered them.

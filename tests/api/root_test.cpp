@@ -96,7 +96,7 @@ TEST_F(ApiTest, BeforeInit) {
     EXPECT_EQ(m_api->GetDom(), nullptr);
     EXPECT_EQ(m_api->GetX2Y(), nullptr);
     EXPECT_EQ(m_api->GetStandardCheck(), nullptr);
-    EXPECT_EQ(m_api->GetDQTHandle(), nullptr);
+    EXPECT_NE(m_api->GetDQTHandle(), nullptr);  // made with the root object
     EXPECT_NE(m_api->GetConfig(), nullptr);
     EXPECT_NE(dev()->GetPointSelector(), nullptr);
     EXPECT_NE(dev()->GetOecPluginRegistry(), nullptr);

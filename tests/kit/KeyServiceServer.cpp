@@ -224,6 +224,12 @@ std::string KitHex(const std::string& bytes) {
     return out;
 }
 
+std::string KitContent(size_t n) {
+    std::string s(n, '\0');
+    for (size_t k = 0; k < n; ++k) s[k] = static_cast<char>((k * 131 + 7) & 0xff);
+    return s;
+}
+
 std::string KitUnhex(const std::string& hex) {
     std::string out;
     for (size_t k = 0; k + 1 < hex.size(); k += 2) out += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
@@ -304,7 +310,7 @@ private:
     std::unique_ptr<SSL, SslFree> m_ssl;
 };
 
-KeyServiceServer::KeyServiceServer(bool tls) {
+KeyServiceServer::KeyServiceServer(bool tls, bool start) {
     if (tls && !(m_tls = SelfSignedContext())) throw std::runtime_error("no TLS context");
     const int v4 = Listen(AF_INET, 0);
     if (v4 < 0) throw std::runtime_error("cannot listen on 127.0.0.1");
@@ -312,7 +318,11 @@ KeyServiceServer::KeyServiceServer(bool tls) {
     m_port = BoundPort(v4);
     const int v6 = Listen(AF_INET6, m_port);
     if (v6 >= 0) m_listeners.push_back(v6);
-    m_thread = std::thread([this] { Run(); });
+    if (start) Start();
+}
+
+void KeyServiceServer::Start() {
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
 }
 
 KeyServiceServer::~KeyServiceServer() {

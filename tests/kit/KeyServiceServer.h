@@ -33,6 +33,8 @@ bool KitUnseal(const std::string& timestamp, const std::string& sealed, std::str
 // An answer body with the four members.
 std::string KitAnswer(int code, const std::string& message, const std::string& data, const std::string& timestamp);
 std::string KitHex(const std::string& bytes);
+// `n` bytes of a fixed pattern that runs through every byte value.
+std::string KitContent(size_t n);
 std::string KitUnhex(const std::string& hex);
 
 struct KeyServiceReply {
@@ -66,11 +68,14 @@ public:
     // Code of a protocol answer to a request that broke the protocol.
     static const int kProtocolError = 9999;
 
-    explicit KeyServiceServer(bool tls = false);
+    // Listens at once; serves from construction on, or from Start() when `start` is
+    // false (connections wait in the queue until then).
+    explicit KeyServiceServer(bool tls = false, bool start = true);
     ~KeyServiceServer();
     KeyServiceServer(const KeyServiceServer&) = delete;
     KeyServiceServer& operator=(const KeyServiceServer&) = delete;
 
+    void Start();
     int port() const { return m_port; }
     // "http://host:port/" ("https" with TLS); `host` "::1" is put in brackets.
     std::string url(const std::string& host = "127.0.0.1", bool slash = true) const;

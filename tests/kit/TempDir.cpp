@@ -52,4 +52,12 @@ bool TempDir::exists(const std::string& name) const {
     return std::filesystem::exists(path(name), ec);
 }
 
+std::set<std::string> TempDir::names() const {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path, ec))
+        out.insert(entry.path().filename().string());
+    return out;
+}
+
 }  // namespace zrtest

@@ -1,6 +1,7 @@
 // A private temporary folder for tests, removed with its content at destruction.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace zrtest {
@@ -24,6 +25,8 @@ public:
     // The content of path(name); empty when it cannot be read.
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The names of the entries directly in the folder.
+    std::set<std::string> names() const;
 
 private:
     std::string m_path;

@@ -1,5 +1,4 @@
 // DQT encrypted file streams against the kit's key service.
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,22 +33,6 @@ std::string Be64(uint64_t v) {
 }
 const std::string kMagic(reinterpret_cast<const char*>(kDQTMagic), 8);
 const std::string kVersion1("\x01\x00", 2);
-
-std::string Content(size_t n) {
-    std::string s(n, '\0');
-    for (size_t k = 0; k < n; ++k) s[k] = static_cast<char>((k * 131 + 7) & 0xff);
-    return s;
-}
-
-std::set<std::string> Files(const std::string& dir) {
-    std::set<std::string> out;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.insert(e->d_name);
-        closedir(d);
-    }
-    return out;
-}
 
 class EncryptedStream : public ::testing::Test {
 protected:
@@ -101,7 +84,7 @@ TEST_F(EncryptedStream, WriterGivesTheFormatByteForByte) {
     const std::string keyIv = m_server.last().given;
     ASSERT_EQ(keyIv.size(), 32u);
     EXPECT_EQ(m_server.last().index, 3);
-    const std::string content = Content(25);
+    const std::string content = KitContent(25);
     EXPECT_TRUE(w.WriteBlock(content.data(), 5));
     EXPECT_TRUE(w.WriteBlock(content.data() + 5, 20));
     EXPECT_EQ(w.GetSize(), 25);
@@ -148,7 +131,7 @@ TEST_F(EncryptedStream, WriterSlots) {
 }
 
 TEST_F(EncryptedStream, ReaderCodesFromCraftedFiles) {
-    const std::string keyIv = Write("good.dqt", Content(40));
+    const std::string keyIv = Write("good.dqt", KitContent(40));
     const std::string good = m_dir.read("good.dqt");
     const std::string wrapped = KeyServiceServer::Wrapped(3, keyIv);
     const std::string head = kMagic + kVersion1 + Be32(48) + wrapped;
@@ -196,7 +179,7 @@ TEST_F(EncryptedStream, ReaderCodesFromCraftedFiles) {
 }
 
 TEST_F(EncryptedStream, ReaderState) {
-    const std::string content = Content(16);
+    const std::string content = KitContent(16);
     Write("16.dqt", content);
     CCA_EncryptFileStreamReader r;
     ASSERT_EQ(OpenReader(r, "16.dqt"), 0);
@@ -215,7 +198,7 @@ TEST_F(EncryptedStream, ReaderState) {
 
 TEST_F(EncryptedStream, EveryPositionAndSize) {
     for (size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u}) {
-        const std::string content = Content(length);
+        const std::string content = KitContent(length);
         const std::string name = "len" + std::to_string(length);
         Write(name, content, 7);
         CCA_EncryptFileStreamReader r;
@@ -237,7 +220,7 @@ TEST_F(EncryptedStream, EveryPositionAndSize) {
 }
 
 TEST_F(EncryptedStream, BlockEdgesOfALongerFile) {
-    const std::string content = Content(4097);
+    const std::string content = KitContent(4097);
     Write("4097", content, 1000);
     CCA_EncryptFileStreamReader r;
     ASSERT_EQ(OpenReader(r, "4097"), 0);
@@ -254,7 +237,7 @@ TEST_F(EncryptedStream, BlockEdgesOfALongerFile) {
 }
 
 TEST_F(EncryptedStream, ABrokenPaddingBlockFailsOnlyReadsToTheEnd) {
-    const std::string content = Content(32);
+    const std::string content = KitContent(32);
     Write("p.dqt", content);
     std::string file = m_dir.read("p.dqt");
     file.back() ^= 0x01;
@@ -275,7 +258,7 @@ TEST_F(EncryptedStream, ABrokenPaddingBlockFailsOnlyReadsToTheEnd) {
 }
 
 TEST_F(EncryptedStream, ClonesAreIndependent) {
-    const std::string content = Content(100);
+    const std::string content = KitContent(100);
     Write("c.dqt", content);
     auto r = std::make_unique<CCA_EncryptFileStreamReader>();
     ASSERT_EQ(OpenReader(*r, "c.dqt"), 0);
@@ -325,7 +308,7 @@ TEST_F(EncryptedStream, AFailedOpenLeavesTheTargetAndNoTemporaryFile) {
         EXPECT_EQ(w.Open(m_dir.wpath("no/such/folder.dqt").c_str(), m_server.url().c_str(), false, 0, 0, 3), 2002);
     }
     EXPECT_EQ(m_dir.read("t.dqt"), "old content");
-    EXPECT_EQ(Files(m_dir.path()), std::set<std::string>{"t.dqt"});
+    EXPECT_EQ(m_dir.names(), std::set<std::string>{"t.dqt"});
 }
 
 TEST_F(EncryptedStream, AnUnfinishedWriterLeavesTheTargetAndNoTemporaryFile) {
@@ -334,10 +317,10 @@ TEST_F(EncryptedStream, AnUnfinishedWriterLeavesTheTargetAndNoTemporaryFile) {
         CCA_EncryptFileStreamWriter w;
         ASSERT_EQ(OpenWriter(w, "t.dqt"), 0);
         EXPECT_TRUE(w.WriteBlock("new", 3));
-        EXPECT_EQ(Files(m_dir.path()).size(), 2u);  // the target and the file being written
+        EXPECT_EQ(m_dir.names().size(), 2u);  // the target and the file being written
     }
     EXPECT_EQ(m_dir.read("t.dqt"), "old content");
-    EXPECT_EQ(Files(m_dir.path()), std::set<std::string>{"t.dqt"});
+    EXPECT_EQ(m_dir.names(), std::set<std::string>{"t.dqt"});
     CCA_EncryptFileStreamWriter never;
     EXPECT_EQ(never.Finish(), 1011);
 }
@@ -353,7 +336,7 @@ TEST_F(EncryptedStream, AFailedFinishLeavesTheTarget) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
         CCA_EncryptFileStreamWriter w;
         if (OpenWriter(w, "t.dqt") != 0) _exit(11);
-        if (!w.WriteBlock(Content(32).data(), 32)) _exit(12);
+        if (!w.WriteBlock(KitContent(32).data(), 32)) _exit(12);
         _exit(w.Finish() == 1011 ? 0 : 13);
     }
     int status = 0;
@@ -361,14 +344,14 @@ TEST_F(EncryptedStream, AFailedFinishLeavesTheTarget) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(m_dir.read("t.dqt"), "old content");
-    EXPECT_EQ(Files(m_dir.path()), std::set<std::string>{"t.dqt"});
+    EXPECT_EQ(m_dir.names(), std::set<std::string>{"t.dqt"});
 }
 
 TEST_F(EncryptedStream, AFinishedWriterReplacesTheTarget) {
     m_dir.write("t.dqt", "old content");
-    const std::string content = Content(1000);
+    const std::string content = KitContent(1000);
     Write("t.dqt", content, 333);
-    EXPECT_EQ(Files(m_dir.path()), std::set<std::string>{"t.dqt"});
+    EXPECT_EQ(m_dir.names(), std::set<std::string>{"t.dqt"});
     CCA_EncryptFileStreamReader r;
     ASSERT_EQ(OpenReader(r, "t.dqt"), 0);
     std::string back(1000, '\0');
