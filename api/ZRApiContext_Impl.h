@@ -22,7 +22,8 @@ class ICA_StreamReader;
 class ICA_StreamWriter;
 class IG_Package;
 
-// Exported so that tests and plugins reach the members beyond IZRApiContext.
+// Exported only in builds with tests (ZR_EXPORT_INTERNALS), whose tests reach the
+// members beyond IZRApiContext; hosts and plugins see IZRApiContext alone.
 class ZR_INTERNAL_API ZRApiContext_Impl : public IZRApiContext {
 public:
     // Size of the buffer formatted texts are written into; longer texts are cut.

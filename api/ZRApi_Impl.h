@@ -25,7 +25,8 @@ class ZRApiContext_Impl;
 class ZRApiPluginMgr;
 class ZRLibrary;
 
-// Exported so that tests and plugins reach the registry queries beyond IZRApi_Dev.
+// Exported only in builds with tests (ZR_EXPORT_INTERNALS), whose tests reach the
+// registry queries beyond IZRApi_Dev; hosts and plugins see IZRApi_Dev alone.
 class ZR_INTERNAL_API ZRApi_Impl : public IZRApi_Dev, public ZRProxyHost {
 public:
     static const char* const kVersion;  // "5.11.25.0303.2052"

@@ -1,4 +1,3 @@
-find_package(Threads REQUIRED)
 include(CheckCXXCompilerFlag)
 
 if(ZR_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -63,6 +63,12 @@ public:
 // "pure" ones are the plugin's. The library keeps the page table and cache, once-only
 // parsing and signature loading, page edits with undo stacks, the annotation
 // proxies, user data and the stored text parameters.
+//
+// Threads: LoadPage, ClosePage, the cache and ParseDocument may run on several
+// threads at once (page-table, page-cache and parse locks); page edits hold the
+// page-table lock; the undo and redo stacks are used from one thread at a time.
+// Ownership: the document belongs to its package; a page from LoadPage is given
+// back with ClosePage; actions pushed on the undo stacks become the document's.
 class ZR_API IG_Document : public IG_Base {
 public:
     // Deletes the annotation proxies and the private data. Pages are not closed

@@ -14,6 +14,11 @@ class Package_Private;
 // The library keeps the table of loaded document versions with their reference
 // counts and the package lock; the plugin loads and creates documents in the two
 // hooks.
+//
+// Threads: LoadDocument, Document and CloseDocument may run on several threads at
+// once (the package lock); AddDocument and SetDocumentCount only while no other
+// thread uses the package. Ownership: the package belongs to the context that
+// opened it; a document from LoadDocument is given back with CloseDocument.
 class ZR_API IG_Package {
 public:
     // Forgets the table; loaded documents are not deleted here: a derived package

@@ -44,6 +44,10 @@ struct TextpageParseParam {
 // pages; the plugin supplies the content through the pure operations and hooks.
 // Pages are made by their document's _LoadPage or _InsertPage hook and live in the
 // document's page table and cache.
+//
+// Threads: parsing, annotations and layers each have their own lock, so those
+// calls may run on several threads at once. Ownership: the page belongs to its
+// document; annotations, layers and text pages it returns belong to the page.
 class ZR_API IG_Page {
 public:
     virtual ~IG_Page();

@@ -45,6 +45,11 @@ typedef CCA_String* (*ZRDigestCallback)(CCA_String* out, const unsigned char* da
 typedef ICA_Device* (*ZRDeviceCreatorCallback)(int width, int height, CA_DibFormat format, unsigned flags,
                                                void* userData);
 
+// Threads: Init, the Set* calls and the destructor run on one thread, before and
+// after any concurrent use; everything else (contexts, module accessors, type
+// queries) may run on several threads at once. Ownership: contexts from
+// NewContext are the caller's, given back with DestroyContext before the root
+// object goes; module objects and returned texts belong to the root object.
 class ZR_API IZRApi {
 public:
     virtual ~IZRApi() = default;
@@ -86,6 +91,9 @@ public:
     virtual int CheckWMFontPackage() = 0;
 };
 
+// Plugins call RegisterInterface and UnregisterInterface from ZRInitPlugin and
+// ZRUninitPlugin only (inside Init and the destructor); the look-ups may run on
+// several threads at once. Registered interfaces stay the plugin's.
 class ZR_API IZRApi_Dev : public IZRApi {
 public:
     virtual IZRApiPlugin* GetPlugin(const char* name) = 0;

@@ -11,6 +11,12 @@ class IZRApi_Dev;
 class IG_TaskMonitor;
 class IG_Document;
 
+// Threads: any thread may use a context; each keeps its own error record
+// (GetErrorCode, GetErrorMessage, NextMessage answer for the calling thread).
+// Opening, switching, saving and closing are not serialised: run them on one
+// thread at a time. Ownership: the document belongs to the context (Close or
+// DestroyContext frees it); returned texts stay valid until the calling thread's
+// next call on the context; the task monitor is the context's when `owned`.
 class ZR_API IZRApiContext {
 public:
     virtual ~IZRApiContext() = default;

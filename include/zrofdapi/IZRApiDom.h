@@ -6,7 +6,9 @@
 // (null, false, 0, an empty string, a pointer holding null) on failure; the
 // calling thread's error record of the context then says why. Options are passed
 // to the plugin exactly as given (a null pointer included). The object belongs to
-// the root object (IZRApi::GetDom).
+// the root object (IZRApi::GetDom) and holds no state: its methods may run on
+// several threads at once, one call per context at a time (the saves hold the
+// document's save lock). Documents it returns belong to the context.
 #pragma once
 
 #include "zrbase/CCA_String.h"

@@ -27,6 +27,11 @@ typedef void (*ZRUninitPluginFn)(IZRApiPlugin* plugin);
 // and owns them: UnregisterAllInterface deletes them.
 //
 // Copying is not allowed: the interface list belongs to exactly one plugin object.
+//
+// Threads: the library calls ZRInitPlugin and ZRUninitPlugin from one thread
+// (inside Init and the root object's destructor); the interfaces registered
+// are then called from several threads at once. Ownership: the plugin object is
+// the plugin's, deleted by its ZRUninitPlugin.
 class ZR_API IZRApiPlugin {
 public:
     // `name` is kept as given (not copied): pass text that outlives the object.

@@ -14,6 +14,14 @@
 // method's name. The three with a file source or target serve themselves through
 // the stream-to-stream operation when its flag (method 4) is set: they open the
 // file as a stream, convert and close it again.
+//
+// The target path of a file-to-file conversion's last hop is a new file beside the
+// caller's target (same folder and extension), which the library renames over the
+// target when the conversion succeeded and removes when it failed: a plugin writes
+// the path it is given.
+//
+// The library calls one interface from several threads at once (one call per
+// context). The interface belongs to the plugin that registered it.
 #pragma once
 
 #include <memory>
