@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "api/ZRApi_Impl.h"
 #include "api/ZRFormat.h"
 #include "api/ZRGuard.h"
 #include "api/ZRLog.h"
@@ -199,7 +200,13 @@ void ZRApiPluginMgr::InitPlugin(PluginRecord& record, ZRJson* plugins) {
     if (entry) entry->SetString("Name", name);
     IZRApiPlugin* plugin = nullptr;
     const CCA_String where = zr::Format(kWarnTextSize, "ZRInitPlugin of plugin(%s)", name);
+    // An init that throws leaves no registration behind: the plugin may have freed
+    // what it registered on the way out.
+    ZRApi_Impl* root = static_cast<ZRApi_Impl*>(m_api);
+    const ZRApi_Impl::RegistrySnapshot registry = root->SaveRegistry();
+    zr::FailureWatch watch;
     const ZRErrorCode rc = zr::GuardCode(where.c_str(), [&] { return record.init(m_api, &plugin); });
+    if (watch.Take(nullptr)) root->RestoreRegistry(registry);
     if (rc & ZR_FAILURE_BIT) {
         ZRLOG_WARN("Initialize plugin(%s) fail, errorcode(%u)", name, static_cast<unsigned>(rc));
         if (entry) entry->SetBool("Status", false);

@@ -278,18 +278,13 @@ ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry
         } else {
             // A component that fails after registering something is unloaded: its
             // registrations and their conversion edges must not outlive it.
-            IZRApi_DevInterface* registry[ZRInterfaceTypeCount][ZRDocTypeCount];
-            std::memcpy(registry, m_registry, sizeof registry);
-            const std::map<uint32_t, IZRApi_DevX2YInterface*> convertMap = m_convertMap;
-            const ConvertRoutes::Snapshot routes = m_convertRoutes.Save();
+            const RegistrySnapshot registry = SaveRegistry();
             const ZRErrorCode rc = zr::GuardCode(initEntry, [this, init] { return init(this); });
             if (!(rc & ZR_FAILURE_BIT)) {
                 ZRLOG_INFO("Init api component %s success, Version: %s", name, ver.c_str());
                 return lib.release();
             }
-            std::memcpy(m_registry, registry, sizeof registry);
-            m_convertMap = convertMap;
-            m_convertRoutes.Restore(routes);
+            RestoreRegistry(registry);
             failure = zr::Format(kFailureTextSize, "Init %s fail, Version: %s, errorcode(%d)", name, ver.c_str(),
                                  static_cast<int>(rc));
         }
@@ -297,6 +292,20 @@ ZRLibrary* ZRApi_Impl::LoadCoreComponent(const char* name, const char* initEntry
     ZRLOG_WARN("%s", failure.c_str());
     result->SetString("ErrorMessage", failure.c_str());
     return nullptr;
+}
+
+ZRApi_Impl::RegistrySnapshot ZRApi_Impl::SaveRegistry() const {
+    RegistrySnapshot s;
+    std::memcpy(s.registry, m_registry, sizeof s.registry);
+    s.convertMap = m_convertMap;
+    s.routes = m_convertRoutes.Save();
+    return s;
+}
+
+void ZRApi_Impl::RestoreRegistry(const RegistrySnapshot& s) {
+    std::memcpy(m_registry, s.registry, sizeof m_registry);
+    m_convertMap = s.convertMap;
+    m_convertRoutes.Restore(s.routes);
 }
 
 void ZRApi_Impl::ResolvePluginDirs() {

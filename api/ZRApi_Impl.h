@@ -109,6 +109,16 @@ public:
         return it != m_convertMap.end() && it->second && it->second->CheckSupportMethod(method);
     }
 
+    // The registry, the conversion map and the route graph as they stand, put back
+    // when a component or plugin fails after registering interfaces it then frees.
+    struct RegistrySnapshot {
+        IZRApi_DevInterface* registry[ZRInterfaceTypeCount][ZRDocTypeCount];
+        std::map<uint32_t, IZRApi_DevX2YInterface*> convertMap;
+        ConvertRoutes::Snapshot routes;
+    };
+    RegistrySnapshot SaveRegistry() const;
+    void RestoreRegistry(const RegistrySnapshot& snapshot);
+
     // The contexts of this root object, which closes what they still hold before it
     // unloads the components under their documents.
     void AddContext(ZRApiContext_Impl* ctx);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "model/Document_Private.h"
 #include "model/IdLookup.h"
@@ -171,34 +172,37 @@ IG_Layer* IG_Page::InsertLayer(int index, bool flag) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Page::InsertLayer", index);
     CCA_MutexLock lock(&m_pPrivate->layerLock);
     if (index < -1 || index >= m_layers.GetSize()) index = -1;
-    return _InsertLayer(index, flag);
+    return zr::Guard("IG_Page::InsertLayer", static_cast<IG_Layer*>(nullptr), [&] { return _InsertLayer(index, flag); });
 }
 
 bool IG_Page::RemoveLayer(int index) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Page::RemoveLayer", index);
     CCA_MutexLock lock(&m_pPrivate->layerLock);
     if (index < 0 || index >= m_layers.GetSize()) return false;
-    return _RemoveLayer(index);
+    return zr::Guard("IG_Page::RemoveLayer", false, [&] { return _RemoveLayer(index); });
 }
 
 // ---- annotations
 
 int IG_Page::AnnotCount() const {
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    return _AnnotCount();
+    return zr::Guard("IG_Page::AnnotCount", 0, [this] { return _AnnotCount(); });
 }
 
 IG_Annot* IG_Page::Annot(int index) const {
     ZRLOG_TRACE("%s, index(%d)", "IG_Page::Annot", index);
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    if (index < 0 || index >= _AnnotCount()) return nullptr;
-    return _Annot(index);
+    return zr::Guard("IG_Page::Annot", static_cast<IG_Annot*>(nullptr), [&]() -> IG_Annot* {
+        return index < 0 || index >= _AnnotCount() ? nullptr : _Annot(index);
+    });
 }
 
 IG_Annot* IG_Page::AnnotByID(unsigned id) const {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::AnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    return zr::FindByID(_AnnotCount(), id, [this](int i) { return _Annot(i); }).second;
+    return zr::Guard("IG_Page::AnnotByID", static_cast<IG_Annot*>(nullptr), [&] {
+        return zr::FindByID(_AnnotCount(), id, [this](int i) { return _Annot(i); }).second;
+    });
 }
 
 IG_Annot* IG_Page::SealAnnotByID(unsigned id) const {
@@ -212,9 +216,10 @@ IG_Annot* IG_Page::InsertAnnot(IG_Annot* annot, int index) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Page::InsertAnnot", index);
     if (!annot) return nullptr;
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    index = InsertIndex(index, _AnnotCount());
     // The hook answers null when it inserted nothing.
-    return _InsertAnnot(annot, index, ZRSharedPtr<const ZRJson>()) ? annot : nullptr;
+    return zr::Guard("IG_Page::InsertAnnot", static_cast<IG_Annot*>(nullptr), [&] {
+        return _InsertAnnot(annot, InsertIndex(index, _AnnotCount()), ZRSharedPtr<const ZRJson>()) ? annot : nullptr;
+    });
 }
 
 IG_Annot* IG_Page::InsertAnnot(G_AnnotType type, const CCA_String& subType, int index, bool flag,
@@ -223,24 +228,28 @@ IG_Annot* IG_Page::InsertAnnot(G_AnnotType type, const CCA_String& subType, int 
                 subType.c_str(), index);
     CCA_MutexLock lock(&m_pPrivate->annotLock);
     if (!AnnotIsLoaded()) LoadAnnot();
-    index = InsertIndex(index, _AnnotCount());
-    IG_Annot* annot = _InsertAnnot(type, subType, index, flag, options);
-    if (annot && options) ApplyAnnotOptions(annot, *options);
-    return annot;
+    return zr::Guard("IG_Page::InsertAnnot", static_cast<IG_Annot*>(nullptr), [&] {
+        IG_Annot* annot = _InsertAnnot(type, subType, InsertIndex(index, _AnnotCount()), flag, options);
+        if (annot && options) ApplyAnnotOptions(annot, *options);
+        return annot;
+    });
 }
 
 IG_Annot* IG_Page::RemoveAnnot(int index, bool flag) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Page::RemoveAnnot", index);
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    if (index < 0 || index >= _AnnotCount()) return nullptr;
-    return _RemoveAnnot(index, flag);
+    return zr::Guard("IG_Page::RemoveAnnot", static_cast<IG_Annot*>(nullptr), [&]() -> IG_Annot* {
+        return index < 0 || index >= _AnnotCount() ? nullptr : _RemoveAnnot(index, flag);
+    });
 }
 
 IG_Annot* IG_Page::RemoveAnnotByID(unsigned id, bool flag) {
     ZRLOG_TRACE("%s, id(%d)", "IG_Page::RemoveAnnotByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    const int index = zr::FindByID(_AnnotCount(), id, [this](int i) { return _Annot(i); }).first;
-    return index < 0 ? nullptr : _RemoveAnnot(index, flag);
+    return zr::Guard("IG_Page::RemoveAnnotByID", static_cast<IG_Annot*>(nullptr), [&]() -> IG_Annot* {
+        const int index = zr::FindByID(_AnnotCount(), id, [this](int i) { return _Annot(i); }).first;
+        return index < 0 ? nullptr : _RemoveAnnot(index, flag);
+    });
 }
 
 // ---- hit tests
@@ -336,7 +345,7 @@ void IG_Page::ChangePageSize(float width, float height, PageAlainType align) {
     int rotation = Rotation() % 360;
     if (rotation < 0) rotation += 360;
     if (rotation == 90 || rotation == 270) std::swap(width, height);
-    _ChangePageSize(width, height, align);
+    zr::GuardVoid("IG_Page::ChangePageSize", [&] { _ChangePageSize(width, height, align); });
 }
 
 // ---- text pages

@@ -1,6 +1,5 @@
 // Contexts that still hold a document when they or their root object go: the
 // document is closed (with its file) before anything it needs is unloaded.
-#include <dirent.h>
 
 #include <string>
 
@@ -15,15 +14,6 @@
 using namespace zrtest;
 
 namespace {
-
-int OpenDescriptors() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
 
 class ContextLifetime : public ApiTest {
 protected:

@@ -1,7 +1,6 @@
 // Plugins and components that throw: their entry points, their interface methods
 // and their model hooks. The host sees a failure code with a message, never the
 // exception, and nothing that was made on the way leaks.
-#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,15 +24,6 @@
 using namespace zrtest;
 
 namespace {
-
-int OpenDescriptors() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
 
 std::string PluginEntry(const ZRJson* result, const std::string& name) {
     const ZRJson* plugins = result ? result->GetArray("Plugins") : nullptr;
@@ -83,6 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                       InitCase{"zr_hostile_initoom", ZR_E_OUT_OF_MEMORY, "out of memory"}));
 
 using EntryPoints = ApiTest;
+
+TEST_F(EntryPoints, InitThatThrowsAfterRegisteringLeavesNoInterface) {
+    ApiFolder folder;
+    folder.AddCore("ofdcore", "domprobe");
+    folder.AddCore("pdfcore", "domprobe");
+    folder.AddPlugin("plugins", "zr_hostile_registerthrows");
+    ZRSharedPtr<ZRJson> result = InitIn(folder.path());
+    EXPECT_EQ(PluginEntry(result.get(), "zr_hostile_registerthrows"), "false");
+    EXPECT_EQ(dev()->GetInterface(ZRInterfaceType_DOM, ZRDocType_OFD), nullptr);
+    IZRApiContext* ctx = m_api->NewContext(0);
+    const std::string file = folder.dir().write("doc.ofd", "bytes");
+    EXPECT_EQ(m_api->GetDom()->OpenFromFile(ctx, file.c_str(), ZRSharedPtr<const ZRJson>()), nullptr);
+    EXPECT_EQ(ctx->GetErrorCode(), ZR_E_NOT_SUPPORTED);
+    m_api->DestroyContext(ctx);
+}
 
 TEST_F(EntryPoints, ThrowingUninitDoesNotStopTheOthers) {
     ApiFolder folder;

@@ -3,6 +3,7 @@
 // a fixture with a root object on a recording logger.
 #pragma once
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,16 @@ private:
     void* m_handle = nullptr;
     Counters m_counters = nullptr;
 };
+
+// File descriptors the process has open.
+inline int OpenDescriptors() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
 
 inline ZRSharedPtr<ZRJson> ParseJson(const std::string& text) { return ZRJsonFactory::Parse(text.c_str()); }
 

@@ -158,6 +158,14 @@ HOSTILE_EXPORT ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) 
     throw std::runtime_error("init refused");
 #elif defined(HOSTILE_INIT_OOM)
     throw std::bad_alloc();
+#elif defined(HOSTILE_REGISTER_THROWS)
+    {
+        // Registers, then throws: the interface and the plugin object go on the way out.
+        std::unique_ptr<Plugin> owned(new Plugin(api));
+        std::unique_ptr<Dom> dom(new Dom());
+        owned->RegisterInterface(dom.get());
+        throw std::runtime_error("init refused after registering");
+    }
 #endif
     if (!api || !plugin) return ZR_E_INVALID_PARAM;
     Plugin* p = new Plugin(api);
