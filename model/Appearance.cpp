@@ -1,6 +1,8 @@
 // Appearances (the ordered object containers of layers and annotations), layers
 // and page-object handles: index rules, the container lock, the page-text mark and
-// the JSON form of a whole container. The plugin's hooks keep the objects.
+// the JSON form of a whole container. The plugin's hooks keep the objects; one that
+// throws gives the method's empty result.
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "model/IdLookup.h"
 #include "zrofdapi/G_Object.h"
@@ -19,92 +21,110 @@ const char kOutOfRange[] = "%s \xE8\xB6\x85\xE5\x87\xBA\xE8\xBE\xB9\xE7\x95\x8C\
 
 IG_Appearance::~IG_Appearance() { ZRLOG_TRACE("IG_Appearance::~IG_Appearance"); }
 
-int IG_Appearance::PageObjectCount() { return _PageObjectCount(); }
+int IG_Appearance::PageObjectCount() {
+    return zr::Guard("IG_Appearance::PageObjectCount", 0, [this] { return _PageObjectCount(); });
+}
 
 IG_PageObject* IG_Appearance::PageObject(int index) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Appearance::PageObject", index);
     CCA_MutexLock lock(&m_lock);
-    if (index < -1 || index >= _PageObjectCount()) return nullptr;
-    return _PageObject(index);
+    return zr::Guard("IG_Appearance::PageObject", static_cast<IG_PageObject*>(nullptr), [&]() -> IG_PageObject* {
+        return index < -1 || index >= _PageObjectCount() ? nullptr : _PageObject(index);
+    });
 }
 
 IG_PageObject* IG_Appearance::PageObjectByID(unsigned id) {
     ZRLOG_TRACE("%s, id(%d)", "IG_Appearance::PageObjectByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_lock);
-    return zr::FindByID(_PageObjectCount(), id, [this](int i) { return _PageObject(i); }).second;
+    return zr::Guard("IG_Appearance::PageObjectByID", static_cast<IG_PageObject*>(nullptr), [&] {
+        return zr::FindByID(_PageObjectCount(), id, [this](int i) { return _PageObject(i); }).second;
+    });
 }
 
 IG_PageObject* IG_Appearance::InsertPageObject(IG_PageObject* object, int index) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Appearance::InsertPageObject", index);
     if (!object) return nullptr;
     CCA_MutexLock lock(&m_lock);
-    if (index < -1 || index >= _PageObjectCount()) index = -1;
-    return _InsertPageObject(object, index);
+    return zr::Guard("IG_Appearance::InsertPageObject", static_cast<IG_PageObject*>(nullptr), [&] {
+        return _InsertPageObject(object, index < -1 || index >= _PageObjectCount() ? -1 : index);
+    });
 }
 
 IG_PageObject* IG_Appearance::InsertPageObject(G_PageObjType type, int index, bool runtime) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Appearance::InsertPageObject", index);
     CCA_MutexLock lock(&m_lock);
-    if (index < -1 || index >= _PageObjectCount()) index = -1;
-    return _InsertPageObject(type, index, runtime);
+    return zr::Guard("IG_Appearance::InsertPageObject", static_cast<IG_PageObject*>(nullptr), [&] {
+        return _InsertPageObject(type, index < -1 || index >= _PageObjectCount() ? -1 : index, runtime);
+    });
 }
 
 IG_PageObject* IG_Appearance::RemovePageObject(int index, bool keep) {
     ZRLOG_TRACE("%s, index(%d)", "IG_Appearance::RemovePageObject", index);
     CCA_MutexLock lock(&m_lock);
-    if (index < 0 || index >= _PageObjectCount()) return nullptr;
-    _PageObject(index);
-    return _RemovePageObject(index, keep);
+    return zr::Guard("IG_Appearance::RemovePageObject", static_cast<IG_PageObject*>(nullptr), [&]() -> IG_PageObject* {
+        if (index < 0 || index >= _PageObjectCount()) return nullptr;
+        _PageObject(index);
+        return _RemovePageObject(index, keep);
+    });
 }
 
 IG_PageObject* IG_Appearance::RemovePageObjectByID(unsigned id, bool keep) {
     ZRLOG_TRACE("%s, id(%d)", "IG_Appearance::RemovePageObjectByID", static_cast<int>(id));
     CCA_MutexLock lock(&m_lock);
-    const int index = zr::FindByID(_PageObjectCount(), id, [this](int i) { return _PageObject(i); }).first;
-    return index < 0 ? nullptr : _RemovePageObject(index, keep);
+    return zr::Guard("IG_Appearance::RemovePageObjectByID", static_cast<IG_PageObject*>(nullptr), [&] {
+        const int index = zr::FindByID(_PageObjectCount(), id, [this](int i) { return _PageObject(i); }).first;
+        return index < 0 ? nullptr : _RemovePageObject(index, keep);
+    });
 }
 
 bool IG_Appearance::MovePageObjectToIndex(int curIndex, int srcIndex) {
     const char* const name = "IG_Appearance::MovePageObjectToIndex";
     ZRLOG_TRACE("%s, curIndex(%d), srcIndex(%d)", name, curIndex, srcIndex);
     CCA_MutexLock lock(&m_lock);
-    const int count = _PageObjectCount();
-    if (curIndex < 0 || srcIndex < 0 || curIndex >= count || srcIndex > count) {
-        ZRLOG_TRACE(kOutOfRange, name);
+    return zr::Guard(name, false, [&] {
+        const int count = _PageObjectCount();
+        if (curIndex < 0 || srcIndex < 0 || curIndex >= count || srcIndex > count) {
+            ZRLOG_TRACE(kOutOfRange, name);
+            return false;
+        }
+        IG_PageObject* object = _RemovePageObject(curIndex, true);
+        if (!object) return false;
+        const int target = curIndex < srcIndex ? srcIndex - 1 : srcIndex;
+        if (_InsertPageObject(object, target)) return true;
+        // Not taken: put it back where it stood. It was handed over to us, so when the
+        // container refuses it twice no one else holds it.
+        if (!_InsertPageObject(object, curIndex)) delete object;
         return false;
-    }
-    IG_PageObject* object = _RemovePageObject(curIndex, true);
-    if (!object) return false;
-    const int target = curIndex < srcIndex ? srcIndex - 1 : srcIndex;
-    if (_InsertPageObject(object, target)) return true;
-    // Not taken: put it back where it stood. It was handed over to us, so when the
-    // container refuses it twice no one else holds it.
-    if (!_InsertPageObject(object, curIndex)) delete object;
-    return false;
+    });
 }
 
 void IG_Appearance::FromJson(ZRSharedPtr<const ZRJson> json) {
     if (!json || !json->IsArray()) return;
     CCA_MutexLock lock(&m_lock);
-    for (int i = _PageObjectCount() - 1; i >= 0; --i) _RemovePageObject(i, false);
-    for (int i = 0; i < json->Size(); ++i) {
-        const ZRJson* element = json->At(i);
-        const G_PageObjType type = PageObjTypeFromString(element->GetString("Type", ""));
-        IG_PageObject* object = _InsertPageObject(type, -1, element->GetBool("RunTime", false));
-        if (object) object->FromJson(ZRSharedPtr<const ZRJson>(json, element));
-    }
+    zr::GuardVoid("IG_Appearance::FromJson", [&] {
+        for (int i = _PageObjectCount() - 1; i >= 0; --i) _RemovePageObject(i, false);
+        for (int i = 0; i < json->Size(); ++i) {
+            const ZRJson* element = json->At(i);
+            const G_PageObjType type = PageObjTypeFromString(element->GetString("Type", ""));
+            IG_PageObject* object = _InsertPageObject(type, -1, element->GetBool("RunTime", false));
+            if (object) object->FromJson(ZRSharedPtr<const ZRJson>(json, element));
+        }
+    });
 }
 
 ZRSharedPtr<ZRJson> IG_Appearance::ToJson() {
     ZRSharedPtr<ZRJson> array = ZRJsonFactory::ParseJsonString("[]");
     CCA_MutexLock lock(&m_lock);
-    const int count = _PageObjectCount();
-    for (int i = 0; i < count; ++i) {
-        IG_PageObject* object = _PageObject(i);
-        if (!object) continue;
-        const ZRSharedPtr<ZRJson> form = object->ToJson();
-        if (form) array->Append(*form);
-    }
+    // A hook that throws ends the list where it stands.
+    zr::GuardVoid("IG_Appearance::ToJson", [&] {
+        const int count = _PageObjectCount();
+        for (int i = 0; i < count; ++i) {
+            IG_PageObject* object = _PageObject(i);
+            if (!object) continue;
+            const ZRSharedPtr<ZRJson> form = object->ToJson();
+            if (form) array->Append(*form);
+        }
+    });
     return array;
 }
 
@@ -191,7 +211,7 @@ IG_PageObject* IG_Layer::PageObjectByID(unsigned id) const {
 int IG_Layer::PageObjectCount() const { return m_pAppearance ? m_pAppearance->PageObjectCount() : 0; }
 
 void IG_Layer::ReloadPageObject() {
-    if (m_pAppearance) m_pAppearance->_ReloadPageObject();
+    if (m_pAppearance) zr::GuardVoid("IG_Layer::ReloadPageObject", [this] { m_pAppearance->_ReloadPageObject(); });
 }
 
 // ---- IG_PageObject: forwards to the implementation object

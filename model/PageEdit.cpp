@@ -3,8 +3,10 @@
 // Every edit asks CanModifyPages and parses the document before it takes the
 // page-table lock (the parse takes that lock itself), then runs its hook and keeps
 // the table and the cache in step under the lock: each loaded or cached page
-// answers its position from PageIndex().
+// answers its position from PageIndex(). A hook that throws counts as one that
+// did nothing: the table stays as it was.
 
+#include "api/ZRGuard.h"
 #include "api/ZRLog.h"
 #include "model/Document_Private.h"
 #include "zrofdapi/IG_Document.h"
@@ -41,7 +43,8 @@ IG_Page* IG_Document::InsertPage(int index, float width, float height) {
     }
     d->m_pageTable.SetSize(count);
 
-    IG_Page* page = _InsertPage(index, width, height);
+    IG_Page* page = zr::Guard("IG_Document::InsertPage", static_cast<IG_Page*>(nullptr),
+                              [&] { return _InsertPage(index, width, height); });
     if (!page) {
         delete ref;
         return nullptr;
@@ -65,7 +68,8 @@ bool IG_Document::RemovePage(int index) {
     Document_Private* d = m_pPrivate;
     CCA_MutexLock lock(&d->m_pageTableLock);
     if (index < 0 || index >= d->m_pageTable.GetSize()) return false;
-    _RemovePage(index);  // the page is still in the table
+    // The page is still in the table.
+    if (!zr::GuardVoid("IG_Document::RemovePage", [&] { _RemovePage(index); })) return false;
     d->RemoveEntries(index, index);
     d->FixTableIndices(index, d->m_pageTable.GetSize() - 1, -1);
     return true;
@@ -80,7 +84,10 @@ bool IG_Document::RemovePages(int first, int last) {
     if (last == -1) last = count - 1;
     if (first < 0 || first > last || last >= count) return false;
     d->FixTableIndices(last + 1, count - 1, first - last - 1);
-    _RemovePages(first, last);
+    if (!zr::GuardVoid("IG_Document::RemovePages", [&] { _RemovePages(first, last); })) {
+        d->FixTableIndices(last + 1, count - 1, last + 1 - first);  // the numbers they had
+        return false;
+    }
     d->RemoveEntries(first, last);
     return true;
 }
@@ -91,15 +98,19 @@ bool IG_Document::SwapPage(int first, int second) {
     Document_Private* d = m_pPrivate;
     CCA_MutexLock lock(&d->m_pageTableLock);
     if (!TwoPages(first, second, d->m_pageTable.GetSize())) return false;
-    PageRef* a = d->m_pageTable[first];
-    PageRef* b = d->m_pageTable[second];
-    d->m_pageTable[first] = b;
-    d->m_pageTable[second] = a;
-    if (b && b->page) b->page->FixIndex(first - second);
-    if (a && a->page) a->page->FixIndex(second - first);
-    d->SwapCachedIndices(first, second);
-    _SwapPage(first, second);
-    return true;
+    const auto swap = [d, first, second] {
+        PageRef* a = d->m_pageTable[first];
+        PageRef* b = d->m_pageTable[second];
+        d->m_pageTable[first] = b;
+        d->m_pageTable[second] = a;
+        if (b && b->page) b->page->FixIndex(first - second);
+        if (a && a->page) a->page->FixIndex(second - first);
+        d->SwapCachedIndices(first, second);
+    };
+    swap();
+    if (zr::GuardVoid("IG_Document::SwapPage", [&] { _SwapPage(first, second); })) return true;
+    swap();  // back to the order the plugin still has
+    return false;
 }
 
 bool IG_Document::MovePage(int from, int to) {
@@ -111,7 +122,7 @@ bool IG_Document::MovePage(int from, int to) {
     // The hook sees the new order; when it refuses, the old order comes back, so the
     // library and the plugin never disagree on it.
     d->MoveEntries(from, to);
-    if (_MovePage(from, to)) return true;
+    if (zr::Guard("IG_Document::MovePage", false, [&] { return _MovePage(from, to); })) return true;
     d->MoveEntries(to, from);
     return false;
 }
