@@ -107,6 +107,14 @@ constexpr ZRProxyMethod ZRProxyDescribe(const char* traceName, unsigned char met
     return ZRProxyMethod{traceName, methodIndex, from, ZRDocType_OFD, served, flags, 0, ZR_OK, nullptr};
 }
 
+// Expansions of a proxy's description list, whose rows are
+// `D(P, name, method, index, from, served, flags, variants)`: `P` is the proxy's
+// trace prefix ("ZRApiForm_Proxy::"), `method` the method's name, `variants` the
+// chained rare variants (`.EmptyInt(-1)`) or nothing.
+#define ZR_PROXY_CONSTANT(P, name, method, index, from, served, flags, ...) \
+    constexpr ZRProxyMethod name = ZRProxyDescribe(P method, index, from, served, flags) __VA_ARGS__;
+#define ZR_PROXY_ELEMENT(P, name, ...) name,
+
 // A proxy's descriptions, for the check that they cover its module's method list.
 struct ZRProxyMethodSet {
     const ZRProxyMethod* methods;

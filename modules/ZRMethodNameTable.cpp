@@ -1,6 +1,9 @@
 // The method-name table: 14 rows (interface types 0..13) of 255 entries (method
 // indices 0..254), built at compile time. Unnamed entries are the empty string.
 #include "zrofdapi/IZRApiDom_Dev.h"
+#include "zrofdapi/IZRApiForm_Dev.h"
+#include "zrofdapi/IZRApiOES_Dev.h"
+#include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
 #include "zrofdapi/ZRTypes.h"
@@ -23,8 +26,9 @@ struct NamedMethod {
 constexpr NamedMethod kNamedMethods[] = {
     ZR_DOM_METHODS(ZR_NAME_ROW, ZRInterfaceType_DOM)
     ZR_X2Y_METHODS(ZR_NAME_ROW, ZRInterfaceType_CONVERT)
-    // FORM
-    {2, 1, "FILLFORM"}, {2, 2, "GETFIELDS"}, {2, 3, "ADDTEMPLATEHADLE"}, {2, 4, "RECOGNIZEIMAGE"},
+    ZR_FORM_METHODS(ZR_NAME_ROW, ZRInterfaceType_FORM)
+    ZR_OES_METHODS(ZR_NAME_ROW, ZRInterfaceType_OES)
+    ZR_OFFICIAL_METHODS(ZR_NAME_ROW, ZRInterfaceType_OFFICIAL)
     // RENDER
     {3, 1, "RENDER_TO_DIB"}, {3, 2, "RENDER_TO_DEVICE"},
     // ANNOT
@@ -47,9 +51,6 @@ constexpr NamedMethod kNamedMethods[] = {
     {6, 19, "CERTIFICATEFIX"}, {6, 20, "MAKESIGNATUREXMLDIGEST"}, {6, 21, "REMOVESIGNATURENODE"},
     {6, 22, "ADDSIGNEDVALUE"}, {6, 23, "PARSECERT"}, {6, 27, "PARSEPRIVATECERT"}, {6, 28, "EXPORTPUBLICCERT"},
     // OES (7), OCR (8) and OEC (10) have no names.
-    // OFFICIAL
-    {11, 1, "STARTRECOGNIZE"}, {11, 2, "ADDDATA"}, {11, 3, "ENDRECOGNIZE"}, {11, 4, "RECOGNIZEDOCUMENT"},
-    {11, 5, "GETOFFICIALFROMMETADATA"}, {11, 6, "UPDATEOFFICIALMETADATA"},
     // DATAEXTRACTION
     {12, 1, "FORMATDATATOJSON"},
     // STANDARDCHECK

@@ -3,6 +3,9 @@
 #include <type_traits>
 
 #include "modules/ZRApiDom_Proxy.h"
+#include "modules/ZRApiForm_Proxy.h"
+#include "modules/ZRApiOES_Proxy.h"
+#include "modules/ZRApiOfficial_Proxy.h"
 #include "modules/ZRApiX2Y_Proxy.h"
 
 namespace {

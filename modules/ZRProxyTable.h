@@ -20,16 +20,16 @@ class IZRApiDataExtraction;
 class IZRApiStandardCheck;
 
 #define ZR_PROXY_TABLE(ROW)                                                \
-    ROW(IZRApiDom, GetDom, ZRApiDom_Proxy)                                 \
-    ROW(IZRApiForm, GetForm, ZRNoProxy)                                    \
-    ROW(IZRApiRender, GetRender, ZRNoProxy)                                \
-    ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                                  \
-    ROW(IZRApiInvoice, GetInvoice, ZRNoProxy)                              \
-    ROW(IZRApiStandardCheck, GetStandardCheck, ZRNoProxy)                  \
-    ROW(IZRApiSign, GetSign, ZRNoProxy)                                    \
-    ROW(IZRApiOES, GetOES, ZRNoProxy)                                      \
-    ROW(IZRApiOfficial, GetOfficial, ZRNoProxy)                            \
-    ROW(IZRApiDataExtraction, GetDataExtraction, ZRNoProxy)                \
+    ROW(IZRApiDom, GetDom, ZRApiDom_Proxy)                             \
+    ROW(IZRApiForm, GetForm, ZRApiForm_Proxy)                          \
+    ROW(IZRApiRender, GetRender, ZRNoProxy)                            \
+    ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                              \
+    ROW(IZRApiInvoice, GetInvoice, ZRNoProxy)                          \
+    ROW(IZRApiStandardCheck, GetStandardCheck, ZRNoProxy)              \
+    ROW(IZRApiSign, GetSign, ZRNoProxy)                                \
+    ROW(IZRApiOES, GetOES, ZRApiOES_Proxy)                             \
+    ROW(IZRApiOfficial, GetOfficial, ZRApiOfficial_Proxy)              \
+    ROW(IZRApiDataExtraction, GetDataExtraction, ZRNoProxy)            \
     ROW(IZRApiX2Y, GetX2Y, ZRApiX2Y_Proxy)
 
 // The proxy class of a module that has none yet.

@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "modules/ZRApiDom_Proxy.h"
+#include "modules/ZRApiForm_Proxy.h"
+#include "modules/ZRApiOES_Proxy.h"
+#include "modules/ZRApiOfficial_Proxy.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
+#include "zrofdapi/IZRApiForm_Dev.h"
+#include "zrofdapi/IZRApiOES_Dev.h"
+#include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
 
@@ -23,6 +29,9 @@ struct Listed {
 const Listed kListed[] = {
     ZR_DOM_METHODS(ZR_TEST_LISTED, ZRInterfaceType_DOM)
     ZR_X2Y_METHODS(ZR_TEST_LISTED, ZRInterfaceType_CONVERT)
+    ZR_FORM_METHODS(ZR_TEST_LISTED, ZRInterfaceType_FORM)
+    ZR_OES_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OES)
+    ZR_OFFICIAL_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OFFICIAL)
 };
 #undef ZR_TEST_LISTED
 
@@ -31,7 +40,8 @@ TEST(MethodLists, EveryListedMethodHasItsNameInTheTable) {
 }
 
 TEST(MethodLists, TheTableNamesNothingBesideTheLists) {
-    for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT}) {
+    for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT, ZRInterfaceType_FORM, ZRInterfaceType_OES,
+                               ZRInterfaceType_OFFICIAL}) {
         std::set<int> named;
         for (const Listed& m : kListed)
             if (m.interfaceType == type && *m.name) named.insert(m.index);
@@ -58,12 +68,42 @@ TEST(MethodLists, DomDescriptionsCoverTheListAndComeFromIt) {
     EXPECT_EQ(described, listed);
 }
 
+// Every description of these proxies names the proxy and an index of its list (or
+// none, for the seal system's untested forwarders), and together they cover the list.
+struct ProxyDescriptions {
+    const char* prefix;
+    unsigned char interfaceType;
+    ZRProxyMethodSet (*methods)();
+};
+
+TEST(MethodLists, ThinProxyDescriptionsCoverTheirLists) {
+    for (const ProxyDescriptions& p : {ProxyDescriptions{"ZRApiForm_Proxy::", ZRInterfaceType_FORM, ZRApiForm_Proxy::Methods},
+                                       ProxyDescriptions{"ZRApiOES_Proxy::", ZRInterfaceType_OES, ZRApiOES_Proxy::Methods},
+                                       ProxyDescriptions{"ZRApiOfficial_Proxy::", ZRInterfaceType_OFFICIAL,
+                                                         ZRApiOfficial_Proxy::Methods}}) {
+        std::set<int> listed, described;
+        for (const Listed& m : kListed)
+            if (m.interfaceType == p.interfaceType) listed.insert(m.index);
+        const ZRProxyMethodSet set = p.methods();
+        for (size_t i = 0; i < set.count; ++i) {
+            EXPECT_EQ(std::string(set.methods[i].traceName).rfind(p.prefix, 0), 0u) << set.methods[i].traceName;
+            if (set.methods[i].methodIndex == ZRMethodNone) continue;
+            EXPECT_EQ(listed.count(set.methods[i].methodIndex), 1u) << set.methods[i].traceName;
+            described.insert(set.methods[i].methodIndex);
+        }
+        EXPECT_EQ(described, listed) << p.prefix;
+    }
+}
+
 TEST(MethodLists, EnumeratorsAreTheListedIndices) {
     EXPECT_EQ(IZRApiDom_Dev::kGetMetadata, 13);
     EXPECT_EQ(IZRApiDom_Dev::kSplitDocument, 31);
     EXPECT_EQ(IZRApiDom_Dev::kAddEditionByMode, 41);
     EXPECT_EQ(IZRApiX2Y_Dev::FileToFile, 1);
     EXPECT_EQ(IZRApiX2Y_Dev::DocToDoc, 9);
+    EXPECT_EQ(IZRApiForm_Dev::kRemoveLastEndorsment, 6);
+    EXPECT_EQ(IZRApiOES_Dev::kGetTimeStampInfo, 30);
+    EXPECT_EQ(IZRApiOfficial_Dev::kUpdateOfficialMetadata, 6);
 }
 
 }  // namespace

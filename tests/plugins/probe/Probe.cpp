@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <type_traits>
@@ -14,6 +15,9 @@
 #include "zrofdapi/IG_Package.h"
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
+#include "zrofdapi/IZRApiForm_Dev.h"
+#include "zrofdapi/IZRApiOES_Dev.h"
+#include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiPlugin.h"
 #include "zrofdapi/ZRExport.h"
 #include "zrutility/ZRJson.h"
@@ -144,7 +148,19 @@ std::string Text(T value) {
     return std::to_string(static_cast<long long>(value));
 }
 
+// The seal system's records: a few fields show they arrived whole.
+std::string Text(const OESVerifyInfo& v) { return "verify:" + Text(v.text1) + "/" + Text(v.text8) + "/" + Text(v.flag); }
+std::string Text(const OESDrawImageInfo& d) {
+    return "draw:" + Text(d.text1) + "/" + Text(d.number1) + "/" + Text(d.number8) + "/" + Text(d.flag5);
+}
+
 void Capture(ProbeCall& call, bool& seen, const ZRSharedPtr<const ZRJson>& options) {
+    if (seen) return;
+    seen = true;
+    call.options = options.get();
+}
+// The seal system passes its options as writable JSON.
+void Capture(ProbeCall& call, bool& seen, const ZRSharedPtr<ZRJson>& options) {
     if (seen) return;
     seen = true;
     call.options = options.get();
@@ -226,9 +242,28 @@ public:
     ZR_DOM_OPERATIONS(ZR_PROBE_OPERATION)
 };
 
+class ProbeForm : public IZRApiForm_Dev {
+public:
+    explicit ProbeForm(ZRDocType type) : IZRApiForm_Dev(type) { SupportEveryMethod(*this); }
+    ZR_FORM_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
+class ProbeOfficial : public IZRApiOfficial_Dev {
+public:
+    explicit ProbeOfficial(ZRDocType type) : IZRApiOfficial_Dev(type) { SupportEveryMethod(*this); }
+    ZR_OFFICIAL_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
+class ProbeOES : public IZRApiOES_Dev {
+public:
+    explicit ProbeOES(ZRDocType type) : IZRApiOES_Dev(type) { SupportEveryMethod(*this); }
+    ZR_OES_DEV_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
 template <class I>
-void RegisterProbes(IZRApiPluginCommon* self) {
-    for (ZRDocType type : {ZRDocType_OFD, ZRDocType_PDF, ZRDocType_OPG, ZRDocType_CEB}) {
+void RegisterProbes(IZRApiPluginCommon* self, std::initializer_list<ZRDocType> types = {ZRDocType_OFD, ZRDocType_PDF,
+                                                                                         ZRDocType_OPG, ZRDocType_CEB}) {
+    for (ZRDocType type : types) {
         I* i = new I(type);
         if (ZRFailed(self->RegisterInterface(i))) {
             delete i;
@@ -247,6 +282,9 @@ ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     g_probe.Reset();
     IZRApiPluginCommon* self = new IZRApiPluginCommon(api, "zr_probe");
     RegisterProbes<ProbeDom>(self);
+    RegisterProbes<ProbeForm>(self);
+    RegisterProbes<ProbeOfficial>(self);
+    RegisterProbes<ProbeOES>(self, {ZRDocType_ANY});
     *plugin = self;
     return ZR_OK;
 }
