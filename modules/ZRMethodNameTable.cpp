@@ -4,6 +4,7 @@
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
+#include "zrofdapi/IZRApiStandardCheck_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
 #include "zrofdapi/ZRTypes.h"
@@ -29,6 +30,7 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_FORM_METHODS(ZR_NAME_ROW, ZRInterfaceType_FORM)
     ZR_OES_METHODS(ZR_NAME_ROW, ZRInterfaceType_OES)
     ZR_OFFICIAL_METHODS(ZR_NAME_ROW, ZRInterfaceType_OFFICIAL)
+    ZR_STANDARDCHECK_METHODS(ZR_NAME_ROW, ZRInterfaceType_STANDARDCHECK)
     // RENDER
     {3, 1, "RENDER_TO_DIB"}, {3, 2, "RENDER_TO_DEVICE"},
     // ANNOT
@@ -53,8 +55,6 @@ constexpr NamedMethod kNamedMethods[] = {
     // OES (7), OCR (8) and OEC (10) have no names.
     // DATAEXTRACTION
     {12, 1, "FORMATDATATOJSON"},
-    // STANDARDCHECK
-    {13, 1, "DOCSTANDARDCHECK"}, {13, 2, "OFD2OFDA"}, {13, 3, "OFDASTANDARDCHECK"},
 };
 
 struct MethodNameTable {

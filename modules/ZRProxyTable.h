@@ -25,7 +25,7 @@ class IZRApiStandardCheck;
     ROW(IZRApiRender, GetRender, ZRNoProxy)                            \
     ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                              \
     ROW(IZRApiInvoice, GetInvoice, ZRNoProxy)                          \
-    ROW(IZRApiStandardCheck, GetStandardCheck, ZRNoProxy)              \
+    ROW(IZRApiStandardCheck, GetStandardCheck, ZRApiStandardCheck_Proxy)        \
     ROW(IZRApiSign, GetSign, ZRNoProxy)                                \
     ROW(IZRApiOES, GetOES, ZRApiOES_Proxy)                             \
     ROW(IZRApiOfficial, GetOfficial, ZRApiOfficial_Proxy)              \

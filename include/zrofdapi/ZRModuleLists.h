@@ -44,11 +44,12 @@ struct ZRNotImplemented {
     const char* name;
 };
 
-// True when `slots` counts up by one from 2: the rows of an operation list are
-// in slot order and none is left out.
+// True when `slots` counts up by one from `first` (2, after the two slots of
+// IZRApi_DevInterface): the rows of an operation list are in slot order and none
+// is left out.
 template <std::size_t N>
-constexpr bool ZRSlotsInOrder(const int (&slots)[N]) {
+constexpr bool ZRSlotsInOrder(const int (&slots)[N], int first = 2) {
     for (std::size_t i = 0; i < N; ++i)
-        if (slots[i] != static_cast<int>(i) + 2) return false;
+        if (slots[i] != static_cast<int>(i) + first) return false;
     return true;
 }

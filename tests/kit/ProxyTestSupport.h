@@ -7,6 +7,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,21 @@ inline std::string Shown(int i) { return std::to_string(i); }
 inline std::string Shown(const CCA_String& s) { return s.c_str(); }
 inline std::string Shown(const ZRSharedPtr<ZRJson>& j) { return j ? j->GetString("Op", "?") : "null"; }
 inline std::string Shown(const void* p) { return p ? "pointer" : "null"; }
+
+// Calls `run` (a lambda) with one value per parameter: each is made empty and
+// then handed to `give` (a generic lambda) to fill as the test wants.
+template <class F>
+struct LambdaParameters;
+template <class L, class R, class... A>
+struct LambdaParameters<R (L::*)(A...) const> {
+    using Values = std::tuple<std::decay_t<A>...>;
+};
+template <class Run, class Give>
+void CallWithArguments(const Run& run, const Give& give) {
+    typename LambdaParameters<decltype(&Run::operator())>::Values values{};
+    std::apply([&](auto&... v) { (give(v), ...); }, values);
+    std::apply(run, values);
+}
 
 // One row of a proxy's outcome table: what is set up, the call, and what it must
 // leave: the earlier error kept (nothing forwarded), an error recorded after the

@@ -48,32 +48,21 @@ int ExpectedPosition(int place) {
     return place < init ? place + 2 : place + 1;
 }
 
-// Calls every public operation with default arguments: `ctx` and `options` where
-// the operation takes them, zero, empty or null elsewhere.
-template <class F>
-struct Parameters;
-template <class L, class R, class... A>
-struct Parameters<R (L::*)(A...) const> {
-    using Values = std::tuple<std::decay_t<A>...>;
-};
-
-template <class T>
-void Give(T&, IZRApiContext*, const Options&) {}
-inline void Give(IZRApiContext*& slot, IZRApiContext* ctx, const Options&) { slot = ctx; }
-inline void Give(Options& slot, IZRApiContext*, const Options& options) { slot = options; }
-
 struct Operation {
     const char* name;
     const char* kind;
     void (*call)(IZRApiOES*, IZRApiContext*, const Options&);
 };
 
-#define ZR_TEST_OES_OPERATION(A, kind, slot, R, op, params, args)                          \
-    {#op, #kind, [](IZRApiOES* oes, IZRApiContext* context, const Options& given) {        \
-         auto run = [oes] params { return oes->op args; };                                 \
-         typename Parameters<decltype(&decltype(run)::operator())>::Values values{};       \
-         std::apply([&](auto&... v) { (Give(v, context, given), ...); }, values);          \
-         std::apply(run, values);                                                          \
+// Every public operation, called with `ctx` and `options` where it takes them and
+// zero, empty or null elsewhere.
+#define ZR_TEST_OES_OPERATION(A, kind, slot, R, op, params, args)                                  \
+    {#op, #kind, [](IZRApiOES* oes, IZRApiContext* context, const Options& given) {                \
+         CallWithArguments([oes] params { return oes->op args; }, [&](auto& value) {               \
+             using T = std::decay_t<decltype(value)>;                                              \
+             if constexpr (std::is_same<T, IZRApiContext*>::value) value = context;                \
+             if constexpr (std::is_same<T, Options>::value) value = given;                         \
+         });                                                                                       \
      }},
 const Operation kOperations[] = {ZR_OES_OPERATIONS(ZR_TEST_OES_OPERATION, _)};
 #undef ZR_TEST_OES_OPERATION

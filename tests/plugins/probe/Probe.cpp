@@ -18,6 +18,7 @@
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
+#include "zrofdapi/IZRApiStandardCheck_Dev.h"
 #include "zrofdapi/IZRApiPlugin.h"
 #include "zrofdapi/ZRExport.h"
 #include "zrutility/ZRJson.h"
@@ -136,6 +137,7 @@ template <class T>
 std::string Text(const ZRSharedPtr<T>& json) {
     return json ? ZRJsonFactory::Print(json.get()).c_str() : "null";
 }
+std::string Text(ZRStandardCheckCallback callback) { return callback ? "callback" : "nullptr"; }
 template <class T>
 std::string Text(T* p) {
     if (!p) return "nullptr";
@@ -260,6 +262,16 @@ public:
     ZR_OES_DEV_OPERATIONS(ZR_PROBE_OPERATION)
 };
 
+class ProbeStandardCheck : public IZRApiStandardCheck_Dev {
+public:
+    explicit ProbeStandardCheck(ZRDocType type) : IZRApiStandardCheck_Dev(type) { SupportEveryMethod(*this); }
+    // The one operation without a context.
+    void SetStandardCheckCallback(ZRStandardCheckCallback callback, void* userData) override {
+        Answer<void>(this, 2, "SetStandardCheckCallback")(nullptr, callback, userData);
+    }
+    ZR_STANDARDCHECK_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
 template <class I>
 void RegisterProbes(IZRApiPluginCommon* self, std::initializer_list<ZRDocType> types = {ZRDocType_OFD, ZRDocType_PDF,
                                                                                          ZRDocType_OPG, ZRDocType_CEB}) {
@@ -285,6 +297,7 @@ ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     RegisterProbes<ProbeForm>(self);
     RegisterProbes<ProbeOfficial>(self);
     RegisterProbes<ProbeOES>(self, {ZRDocType_ANY});
+    RegisterProbes<ProbeStandardCheck>(self);
     *plugin = self;
     return ZR_OK;
 }
