@@ -156,7 +156,7 @@ bool TestDomInterface::Close(IZRApiContext* ctx) {
 
 bool TestDomInterface::Save(IZRApiContext* ctx, Options options) {
     Record("Save", ctx, options);
-    return saveResult;
+    return saveResult && !failingSaves.count(ctx);
 }
 
 bool TestDomInterface::SaveAs(IZRApiContext* ctx, const wchar_t* path, Options options) {

@@ -11,6 +11,7 @@
 // package after a failed load); `livePackages` counts them.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ public:
     std::vector<int> versionCounts;       // per document of the packages opened
     bool closeResult = true;
     bool saveResult = true;
+    std::set<const IZRApiContext*> failingSaves;  // Save answers false for these
     // Written by SaveAs and SaveToFile to the path, and by SaveToStream to the writer.
     std::string savedBytes = "saved";
 
