@@ -7,6 +7,8 @@
 #include "OfdTextractor.h"
 #include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_Stream.h"
+#include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiConfig.h"
 #include "zrofdapi/IZRApiContext.h"
 
 namespace ofdcore {
@@ -50,6 +52,19 @@ std::unique_ptr<ICA_StreamReader> CopyToMemory(ICA_StreamReader* stream) {
     return std::unique_ptr<ICA_StreamReader>(CreateMemoryStreamReader(bytes, static_cast<size_t>(size), true));
 }
 
+// The package bounds the host has set in the configuration store, else the defaults.
+OfdLimits LimitsOf(IZRApiContext* ctx) {
+    OfdLimits limits;
+    IZRApi_Dev* api = ctx ? ctx->GetApi() : nullptr;
+    IZRApiConfig* config = api ? api->GetConfig() : nullptr;
+    if (!config) return limits;
+    const int mib = config->GetInt(kMaxParsedMiBKey);
+    if (mib > 0) limits.maxParsedBytes = static_cast<int64_t>(mib) << 20;
+    const int chars = config->GetInt(kMaxTextCharsKey);
+    if (chars > 0) limits.maxTextChars = chars;
+    return limits;
+}
+
 }  // namespace
 
 OfdDom::OfdDom() : IZRApiDom_Dev(ZRDocType_OFD) {
@@ -62,7 +77,7 @@ IG_Package* OfdDom::OpenPackage(IZRApiContext* ctx, const wchar_t* path, Options
         return nullptr;
     }
     OfdError err;
-    auto reader = OfdPackageReader::OpenFile(path, err);
+    auto reader = OfdPackageReader::OpenFile(path, err, LimitsOf(ctx));
     return NewPackage(ctx, std::move(reader), err, CCA_StringConverter::unicode_to_utf8(path));
 }
 
@@ -79,7 +94,7 @@ IG_Package* OfdDom::OpenPackageFromStream(IZRApiContext* ctx, ICA_StreamReader* 
         return nullptr;
     }
     OfdError err;
-    auto reader = OfdPackageReader::Open(std::move(own), err);
+    auto reader = OfdPackageReader::Open(std::move(own), err, LimitsOf(ctx));
     return NewPackage(ctx, std::move(reader), err, CCA_String());
 }
 
@@ -135,7 +150,9 @@ IZRApiDom_Dev::Json OfdDom::GetPageInfo(IZRApiContext* ctx, int pageIndex, Optio
     info->SetUInt("PageID", page->PageID());
     info->SetDouble("Width", page->Box().w);
     info->SetDouble("Height", page->Box().h);
-    info->SetString("Text", page->Text().c_str());
+    std::string text;
+    if (!page->Text(text)) return Json();
+    info->SetString("Text", text.c_str());
     return info;
 }
 

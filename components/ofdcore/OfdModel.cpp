@@ -1,5 +1,7 @@
 #include "OfdModel.h"
 
+#include <mutex>
+
 #include "zrofdapi/IZRApiContext.h"
 
 namespace ofdcore {
@@ -14,31 +16,50 @@ CCA_GRect ToRect(const OfdBox& b) {
                      static_cast<float>(b.y + b.h));
 }
 
+CCA_GRect ToRect(const OfdChar& c) { return CCA_GRect(c.x, c.y, c.x + c.w, c.y + c.h); }
+
+}  // namespace
+
+// A line keeps its characters as read (20 bytes each); the character records that
+// callers ask for are made 64 at a time and kept with the line.
 class OfdTextLine : public IG_TextLine {
 public:
-    explicit OfdTextLine(const OfdLine& line) : m_box(ToRect(line.box)) {
-        for (const OfdChar& c : line.chars) {
-            IG_TextChar ch;
-            ch.Unicode = c.code;
-            ch.Box = ToRect(c.box);
-            m_chars.push_back(ch);
-            m_text += static_cast<wchar_t>(c.code);
-        }
-    }
+    explicit OfdTextLine(OfdLine&& line) : m_box(ToRect(line.box)), m_chars(std::move(line.chars)) {}
     CCA_GRect Box() const override { return m_box; }
     int CharCount() const override { return static_cast<int>(m_chars.size()); }
     const IG_TextChar* Char(int index) const override {
-        return index >= 0 && index < CharCount() ? &m_chars[static_cast<size_t>(index)] : nullptr;
+        if (index < 0 || index >= CharCount()) return nullptr;
+        const size_t chunk = static_cast<size_t>(index) / kChunk;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_records.empty()) m_records.resize((m_chars.size() + kChunk - 1) / kChunk);
+        std::unique_ptr<IG_TextChar[]>& records = m_records[chunk];
+        if (!records) {
+            records.reset(new IG_TextChar[kChunk]);
+            for (size_t k = 0; k < kChunk && chunk * kChunk + k < m_chars.size(); ++k) {
+                const OfdChar& c = m_chars[chunk * kChunk + k];
+                records[k].Unicode = c.code;
+                records[k].Box = ToRect(c);
+            }
+        }
+        return &records[static_cast<size_t>(index) % kChunk];
     }
-    CCA_WString Text() const override { return m_text; }
+    CCA_WString Text() const override {
+        CCA_WString text;
+        for (const OfdChar& c : m_chars) text += static_cast<wchar_t>(c.code);
+        return text;
+    }
     bool ContinuesParagraph() const override { return false; }
+    const std::vector<OfdChar>& Chars() const { return m_chars; }
 
 private:
+    static const size_t kChunk = 64;
     CCA_GRect m_box;
-    std::vector<IG_TextChar> m_chars;
-    CCA_WString m_text;
+    std::vector<OfdChar> m_chars;
+    mutable std::mutex m_mutex;
+    mutable std::vector<std::unique_ptr<IG_TextChar[]>> m_records;
 };
 
+namespace {
 }  // namespace
 
 void RecordError(IZRApiContext* ctx, const OfdError& err) { RecordError(ctx, err.code, err.message); }
@@ -84,13 +105,14 @@ OfdDocument::OfdDocument(OfdPackage* package, int docIndex) : IG_Document(docInd
 OfdDocument::~OfdDocument() { CloseAllPage(); }
 
 unsigned OfdDocument::PageID(int pageIndex) {
-    if (pageIndex < 0 || pageIndex >= static_cast<int>(m_data.pages.size())) return 0;
-    return m_data.pages[static_cast<size_t>(pageIndex)].id;
+    if (!m_data || pageIndex < 0 || pageIndex >= static_cast<int>(m_data->pages.size())) return 0;
+    return m_data->pages[static_cast<size_t>(pageIndex)].id;
 }
 
 int OfdDocument::PageIndexByID(unsigned pageID) {
-    for (size_t i = 0; i < m_data.pages.size(); ++i)
-        if (m_data.pages[i].id == pageID) return static_cast<int>(i);
+    if (!m_data) return -1;
+    for (size_t i = 0; i < m_data->pages.size(); ++i)
+        if (m_data->pages[i].id == pageID) return static_cast<int>(i);
     return -1;
 }
 
@@ -103,29 +125,36 @@ void OfdDocument::FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& /*objec
 
 bool OfdDocument::_ParseDocument() {
     OfdError err;
-    if (m_package->Reader().ReadDocument(DocumentIndex(), m_data, err)) return true;
+    m_data = m_package->Reader().ReadDocument(DocumentIndex(), err);
+    if (m_data) return true;
     RecordError(m_package->Context(), err);
     return false;
 }
 
 IG_Page* OfdDocument::_LoadPage(int index) {
-    if (index < 0 || index >= static_cast<int>(m_data.pages.size())) return nullptr;
-    const OfdPageRef& ref = m_data.pages[static_cast<size_t>(index)];
-    OfdPageData data;
+    if (!m_data || index < 0 || index >= static_cast<int>(m_data->pages.size())) return nullptr;
+    const OfdPageRef& ref = m_data->pages[static_cast<size_t>(index)];
     OfdError err;
-    if (!m_package->Reader().ReadPage(ref, data, err)) {
+    std::shared_ptr<const OfdPageData> data = m_package->Reader().ReadPage(ref, err);
+    if (!data) {
         RecordError(m_package->Context(), err);
         return nullptr;
     }
-    const OfdBox box = data.area ? *data.area : m_data.pageArea.value_or(kDefaultPageBox);
+    const OfdBox box = data->area ? *data->area : m_data->pageArea.value_or(kDefaultPageBox);
     return new OfdPage(this, index, ref.id, box, std::move(data));
 }
 
 // ---- page
 
-OfdPage::OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const OfdBox& box, OfdPageData data)
-    : IG_Page(document, pageIndex), m_pageID(pageID), m_box(box), m_data(std::move(data)) {
-    m_parsedObjCount = static_cast<int32_t>(m_data.texts.size());
+OfdPage::OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const OfdBox& box,
+                 std::shared_ptr<const OfdPageData> data)
+    : IG_Page(document, pageIndex),
+      m_document(document),
+      m_pageNumber(pageIndex),
+      m_pageID(pageID),
+      m_box(box),
+      m_data(std::move(data)) {
+    m_parsedObjCount = static_cast<int32_t>(m_data->texts.size());
 }
 
 // The base class deletes the cached text pages.
@@ -133,15 +162,36 @@ OfdPage::~OfdPage() = default;
 
 CCA_GRect OfdPage::PageBox() { return ToRect(m_box); }
 
+bool OfdPage::ChargeText() {
+    OfdPackage* package = m_document->OfdPackageOf();
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(m_document->DocumentIndex())) << 32) |
+                         static_cast<uint32_t>(m_pageNumber);
+    OfdError err;
+    if (package->Reader().ChargeText(key, m_data->CharCount(), err)) return true;
+    RecordError(package->Context(), err);
+    return false;
+}
+
+bool OfdPage::Text(std::string& out) {
+    if (!ChargeText()) return false;
+    out = m_data->Text();
+    return true;
+}
+
 IG_TextPage* OfdPage::_TextPage(TextpageParseParam /*param*/, const bool& /*ignoreTemplatePage*/,
                                 const bool& /*ignoreCropBox*/) {
-    return new OfdTextPage(m_data);
+    return ChargeText() ? new OfdTextPage(*m_data) : nullptr;
 }
 
 // ---- text page
 
 OfdTextPage::OfdTextPage(const OfdPageData& data) {
-    for (const OfdLine& line : data.Lines()) m_lines.push_back(std::make_unique<OfdTextLine>(line));
+    std::vector<OfdLine> lines = data.Lines();
+    m_lines.reserve(lines.size());
+    for (OfdLine& line : lines) {
+        line.text = std::string();
+        m_lines.push_back(std::make_unique<OfdTextLine>(std::move(line)));
+    }
 }
 
 OfdTextPage::~OfdTextPage() = default;
@@ -156,10 +206,10 @@ const IG_TextLine* OfdTextPage::Line(int block, int line) const {
 CCA_GRect OfdTextPage::CharBoxAtPoint(const CCA_GPoint& point, float tolerance) {
     if (tolerance < 0) tolerance = 0.5f;
     for (const auto& line : m_lines) {
-        for (int k = 0; k < line->CharCount(); ++k) {
-            CCA_GRect box = line->Char(k)->Box;
+        for (const OfdChar& c : line->Chars()) {
+            CCA_GRect box = ToRect(c);
             box.Inflate(tolerance, tolerance);
-            if (box.Contains(point.x, point.y)) return line->Char(k)->Box;
+            if (box.Contains(point.x, point.y)) return ToRect(c);
         }
     }
     return CCA_GRect();
@@ -169,11 +219,8 @@ CCA_WString OfdTextPage::TextInRect(const CCA_GRect& rect) {
     CCA_WString text;
     for (const auto& line : m_lines) {
         CCA_WString part;
-        for (int k = 0; k < line->CharCount(); ++k) {
-            const IG_TextChar* c = line->Char(k);
-            if (rect.Contains(c->Box.Center()))
-                part += static_cast<wchar_t>(c->Unicode);
-        }
+        for (const OfdChar& c : line->Chars())
+            if (rect.Contains(ToRect(c).Center())) part += static_cast<wchar_t>(c.code);
         if (part.IsEmpty()) continue;
         if (!text.IsEmpty()) text += L'\n';
         text += part;

@@ -64,17 +64,18 @@ public:
 protected:
     bool _ParseDocument() override;
     bool _LoadSignature() override { return true; }  // signatures are not read
-    int _PageCount() override { return static_cast<int>(m_data.pages.size()); }
+    int _PageCount() override { return m_data ? static_cast<int>(m_data->pages.size()) : 0; }
     IG_Page* _LoadPage(int index) override;
 
 private:
     OfdPackage* m_package;
-    OfdDocumentData m_data;
+    std::shared_ptr<const OfdDocumentData> m_data;  // set by the parse
 };
 
 class OfdPage : public IG_Page {
 public:
-    OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const OfdBox& box, OfdPageData data);
+    OfdPage(OfdDocument* document, int pageIndex, unsigned pageID, const OfdBox& box,
+            std::shared_ptr<const OfdPageData> data);
     ~OfdPage() override;
 
     float Width() override { return static_cast<float>(m_box.w); }
@@ -87,8 +88,9 @@ public:
 
     // The page's box in millimetres, as read.
     const OfdBox& Box() const { return m_box; }
-    // The text of the page's text objects, lines joined with "\n".
-    std::string Text() const { return m_data.Text(); }
+    // The text of the page's text objects, lines joined with "\n"; false (with the
+    // error recorded) when the package's bound of text is reached.
+    bool Text(std::string& out);
 
 protected:
     bool _ParseContent() override { return true; }  // read with the page
@@ -97,10 +99,17 @@ protected:
                            const bool& ignoreCropBox) override;
 
 private:
+    // Counts the page's text against the package's bound; records the error.
+    bool ChargeText();
+
+    OfdDocument* m_document;
+    int m_pageNumber;  // the index it was loaded at (pages never move)
     unsigned m_pageID;
     OfdBox m_box;
-    OfdPageData m_data;
+    std::shared_ptr<const OfdPageData> m_data;  // shared by the pages of one entry
 };
+
+class OfdTextLine;
 
 // The text of a page as one block of lines.
 class OfdTextPage : public IG_TextPage {
@@ -117,7 +126,7 @@ public:
     CCA_WString TextInRect(const CCA_GRect& rect) override;
 
 private:
-    std::vector<std::unique_ptr<IG_TextLine>> m_lines;
+    std::vector<std::unique_ptr<OfdTextLine>> m_lines;
 };
 
 }  // namespace ofdcore

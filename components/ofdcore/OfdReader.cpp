@@ -168,55 +168,132 @@ OfdTextObject ReadTextObject(const pugi::xml_node& obj) {
         OfdTextCode code;
         code.x = ParseNumberOr(c.attribute("X").value(), 0);
         code.y = ParseNumberOr(c.attribute("Y").value(), 0);
-        code.text = TextOf(c);
+        code.text = ValidUtf8(TextOf(c));
         t.codes.push_back(std::move(code));
     }
     return t;
 }
 
+// Code points of valid UTF-8 text.
+template <class F>
+void ForEachCodePoint(const std::string& utf8, F f) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+        for (size_t k = 1; k < len && i + k < n; ++k) cp = (cp << 6) | (p[i + k] & 0x3Fu);
+        f(cp);
+        i += len;
+    }
+}
+
 }  // namespace
 
-std::vector<OfdLine> OfdPageData::Lines() const {
+std::string ValidUtf8(const std::string& in) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(in.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const size_t n = in.size();
+    auto cont = [&](size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        size_t len = 0;
+        if (c < 0x80) {
+            len = 1;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = cont(i + 1) ? 2 : 0;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+            if (i + 1 < n && p[i + 1] >= lo && p[i + 1] <= 0xBF && cont(i + 2)) {
+                if (c == 0xED && p[i + 1] >= 0xA0) {  // a surrogate, as a character reference gives it
+                    out += kReplacement;
+                    i += 3;
+                    continue;
+                }
+                len = 3;
+            }
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (i + 1 < n && p[i + 1] >= lo && p[i + 1] <= hi && cont(i + 2) && cont(i + 3)) len = 4;
+        }
+        if (len == 0) {
+            // The longest start of a valid sequence counts as one unit.
+            size_t bad = 1;
+            if (c >= 0xE0 && c <= 0xF4 && cont(i + 1)) {
+                const unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+                const unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+                if (p[i + 1] >= lo && p[i + 1] <= hi) bad = c >= 0xF0 && cont(i + 2) ? 3 : 2;
+            }
+            out += kReplacement;
+            i += bad;
+            continue;
+        }
+        out.append(in, i, len);
+        i += len;
+    }
+    return out;
+}
+
+std::vector<OfdLine> OfdPageData::Lines(bool withChars) const {
     std::vector<OfdLine> lines;
     double lastBaseline = 0;
+    auto finish = [&]() {
+        if (!lines.empty()) lines.back().chars.shrink_to_fit();
+    };
     for (const OfdTextObject& t : texts) {
         for (const OfdTextCode& c : t.codes) {
-            CCA_WString wide = CCA_StringConverter::utf8_to_unicode(c.text.c_str());
-            if (wide.IsEmpty()) continue;
+            const size_t count = ofdcore::CharCount(c.text);
+            if (count == 0) continue;
             const double baseline = t.boundary.y + c.y;
-            if (lines.empty() || std::fabs(baseline - lastBaseline) >= 0.5) lines.emplace_back();
+            if (lines.empty() || std::fabs(baseline - lastBaseline) >= 0.5) {
+                finish();
+                lines.emplace_back();
+            }
             lastBaseline = baseline;
             OfdLine& line = lines.back();
             line.text += c.text;
-            const size_t firstNew = line.chars.size();
+            // The code's characters share the rest of its object's boundary; the
+            // line's box covers the box so far and theirs.
             const double left = t.boundary.x + std::min(std::max(c.x, 0.0), t.boundary.w);
-            const double step = (t.boundary.x + t.boundary.w - left) / wide.GetLength();
-            for (int k = 0; k < wide.GetLength(); ++k) {
-                OfdChar ch;
-                ch.code = static_cast<uint32_t>(wide[k]);
-                ch.box = OfdBox{left + step * k, t.boundary.y, step, t.boundary.h};
-                line.chars.push_back(ch);
-            }
-            // The line's box covers the boxes of its characters: the box so far and
-            // the new ones (not all again, which would be quadratic in the line's length).
-            const OfdBox& first = firstNew ? line.box : line.chars.front().box;
-            double x0 = first.x, y0 = first.y, x1 = first.x + first.w, y1 = first.y + first.h;
-            for (size_t k = firstNew; k < line.chars.size(); ++k) {
-                const OfdChar& ch = line.chars[k];
-                x0 = std::min(x0, ch.box.x);
-                y0 = std::min(y0, ch.box.y);
-                x1 = std::max(x1, ch.box.x + ch.box.w);
-                y1 = std::max(y1, ch.box.y + ch.box.h);
-            }
+            const double right = t.boundary.x + t.boundary.w;
+            const double step = (right - left) / static_cast<double>(count);
+            const bool first = line.text.size() == c.text.size();
+            const double x0 = first ? left : std::min(line.box.x, left);
+            const double y0 = first ? t.boundary.y : std::min(line.box.y, t.boundary.y);
+            const double x1 = first ? right : std::max(line.box.x + line.box.w, right);
+            const double y1 = first ? t.boundary.y + t.boundary.h
+                                    : std::max(line.box.y + line.box.h, t.boundary.y + t.boundary.h);
             line.box = OfdBox{x0, y0, x1 - x0, y1 - y0};
+            if (!withChars) continue;
+            size_t k = 0;
+            ForEachCodePoint(c.text, [&](uint32_t cp) {
+                OfdChar ch;
+                ch.code = cp;
+                ch.x = static_cast<float>(left + step * static_cast<double>(k++));
+                ch.y = static_cast<float>(t.boundary.y);
+                ch.w = static_cast<float>(step);
+                ch.h = static_cast<float>(t.boundary.h);
+                line.chars.push_back(ch);
+            });
         }
     }
+    finish();
     return lines;
+}
+
+size_t OfdPageData::CharCount() const {
+    size_t n = 0;
+    for (const OfdTextObject& t : texts)
+        for (const OfdTextCode& c : t.codes) n += ofdcore::CharCount(c.text);
+    return n;
 }
 
 std::string OfdPageData::Text() const {
     std::string out;
-    for (const OfdLine& line : Lines()) {
+    for (const OfdLine& line : Lines(false)) {
         if (!out.empty()) out += '\n';
         out += line.text;
     }
@@ -256,22 +333,25 @@ OfdPackageReader::~OfdPackageReader() {
     m_stream.reset();
 }
 
-std::unique_ptr<OfdPackageReader> OfdPackageReader::OpenFile(const std::wstring& path, OfdError& err) {
+std::unique_ptr<OfdPackageReader> OfdPackageReader::OpenFile(const std::wstring& path, OfdError& err,
+                                                             const OfdLimits& limits) {
     std::unique_ptr<ICA_StreamReader> stream(CreateFileStreamReader(path.c_str()));
     if (!stream) {
         CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(path.c_str());
         err.Set(ZR_E_PARSE_DOCUMENT, Format("File(%s) cannot be opened", utf8.c_str()));
         return nullptr;
     }
-    return Open(std::move(stream), err);
+    return Open(std::move(stream), err, limits);
 }
 
-std::unique_ptr<OfdPackageReader> OfdPackageReader::Open(std::unique_ptr<ICA_StreamReader> stream, OfdError& err) {
+std::unique_ptr<OfdPackageReader> OfdPackageReader::Open(std::unique_ptr<ICA_StreamReader> stream, OfdError& err,
+                                                         const OfdLimits& limits) {
     if (!stream) {
         err.Set(ZR_E_INVALID_PARAM, "No stream to read the package from");
         return nullptr;
     }
     std::unique_ptr<OfdPackageReader> pkg(new OfdPackageReader());
+    pkg->m_limits = limits;
     pkg->m_stream = std::move(stream);
     CCA_FileStamp stamp;
     if (pkg->m_stream->GetFileStamp(stamp)) pkg->m_openStamp = stamp;
@@ -291,6 +371,8 @@ std::unique_ptr<OfdPackageReader> OfdPackageReader::Open(std::unique_ptr<ICA_Str
             return nullptr;
         }
         pkg->m_docRoots.push_back(Trim(TextOf(Child(body, "DocRoot")).c_str()));
+        std::string entry;
+        if (ResolveEntryPath("", pkg->m_docRoots.back(), entry)) ++pkg->m_names[entry];
     }
     if (pkg->m_docRoots.empty()) {
         err.Set(ZR_E_PARSE_DOCUMENT, "OFD.xml holds no DocBody");
@@ -322,6 +404,13 @@ bool OfdPackageReader::ReadXml(const char* what, const std::string& name, const 
                                ZRErrorCode parseCode, pugi::xml_document& xml, OfdError& err) {
     std::string bytes;
     if (!ReadEntry(what, name, bytes, readCode, err)) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_workMutex);
+        if (m_parsedEntries.insert(name).second) m_parsedBytes += static_cast<int64_t>(bytes.size());
+        if (m_parsedBytes > m_limits.maxParsedBytes)
+            return err.Set(parseCode, Format("The package holds more than %lld MiB of XML to read (setting %s)",
+                                             static_cast<long long>(m_limits.maxParsedBytes >> 20), kMaxParsedMiBKey));
+    }
     if (!ParseXml(bytes, name, parseCode, xml, err)) return false;
     const pugi::xml_node element = xml.document_element();
     if (!Is(element, root))
@@ -330,15 +419,66 @@ bool OfdPackageReader::ReadXml(const char* what, const std::string& name, const 
     return true;
 }
 
-bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& err) {
-    out = OfdDocumentData();
-    if (index < 0 || index >= DocumentCount())
-        return err.Set(ZR_E_INVALID_PARAM, Format("Document index(%d) is out of range", index));
+template <class T, class Parse>
+std::shared_ptr<const T> OfdPackageReader::ReadShared(std::unordered_map<std::string, Shared<T>>& cache,
+                                                      const std::string& entry, OfdError& err, Parse parse) {
+    bool shared = false;
+    {
+        std::lock_guard<std::mutex> lock(m_workMutex);
+        auto it = cache.find(entry);
+        if (it != cache.end()) {
+            if (!it->second.data) err = it->second.err;
+            return it->second.data;
+        }
+        auto named = m_names.find(entry);
+        shared = named != m_names.end() && named->second > 1;
+    }
+    auto data = std::make_shared<T>();
+    OfdError local;
+    std::shared_ptr<const T> result;
+    if (parse(*data, local)) result = std::move(data);
+    if (shared) {
+        std::lock_guard<std::mutex> lock(m_workMutex);
+        cache.emplace(entry, Shared<T>{result, local});
+    }
+    if (!result) err = local;
+    return result;
+}
+
+std::shared_ptr<const OfdDocumentData> OfdPackageReader::ReadDocument(int index, OfdError& err) {
+    if (index < 0 || index >= DocumentCount()) {
+        err.Set(ZR_E_INVALID_PARAM, Format("Document index(%d) is out of range", index));
+        return nullptr;
+    }
     const std::string& docRoot = m_docRoots[static_cast<size_t>(index)];
-    if (docRoot.empty()) return err.Set(ZR_E_PARSE_DOCUMENT, Format("DocBody %d of OFD.xml has no DocRoot", index));
-    if (!ResolveEntryPath("", docRoot, out.entry))
-        return err.Set(ZR_E_PARSE_DOCUMENT, Format("DocRoot(%s) of document %d is not a path inside the package",
-                                                   docRoot.c_str(), index));
+    std::string entry;
+    if (docRoot.empty()) {
+        err.Set(ZR_E_PARSE_DOCUMENT, Format("DocBody %d of OFD.xml has no DocRoot", index));
+        return nullptr;
+    }
+    if (!ResolveEntryPath("", docRoot, entry)) {
+        err.Set(ZR_E_PARSE_DOCUMENT,
+                Format("DocRoot(%s) of document %d is not a path inside the package", docRoot.c_str(), index));
+        return nullptr;
+    }
+    auto doc = ReadShared(m_sharedDocuments, entry, err,
+                          [&](OfdDocumentData& out, OfdError& e) { return ParseDocument(entry, out, e); });
+    if (doc) {
+        // Pages of every document read so far name their entries.
+        std::lock_guard<std::mutex> lock(m_workMutex);
+        for (const OfdPageRef& page : doc->pages) ++m_names[page.entry];
+    }
+    return doc;
+}
+
+bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& err) {
+    auto doc = ReadDocument(index, err);
+    out = doc ? *doc : OfdDocumentData();
+    return doc != nullptr;
+}
+
+bool OfdPackageReader::ParseDocument(const std::string& entry, OfdDocumentData& out, OfdError& err) {
+    out.entry = entry;
     pugi::xml_document xml;
     if (!ReadXml("DocRoot", out.entry, "Document", ZR_E_PARSE_DOCUMENT, ZR_E_PARSE_DOCUMENT, xml, err)) return false;
     pugi::xml_node root = xml.document_element();
@@ -367,8 +507,29 @@ bool OfdPackageReader::ReadDocument(int index, OfdDocumentData& out, OfdError& e
     return true;
 }
 
+std::shared_ptr<const OfdPageData> OfdPackageReader::ReadPage(const OfdPageRef& page, OfdError& err) {
+    return ReadShared(m_sharedPages, page.entry, err,
+                      [&](OfdPageData& out, OfdError& e) { return ParsePage(page, out, e); });
+}
+
 bool OfdPackageReader::ReadPage(const OfdPageRef& page, OfdPageData& out, OfdError& err) {
-    out = OfdPageData();
+    auto data = ReadPage(page, err);
+    out = data ? *data : OfdPageData();
+    return data != nullptr;
+}
+
+bool OfdPackageReader::ChargeText(uint64_t key, size_t chars, OfdError& err) {
+    std::lock_guard<std::mutex> lock(m_workMutex);
+    if (m_textPages.count(key)) return true;
+    if (m_textChars + static_cast<int64_t>(chars) > m_limits.maxTextChars)
+        return err.Set(ZR_E_PARSE_PAGE, Format("The package's pages hold more than %lld characters of text (setting %s)",
+                                               static_cast<long long>(m_limits.maxTextChars), kMaxTextCharsKey));
+    m_textPages.insert(key);
+    m_textChars += static_cast<int64_t>(chars);
+    return true;
+}
+
+bool OfdPackageReader::ParsePage(const OfdPageRef& page, OfdPageData& out, OfdError& err) {
     pugi::xml_document xml;
     if (!ReadXml("Page content", page.entry, "Page", ZR_E_LOAD_PAGE, ZR_E_PARSE_PAGE, xml, err)) return false;
     pugi::xml_node root = xml.document_element();

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "zrbase/CCA_Stream.h"
@@ -26,7 +28,21 @@ constexpr int64_t kMaxXmlEntryBytes = int64_t(16) << 20;
 constexpr int kMaxDocuments = 1024;
 constexpr int kMaxPages = 100000;
 constexpr int kMaxTextObjects = 100000;
-constexpr int kMaxTextChars = 1000000;  // of one page: its lines take some 60 bytes a character
+// Of one page. Its text lines keep 20 bytes a character and take up to some 60
+// while they are built; the text page's character records are made 64 at a time,
+// when they are asked for.
+constexpr int kMaxTextChars = 1000000;
+
+// Bounds of the whole package's work that a host may set in the configuration
+// store (keys below; 0 or absent gives the default). Each XML entry counts once,
+// however many pages share it, and each page's text counts once, however often
+// it is built again.
+constexpr const char kMaxParsedMiBKey[] = "OFDCore/MaxParsedMiB";
+constexpr const char kMaxTextCharsKey[] = "OFDCore/MaxTextChars";
+struct OfdLimits {
+    int64_t maxParsedBytes = int64_t(4096) << 20;  // XML bytes parsed
+    int64_t maxTextChars = int64_t(256) << 20;     // characters of page text built
+};
 
 // What went wrong: a result code and its message.
 struct OfdError {
@@ -73,14 +89,14 @@ struct OfdDocumentData {
 // characters share the rest of its object's boundary evenly.
 struct OfdChar {
     uint32_t code = 0;
-    OfdBox box;
+    float x = 0, y = 0, w = 0, h = 0;
 };
 
 // Text codes in file order that share one baseline.
 struct OfdLine {
     std::string text;  // UTF-8
     OfdBox box;
-    std::vector<OfdChar> chars;
+    std::vector<OfdChar> chars;  // empty when the lines are read for their text only
 };
 
 // One page's content.
@@ -90,7 +106,9 @@ struct OfdPageData {
 
     // The text codes in file order; a code whose baseline differs from the one
     // before starts a new line.
-    std::vector<OfdLine> Lines() const;
+    std::vector<OfdLine> Lines(bool withChars = true) const;
+    // Characters of all text codes.
+    size_t CharCount() const;
     // The lines joined with "\n".
     std::string Text() const;
 };
@@ -100,12 +118,17 @@ struct OfdPageData {
 // counts as "/". False for an empty result or one that leaves the package.
 bool ResolveEntryPath(const std::string& base, const std::string& ref, std::string& out);
 
+// Text with every unit that is no part of valid UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(const std::string& text);
+
 // An opened package. Reading is serialised, so pages may be read from several threads.
 class OfdPackageReader {
 public:
     // Reads the archive and OFD.xml; takes the stream over (also on failure).
-    static std::unique_ptr<OfdPackageReader> Open(std::unique_ptr<ICA_StreamReader> stream, OfdError& err);
-    static std::unique_ptr<OfdPackageReader> OpenFile(const std::wstring& path, OfdError& err);
+    static std::unique_ptr<OfdPackageReader> Open(std::unique_ptr<ICA_StreamReader> stream, OfdError& err,
+                                                  const OfdLimits& limits = OfdLimits());
+    static std::unique_ptr<OfdPackageReader> OpenFile(const std::wstring& path, OfdError& err,
+                                                      const OfdLimits& limits = OfdLimits());
     ~OfdPackageReader();
 
     OfdPackageReader(const OfdPackageReader&) = delete;
@@ -113,10 +136,17 @@ public:
 
     // One document per DocBody of OFD.xml.
     int DocumentCount() const { return static_cast<int>(m_docRoots.size()); }
-    // Document.xml of document `index`: page area and page list.
+    // Document.xml of document `index`: page area and page list. Documents that
+    // share one Document.xml share what was read of it; null on failure.
+    std::shared_ptr<const OfdDocumentData> ReadDocument(int index, OfdError& err);
     bool ReadDocument(int index, OfdDocumentData& out, OfdError& err);
-    // The content of one page: its own area and its text objects.
+    // The content of one page: its own area and its text objects. An entry that
+    // several pages name is read once, and so is its failure; null on failure.
+    std::shared_ptr<const OfdPageData> ReadPage(const OfdPageRef& page, OfdError& err);
     bool ReadPage(const OfdPageRef& page, OfdPageData& out, OfdError& err);
+    // Counts the characters of the text of page `key` against the package's bound
+    // (a page counts once); false, with the error, beyond it.
+    bool ChargeText(uint64_t key, size_t chars, OfdError& err);
     // Writes the package's bytes unchanged (every entry as it is).
     bool CopyTo(ICA_StreamWriter* writer, OfdError& err);
     // The same into the file `utf8Path`, through a new file beside it that replaces
@@ -134,9 +164,23 @@ private:
     bool ReadEntry(const char* what, const std::string& name, std::string& bytes, ZRErrorCode failCode,
                    OfdError& err);
     // Entry `name` read (failures give `readCode`) and parsed, with the root element
-    // `root` (failures give `parseCode`).
+    // `root` (failures give `parseCode`). Its bytes count against the package's bound.
     bool ReadXml(const char* what, const std::string& name, const char* root, ZRErrorCode readCode,
                  ZRErrorCode parseCode, pugi::xml_document& xml, OfdError& err);
+    bool ParseDocument(const std::string& entry, OfdDocumentData& out, OfdError& err);
+    bool ParsePage(const OfdPageRef& page, OfdPageData& out, OfdError& err);
+
+    // What was read of an entry that several documents or pages name.
+    template <class T>
+    struct Shared {
+        std::shared_ptr<const T> data;
+        OfdError err;
+    };
+    // `parse` run on a new T for `entry`, or what an earlier run left in `cache`
+    // when more than one document or page names the entry.
+    template <class T, class Parse>
+    std::shared_ptr<const T> ReadShared(std::unordered_map<std::string, Shared<T>>& cache, const std::string& entry,
+                                        OfdError& err, Parse parse);
 
     std::mutex m_mutex;
     std::unique_ptr<ICA_StreamReader> m_stream;
@@ -145,6 +189,17 @@ private:
     std::optional<CCA_FileStamp> m_openStamp;
     std::unique_ptr<ICA_ZipParser> m_zip;
     std::vector<std::string> m_docRoots;  // raw DocRoot texts, empty when a DocBody lacks one
+
+    // Work done on the package, under m_workMutex.
+    std::mutex m_workMutex;
+    OfdLimits m_limits;
+    int64_t m_parsedBytes = 0;
+    std::unordered_set<std::string> m_parsedEntries;
+    int64_t m_textChars = 0;
+    std::unordered_set<uint64_t> m_textPages;
+    std::unordered_map<std::string, int> m_names;  // how many DocBodies and pages name each entry
+    std::unordered_map<std::string, Shared<OfdDocumentData>> m_sharedDocuments;
+    std::unordered_map<std::string, Shared<OfdPageData>> m_sharedPages;
 };
 
 }  // namespace ofdcore

@@ -35,6 +35,7 @@
 #include "zrofdapi/IG_Page.h"
 #include "zrofdapi/IG_TextPage.h"
 #include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiConfig.h"
 #include "zrofdapi/IZRApiContext.h"
 #include "zrofdapi/IZRApiDom.h"
 #include "zrutility/ZRJson.h"
@@ -575,4 +576,30 @@ TEST_F(OfdCoreTest, SaveReplacesTargetsAsTheyAre) {
     EXPECT_TRUE(save(m_dir.path(longName))) << Error();
     EXPECT_EQ(m_dir.read(longName), bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 5);
+}
+
+// The package's bound of text, set in the configuration store, refuses the text
+// of pages beyond it with a clear error; a page already counted is built again.
+TEST_F(OfdCoreTest, TextBoundFromTheConfiguration) {
+    ASSERT_TRUE(m_api->GetConfig()->SetInt("OFDCore/MaxTextChars", 30));
+    OfdWriter w;
+    w.addDocument();
+    w.addPage();
+    w.addText(std::string(20, 'a'));
+    w.addPage();
+    w.addText(std::string(20, 'b'));
+    IG_Document* doc = Open(Write("bound.ofd", w));
+    ASSERT_NE(doc, nullptr) << Error();
+    EXPECT_EQ(ReadPage(doc, 0).lines, (std::vector<std::string>{std::string(20, 'a')}));
+    {
+        IG_PageManager borrowed(doc, 1, false);
+        ASSERT_NE(borrowed.GetPage(), nullptr);
+        EXPECT_EQ(borrowed.GetPage()->TextPage(ZRSharedPtr<const ZRJson>()), nullptr);
+        EXPECT_EQ(m_ctx->GetErrorCode(), ZR_E_PARSE_PAGE);
+        EXPECT_EQ(Error(), "The package's pages hold more than 30 characters of text (setting OFDCore/MaxTextChars)");
+    }
+    EXPECT_FALSE(m_dom->GetPageInfo(m_ctx, 1, ZRSharedPtr<const ZRJson>()));
+    ZRSharedPtr<ZRJson> info = m_dom->GetPageInfo(m_ctx, 0, ZRSharedPtr<const ZRJson>());
+    ASSERT_TRUE(info) << Error();
+    EXPECT_STREQ(info->GetString("Text"), std::string(20, 'a').c_str());
 }

@@ -501,3 +501,111 @@ TEST(OfdReader, PagesReadFromSeveralThreads) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+// A bad unit of UTF-8 in a text code becomes U+FFFD; the rest of the code stays.
+TEST(OfdReader, InvalidTextUnitsBecomeReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string in, out;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"valid", "a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80", "a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80"},
+        {"stray continuation", "a\x80z", "a" + r + "z"},
+        {"lone lead byte", "a\xC3z", "a" + r + "z"},
+        {"truncated at the end", "ab\xE4\xBD", "ab" + r},
+        {"overlong", "a\xC0\xAFz", "a" + r + r + "z"},
+        {"surrogate", "a\xED\xA0\x80z", "a" + r + "z"},
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80z", "a" + r + r + r + r + "z"},
+        {"invalid byte", "\xFF\xFE", r + r},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ValidUtf8(c.in), c.out) << c.name;
+
+    // A surrogate character reference and a bad byte through a page.
+    const std::string xml =
+        "<Page><Content><Layer><TextObject Boundary='0 0 50 5'>"
+        "<TextCode X='0' Y='4'>left&#xD800;right</TextCode>"
+        "<TextCode X='20' Y='4'>x\xC3y</TextCode>"
+        "</TextObject></Layer></Content></Page>";
+    OfdError err;
+    OfdPageData page;
+    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
+    EXPECT_EQ(page.Text(), "left" + r + "right" + "x" + r + "y");
+    const std::vector<OfdLine> lines = page.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].chars.size(), 13u);
+    EXPECT_EQ(lines[0].chars[4].code, 0xFFFDu);
+    EXPECT_EQ(lines[0].chars[11].code, 0xFFFDu);
+}
+
+// Pages that name one content entry share what was read of it, its failure too,
+// and its bytes count once against the package's bound; distinct entries beyond
+// the bound are refused with a message naming the setting.
+TEST(OfdReader, SharedContentIsReadOnce) {
+    const std::string big = "<Page><Content><Layer><TextObject Boundary='0 0 50 5'><TextCode X='0' Y='4'>shared"
+                            "</TextCode></TextObject><!--" + std::string(600 << 10, ' ') + "--></Layer></Content></Page>";
+    OfdWriter w = OfdWriter::Simple(3);
+    w.setEntry(OfdWriter::PageEntry(0, 0), big).setEntry(OfdWriter::PageEntry(0, 1), big);
+    std::string docXml = w.documentXml(0);
+    const std::string second = "Pages/Page_1/Content.xml", first = "Pages/Page_0/Content.xml";
+    for (size_t at; (at = docXml.find(second)) != std::string::npos;) docXml.replace(at, second.size(), first);
+    w.setEntry(OfdWriter::DocumentEntry(0), docXml);
+    OfdLimits limits;
+    limits.maxParsedBytes = 1 << 20;
+    OfdError err;
+    auto pkg = OfdPackageReader::Open(MemoryReader(w.build()), err, limits);
+    ASSERT_TRUE(pkg) << err.message;
+    auto doc = pkg->ReadDocument(0, err);
+    ASSERT_TRUE(doc) << err.message;
+    ASSERT_EQ(doc->pages.size(), 3u);
+    ASSERT_EQ(doc->pages[0].entry, doc->pages[1].entry);
+    auto a = pkg->ReadPage(doc->pages[0], err);
+    auto b = pkg->ReadPage(doc->pages[1], err);
+    ASSERT_TRUE(a && b) << err.message;
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(a->Text(), "shared");
+    EXPECT_TRUE(pkg->ReadPage(doc->pages[2], err)) << err.message;
+
+    // A second big entry passes the bound.
+    OfdWriter two = OfdWriter::Simple(2);
+    two.setEntry(OfdWriter::PageEntry(0, 0), big).setEntry(OfdWriter::PageEntry(0, 1), big + " ");
+    pkg = OfdPackageReader::Open(MemoryReader(two.build()), err, limits);
+    ASSERT_TRUE(pkg) << err.message;
+    doc = pkg->ReadDocument(0, err);
+    ASSERT_TRUE(doc) << err.message;
+    EXPECT_TRUE(pkg->ReadPage(doc->pages[0], err)) << err.message;
+    EXPECT_FALSE(pkg->ReadPage(doc->pages[1], err));
+    EXPECT_EQ(err.code, ZR_E_PARSE_PAGE);
+    EXPECT_EQ(err.message, "The package holds more than 1 MiB of XML to read (setting OFDCore/MaxParsedMiB)");
+
+    // A shared entry that fails is not read again: the same error, once.
+    OfdWriter bad = OfdWriter::Simple(2);
+    bad.setEntry(OfdWriter::PageEntry(0, 0), "<Page><Content>");
+    docXml = bad.documentXml(0);
+    for (size_t at; (at = docXml.find(second)) != std::string::npos;) docXml.replace(at, second.size(), first);
+    bad.setEntry(OfdWriter::DocumentEntry(0), docXml);
+    pkg = OfdPackageReader::Open(MemoryReader(bad.build()), err);
+    ASSERT_TRUE(pkg) << err.message;
+    doc = pkg->ReadDocument(0, err);
+    ASSERT_TRUE(doc) << err.message;
+    OfdError first1, first2;
+    EXPECT_FALSE(pkg->ReadPage(doc->pages[0], first1));
+    EXPECT_FALSE(pkg->ReadPage(doc->pages[1], first2));
+    EXPECT_EQ(first1.code, ZR_E_PARSE_PAGE);
+    EXPECT_EQ(first1.message, first2.message);
+}
+
+// Each page's text counts once against the package's bound of characters.
+TEST(OfdReader, TextOfEachPageCountsOnce) {
+    OfdLimits limits;
+    limits.maxTextChars = 100;
+    OfdError err;
+    auto pkg = OfdPackageReader::Open(MemoryReader(OfdWriter::Simple(1).build()), err, limits);
+    ASSERT_TRUE(pkg) << err.message;
+    EXPECT_TRUE(pkg->ChargeText(1, 60, err));
+    EXPECT_TRUE(pkg->ChargeText(1, 60, err));
+    EXPECT_TRUE(pkg->ChargeText(2, 40, err));
+    EXPECT_FALSE(pkg->ChargeText(3, 1, err));
+    EXPECT_EQ(err.code, ZR_E_PARSE_PAGE);
+    EXPECT_EQ(err.message, "The package's pages hold more than 100 characters of text (setting OFDCore/MaxTextChars)");
+}
