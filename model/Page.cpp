@@ -258,17 +258,21 @@ void IG_Page::AnnotsByPoint(CCA_ArrayTemplate<IG_Annot*>& out, const CCA_GPoint&
                             float tolerance2, unsigned types, const CCA_String& subType,
                             ZRSharedPtr<const ZRJson> /*options*/) {
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    CollectAnnots(
-        out, _AnnotCount(), [this](int i) { return _Annot(i); }, [this] { return SealAnnots(); }, types, subType,
-        [&](const IG_Annot& annot) { return annot.IsPointOn(point, tolerance1, tolerance2); });
+    zr::GuardVoid("IG_Page::AnnotsByPoint", [&] {
+        CollectAnnots(
+            out, _AnnotCount(), [this](int i) { return _Annot(i); }, [this] { return SealAnnots(); }, types, subType,
+            [&](const IG_Annot& annot) { return annot.IsPointOn(point, tolerance1, tolerance2); });
+    });
 }
 
 void IG_Page::AnnotsByRect(CCA_ArrayTemplate<IG_Annot*>& out, const CCA_GRect& rect, unsigned types,
                            const CCA_String& subType, ZRSharedPtr<const ZRJson> /*options*/) {
     CCA_MutexLock lock(&m_pPrivate->annotLock);
-    CollectAnnots(
-        out, _AnnotCount(), [this](int i) { return _Annot(i); }, [this] { return SealAnnots(); }, types, subType,
-        [&](const IG_Annot& annot) { return rect.RectInRect(annot.Boundary()); });
+    zr::GuardVoid("IG_Page::AnnotsByRect", [&] {
+        CollectAnnots(
+            out, _AnnotCount(), [this](int i) { return _Annot(i); }, [this] { return SealAnnots(); }, types, subType,
+            [&](const IG_Annot& annot) { return rect.RectInRect(annot.Boundary()); });
+    });
 }
 
 namespace {

@@ -43,6 +43,18 @@ private:
     }
 };
 
+// A page whose annotation, layer and parsing hooks throw.
+class ThrowingPage : public FakePage {
+public:
+    explicit ThrowingPage(IG_Document* document) : FakePage(document, 0) {}
+
+protected:
+    bool _ParseContent() override { throw std::runtime_error("parse"); }
+    int _AnnotCount() const override { throw std::bad_alloc(); }
+    IG_Layer* _InsertLayer(int, bool) override { throw std::runtime_error("layer"); }
+    void _ChangePageSize(float, float, PageAlainType) override { throw std::runtime_error("size"); }
+};
+
 class ThrowingAppearance : public FakeAppearance {
 protected:
     IG_PageObject* _InsertPageObject(G_PageObjType, int, bool) override { throw std::bad_alloc(); }
@@ -92,6 +104,28 @@ TEST_F(HookExceptions, PageEditsThatThrowLeaveTheTable) {
         EXPECT_TRUE(log.Has(Level::Error, text)) << text;
     doc.ClosePage(1, false);
     doc.ClosePage(2, false);
+}
+
+TEST_F(HookExceptions, PageHooksThatThrowGiveTheEmptyResult) {
+    FakeDocument doc;
+    ThrowingPage page(&doc);
+    EXPECT_EQ(page.ParseContent(), ZR_E_PARSE_PAGE);
+    EXPECT_EQ(page.AnnotCount(), 0);
+    EXPECT_EQ(page.Annot(0), nullptr);
+    EXPECT_EQ(page.RemoveAnnot(0, false), nullptr);
+    CCA_ArrayTemplate<IG_Annot*> found;
+    page.AnnotsByPoint(found, CCA_GPoint(1, 1), 1, 1, ~0u, CCA_String(), ZRSharedPtr<const ZRJson>());
+    page.AnnotsByRect(found, CCA_GRect(0, 0, 10, 10), ~0u, CCA_String(), ZRSharedPtr<const ZRJson>());
+    EXPECT_EQ(found.GetSize(), 0);
+    EXPECT_EQ(page.InsertLayer(-1, false), nullptr);
+    page.ChangePageSize(100, 100, PageAlainType());
+    for (const char* text : {"IG_Page::ParseContent: the call ended with an exception (parse)",
+                             "IG_Page::AnnotCount: out of memory", "IG_Page::Annot: out of memory",
+                             "IG_Page::RemoveAnnot: out of memory", "IG_Page::AnnotsByPoint: out of memory",
+                             "IG_Page::AnnotsByRect: out of memory",
+                             "IG_Page::InsertLayer: the call ended with an exception (layer)",
+                             "IG_Page::ChangePageSize: the call ended with an exception (size)"})
+        EXPECT_TRUE(log.Has(Level::Error, text)) << text;
 }
 
 TEST_F(HookExceptions, ContainerHooksThatThrowGiveNull) {
