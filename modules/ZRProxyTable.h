@@ -6,18 +6,9 @@
 // module interfaces have no virtual destructor).
 #pragma once
 
+#include "zrofdapi/IZRApi.h"
+
 class ZRProxyHost;
-class IZRApiDom;
-class IZRApiForm;
-class IZRApiRender;
-class IZRApiAnnot;
-class IZRApiInvoice;
-class IZRApiSign;
-class IZRApiOES;
-class IZRApiX2Y;
-class IZRApiOfficial;
-class IZRApiDataExtraction;
-class IZRApiStandardCheck;
 
 #define ZR_PROXY_TABLE(ROW)                                                \
     ROW(IZRApiDom, GetDom, ZRApiDom_Proxy)                             \
@@ -33,7 +24,7 @@ class IZRApiStandardCheck;
     ROW(IZRApiX2Y, GetX2Y, ZRApiX2Y_Proxy)
 
 // The proxy class of a module that has none yet.
-struct ZRNoProxy {};
+class ZRNoProxy {};
 
 class ZRProxyTable {
 public:

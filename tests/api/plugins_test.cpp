@@ -11,7 +11,9 @@
 
 #include "ApiTestSupport.h"
 #include "api/ZRApi_Impl.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiPlugin.h"
+#include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/IZRApi_DevInterface.h"
 
 using namespace zrtest;
@@ -149,14 +151,14 @@ TEST_F(PluginsTest, OneFolderOfEveryKind) {
     IZRApi_DevInterface* dom = dev()->GetInterface(ZRInterfaceType_DOM, ZRDocType_OFD);
     ASSERT_NE(dom, nullptr);
     EXPECT_EQ(dom, alpha->Interface(0));
-    EXPECT_TRUE(dom->CheckSupportMethod(254));
-    EXPECT_FALSE(dom->CheckSupportMethod(3));  // beta's flags did not replace alpha's
-    EXPECT_TRUE(impl()->IsInterfaceMethodSupported(ZRInterfaceType_DOM, ZRDocType_OFD, 2));
-    EXPECT_FALSE(impl()->IsInterfaceMethodSupported(ZRInterfaceType_DOM, ZRDocType_OFD, 255));
+    EXPECT_TRUE(dom->CheckSupportMethod(IZRApi_DevInterface::kMethodFlagCount - 1));
+    EXPECT_FALSE(dom->CheckSupportMethod(IZRApiDom_Dev::kOpenFromStream));  // beta's flags did not replace alpha's
+    EXPECT_TRUE(impl()->IsInterfaceMethodSupported(ZRInterfaceType_DOM, ZRDocType_OFD, IZRApiDom_Dev::kOpenFromBuffer));
+    EXPECT_FALSE(impl()->IsInterfaceMethodSupported(ZRInterfaceType_DOM, ZRDocType_OFD, ZRMethodNone));
     EXPECT_NE(dev()->GetInterface(ZRInterfaceType_RENDER, ZRDocType_ANY), nullptr);
     EXPECT_EQ(dev()->GetInterface(ZRInterfaceType_RENDER, ZRDocType_OFD), nullptr);
     EXPECT_NE(dev()->GetX2YInterface(ZRDocType_OFD, ZRDocType_PDF), nullptr);
-    EXPECT_TRUE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, 1));
+    EXPECT_TRUE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::FileToFile));
 
     // Teardown: ZRUninitPlugin in name order; what plugins made is released after the
     // last of them and before any library is unloaded; then the core components.

@@ -19,10 +19,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/IG_PointSelector.h"
 #include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiPlugin.h"
+#include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/IZRApi_DevInterface.h"
 #include "zrofdapi/OecPluginRegistry.h"
 
@@ -59,6 +60,9 @@ struct Interface : IZRApi_DevInterface {
         for (int m : methods) SetSupportMethod(static_cast<unsigned char>(m));
     }
 };
+
+// The last support flag (method 254).
+const int kLastFlag = IZRApi_DevInterface::kMethodFlagCount - 1;
 
 struct Conversion : IZRApi_DevX2YInterface {
     Conversion(ZRDocType x, ZRDocType y) : IZRApi_DevX2YInterface(x, y) { SetSupportMethod(IZRApiX2Y_Dev::FileToFile); }
@@ -105,15 +109,16 @@ TP_EXPORT ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     if (!api || !plugin) return ZR_E_INVALID_PARAM;
     Plugin* p = new Plugin(api);
 #if defined(TP_KIND_ALPHA)
-    Register(p, "DOM/OFD", new Interface(ZRInterfaceType_DOM, ZRDocType_OFD, {1, 2, 254}));
+    Register(p, "DOM/OFD", new Interface(ZRInterfaceType_DOM, ZRDocType_OFD,
+                                            {IZRApiDom_Dev::kOpenFromFile, IZRApiDom_Dev::kOpenFromBuffer, kLastFlag}));
     Register(p, "RENDER/ANY", new Interface(ZRInterfaceType_RENDER, ZRDocType_ANY, {1}));
     Register(p, "CONVERT/OFD-PDF", new Conversion(ZRDocType_OFD, ZRDocType_PDF));
-    Register(p, "CONVERT/plain", new Interface(ZRInterfaceType_CONVERT, ZRDocType_OFD, {1}));
+    Register(p, "CONVERT/plain", new Interface(ZRInterfaceType_CONVERT, ZRDocType_OFD, {IZRApiX2Y_Dev::FileToFile}));
     if (OecPluginRegistry* reg = api->GetOecPluginRegistry()) reg->m_plugins.SetAt(g_name, new Oec());
     api->SetPointSelector(new Selector());
 #elif defined(TP_KIND_BETA)
     Register(p, "FORM/PDF", new Interface(ZRInterfaceType_FORM, ZRDocType_PDF, {1}));
-    Register(p, "DOM/OFD", new Interface(ZRInterfaceType_DOM, ZRDocType_OFD, {3}));
+    Register(p, "DOM/OFD", new Interface(ZRInterfaceType_DOM, ZRDocType_OFD, {IZRApiDom_Dev::kOpenFromStream}));
 #endif
     const ZRErrorCode rc = TP_INIT_RESULT;
     if (rc & ZR_FAILURE_BIT) {
