@@ -138,9 +138,11 @@ ZRApi_Impl::~ZRApi_Impl() {
 }
 
 void ZRApi_Impl::ReleaseOwnedObjects() {
-    // In order: supercompression default (none yet), configuration, OEC registry,
+    // In order: supercompression default, configuration, OEC registry,
     // file-encryption handle, first host object, point selector. The second host
-    // object stays with the host.
+    // object stays with the host; a library's supercompression object stays with
+    // its library.
+    ReleaseSupercompression();
     delete m_config;
     m_config = nullptr;
     delete m_oecRegistry;
@@ -389,24 +391,6 @@ void ZRApi_Impl::SetDeviceCreatorCallback(ZRDeviceCreatorCallback fn, void* user
 
 ICA_Device* ZRApi_Impl::CreateDevice(int width, int height, CA_DibFormat format, unsigned flags) {
     return m_deviceCreator ? m_deviceCreator(width, height, format, flags, m_deviceCreatorUserData) : nullptr;
-}
-
-void ZRApi_Impl::SetSupercompression(IZRApiSupercompression* sc) {
-    if (!sc) {
-        ZRLOG_ERROR("ZRApi_Impl::SetSupercompression supercom is null.");
-        return;
-    }
-    m_supercompressionRemote = sc;
-}
-
-IZRApiSupercompression* ZRApi_Impl::GetSupercompression() {
-    if (m_supercompressionRemote) {
-        ZRLOG_TRACE("ZRApi_Impl::GetSupercompression use remote supercompression.");
-        return m_supercompressionRemote;
-    }
-    // The local library and the built-in default are chosen here once supercompression
-    // access is built; until then there is no object without the host's.
-    return nullptr;
 }
 
 WMFontMgr* ZRApi_Impl::GetWMFontMgr(const char* fontName, const char* option, int value) {

@@ -5,6 +5,7 @@
 
 #include "api/ZRInternal.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,6 +25,7 @@ class ZRApiConfig_Impl;
 class ZRApiContext_Impl;
 class ZRApiPluginMgr;
 class ZRLibrary;
+class ZRSupercompressionDefault;
 
 // Exported only in builds with tests (ZR_EXPORT_INTERNALS), whose tests reach the
 // registry queries beyond IZRApi_Dev; hosts and plugins see IZRApi_Dev alone.
@@ -155,6 +157,9 @@ private:
     // Teardown: the objects that plugins may have made, released after every plugin
     // was uninitialised and before any plugin library is unloaded.
     void ReleaseOwnedObjects();
+    // The supercompression library's object, null when there is none to use.
+    IZRApiSupercompression* LocalSupercompression();
+    void ReleaseSupercompression();
     void UnloadCoreComponent(ZRLibrary*& lib, const char* name, const char* uninitEntry);
 
     CCA_String m_version;
@@ -189,8 +194,12 @@ private:
     void* m_deviceCreatorUserData = nullptr;
     std::mutex m_contextsMutex;
     std::set<ZRApiContext_Impl*> m_contexts;
-    // Supercompression: the object the host handed in (not owned).
-    IZRApiSupercompression* m_supercompressionRemote = nullptr;
+    // Supercompression: the object the host handed in (not owned); the object chosen
+    // at the first call without one (the library's or the default, under m_initMutex);
+    // the default, when that was chosen (owned).
+    std::atomic<IZRApiSupercompression*> m_supercompressionRemote{nullptr};
+    IZRApiSupercompression* m_supercompressionChosen = nullptr;
+    ZRSupercompressionDefault* m_supercompressionDefault = nullptr;
 };
 
 // The default digest callback: the 16 bytes of the MD5 digest of `data` in `out`.
