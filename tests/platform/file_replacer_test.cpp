@@ -135,6 +135,26 @@ TEST_F(FileReplacerTest, RefusesATargetTheCallerMayNotWrite) {
     EXPECT_EQ(Names(m_dir.path()), (std::vector<std::string>{"theirs.ofd"}));
 }
 
+// A writable file in a folder the caller may not add to is written in place.
+TEST_F(FileReplacerTest, WritesInPlaceWhereTheFolderTakesNoNewFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to become another user";
+    const std::string target = m_dir.write("fixed/open.ofd", "old");
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(m_dir.path("fixed").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_dir.path().c_str(), 0755), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        _exit(Replace(target, "new"));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(m_dir.read("fixed/open.ofd"), "new");
+    EXPECT_EQ(Names(m_dir.path("fixed")), (std::vector<std::string>{"open.ofd"}));
+}
+
 // Names up to the file name limit: the fresh file's name does not grow with them.
 TEST_F(FileReplacerTest, ReplacesTargetsWithLongNames) {
     for (size_t length : {250u, 255u}) {

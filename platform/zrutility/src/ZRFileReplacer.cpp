@@ -98,6 +98,11 @@ int ZRFileReplacer::Begin(const char* target) {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const int fd = mkostemps(buf.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+    if (fd < 0 && errno == EACCES && m_existed) {
+        // A writable file in a folder that takes no new file: written where it is.
+        m_write = m_target;
+        return 0;
+    }
     if (fd < 0) return Fail();
     close(fd);
     m_temp = CCA_String(buf.data());

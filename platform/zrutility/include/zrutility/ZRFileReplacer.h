@@ -12,7 +12,8 @@
 //   write permission (0444) is refused to a privileged caller too; the new file
 //   gets the old one's mode and, where the caller may set them, its owner and group;
 // - a new file gets the mode that creating it would have given (0666 less the umask);
-// - a target that is no regular file (a device, a pipe) is written in place;
+// - a target that is no regular file (a device, a pipe), and a writable file in a
+//   folder where the caller may not create files, are written in place;
 // - a folder is refused.
 // The fresh file has a short name of its own (".zr" and six characters, with the
 // target's extension when that is short), so any target name within the file
