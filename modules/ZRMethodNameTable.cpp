@@ -4,6 +4,7 @@
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
+#include "zrofdapi/IZRApiRender_Dev.h"
 #include "zrofdapi/IZRApiStandardCheck_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
@@ -30,9 +31,8 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_FORM_METHODS(ZR_NAME_ROW, ZRInterfaceType_FORM)
     ZR_OES_METHODS(ZR_NAME_ROW, ZRInterfaceType_OES)
     ZR_OFFICIAL_METHODS(ZR_NAME_ROW, ZRInterfaceType_OFFICIAL)
+    ZR_RENDER_METHODS(ZR_NAME_ROW, ZRInterfaceType_RENDER)
     ZR_STANDARDCHECK_METHODS(ZR_NAME_ROW, ZRInterfaceType_STANDARDCHECK)
-    // RENDER
-    {3, 1, "RENDER_TO_DIB"}, {3, 2, "RENDER_TO_DEVICE"},
     // ANNOT
     {4, 1, "UPDATEAPPEARANCE"}, {4, 2, "QUERYANNOTS"}, {4, 3, "REMOVEANNOTS"}, {4, 4, "ADDTEXTWATERMARK"},
     {4, 5, "ADDPATHWATERMARK"}, {4, 6, "ADDIMAGEWATERMARK"}, {4, 7, "UPDATETEXTWATERMARK"},

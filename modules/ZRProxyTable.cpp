@@ -6,6 +6,7 @@
 #include "modules/ZRApiForm_Proxy.h"
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
+#include "modules/ZRApiRender_Proxy.h"
 #include "modules/ZRApiStandardCheck_Proxy.h"
 #include "modules/ZRApiX2Y_Proxy.h"
 

@@ -13,7 +13,7 @@ class ZRProxyHost;
 #define ZR_PROXY_TABLE(ROW)                                                \
     ROW(IZRApiDom, GetDom, ZRApiDom_Proxy)                             \
     ROW(IZRApiForm, GetForm, ZRApiForm_Proxy)                          \
-    ROW(IZRApiRender, GetRender, ZRNoProxy)                            \
+    ROW(IZRApiRender, GetRender, ZRApiRender_Proxy)                      \
     ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                              \
     ROW(IZRApiInvoice, GetInvoice, ZRNoProxy)                          \
     ROW(IZRApiStandardCheck, GetStandardCheck, ZRApiStandardCheck_Proxy)        \
