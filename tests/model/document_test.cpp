@@ -12,6 +12,7 @@
 #include "FakeModel.h"
 #include "model/Document_Private.h"
 #include "zrbase/CA_Memory.h"
+#include "zrofdapi/G_BackgroundOption.h"
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Document.h"
 
@@ -311,6 +312,19 @@ TEST_F(DocumentTest, DefaultBodies) {
     EXPECT_EQ(d.Bookmarks(), nullptr);
     EXPECT_EQ(d.CustomTagsCount(), 0);
     EXPECT_EQ(d.CustomTag(0), nullptr);
+    EXPECT_FALSE(d.AddCustomTag("a", "b", "c", "d"));
+    EXPECT_FALSE(d.RemoveCustomTag(0));
+    EXPECT_FALSE(d.ImportCustomTag(nullptr));
+    EXPECT_FALSE(d.ExportCustomTag(0, nullptr, ZRSharedPtr<const ZRJson>()));
+    EXPECT_TRUE(d.CustomTagType(0).IsEmpty());
+    EXPECT_FALSE(d.SetCover(nullptr));
+    G_BackgroundOption background;
+    background.Type = 7;
+    background.NumberRange = "2-4";
+    const CCA_String backgroundBefore = background.ToString();
+    EXPECT_FALSE(d.GetBackground(background));
+    EXPECT_EQ(background.ToString(), backgroundBefore);
+    EXPECT_EQ(d.AllMetadatas().ToString(), G_MetaDatas().ToString());
     EXPECT_EQ(d.HighLightRegions(nullptr).GetSize(), 0);
     EXPECT_EQ(d.Fonts().GetSize(), 0);
     EXPECT_EQ(d.MissingFonts().GetSize(), 0);

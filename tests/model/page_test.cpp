@@ -3,6 +3,7 @@
 // document's character hit test on top of them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "FakeModel.h"
 #include "FakeObjects.h"
+#include "zrofdapi/G_Navigation.h"
+#include "zrofdapi/G_TextRecords.h"
 #include "zrofdapi/IG_Annot.h"
 #include "zrofdapi/IG_Appearance.h"
 #include "zrofdapi/IG_FormObject.h"
@@ -676,6 +679,44 @@ TEST_F(PageTest, DefaultBodies) {
     EXPECT_FALSE(plain.IsDoubleLayer());
     EXPECT_FALSE(plain.IsObjectExisted(G_PageObjType_Text));
     EXPECT_EQ(plain.CreateTextEdit(CCA_GPoint()), nullptr);
+    EXPECT_EQ(plain.CreateTextEdit(CCA_GRect(0, 0, 5, 5)), nullptr);
+    // Text-edit and content operations: the defaults do nothing and report false. The
+    // paragraph and aligned-point records are the plugins' (never touched here).
+    alignas(std::max_align_t) unsigned char opaque[256] = {};
+    auto& paragraph = *reinterpret_cast<CC_TextParagraphData*>(opaque);
+    auto& aligned = *reinterpret_cast<G_AlignedPoint*>(opaque);
+    CCA_ArrayTemplate<unsigned> ids;
+    ids.Add(3);
+    plain.SelectTextObjectIDs(CCA_GRect(0, 0, 9, 9), ids);
+    CCA_ArrayTemplate<unsigned> newIds;
+    plain.SplitTextObjectsByRect(CCA_GRect(), ids, newIds);
+    EXPECT_EQ(ids.GetSize(), 1);
+    EXPECT_EQ(newIds.GetSize(), 0);
+    CCA_ObjArrayTemplate<G_TextUnit> units;
+    units.Add(G_TextUnit());
+    EXPECT_FALSE(plain.AddText(CCA_GRect(), units, paragraph, Json("{}")));
+    plain.ParagraphFromPoint(CCA_GPoint(1, 1), paragraph);
+    EXPECT_FALSE(plain.EditParagraphText(CCA_GRect(), paragraph, Json("{}")));
+    G_TreeNode* node = nullptr;
+    G_PageObjInfo* info = nullptr;
+    EXPECT_FALSE(plain.CustomTagByPoint(1, 1, node, info));
+    EXPECT_EQ(node, nullptr);
+    EXPECT_EQ(info, nullptr);
+    EXPECT_FALSE(plain.IG_Page::FlushToPackage());
+    EXPECT_FALSE(plain.InsertTextPage(nullptr, CCA_GRect(), CCA_Matrix(), Json("{}")));
+    EXPECT_FALSE(plain.InsertOCRResult(nullptr, CCA_GRect(), CCA_GRect(), CCA_Matrix(), Json("{}")));
+    EXPECT_FALSE(plain.CropProtectedContent(CCA_GRect(), Json("{}")));
+    CCA_ObjArrayTemplate<CCA_GRect> areas;
+    areas.Add(CCA_GRect(0, 0, 1, 1));
+    CCA_ObjArrayTemplate<CCA_GRect> replaced;
+    plain.ReplaceAreaText(areas, true, L"x", replaced);
+    EXPECT_EQ(replaced.GetSize(), 0);
+    CCA_ObjArrayTemplate<CCA_GPoint> points;
+    EXPECT_FALSE(plain.ErasePageContents(points, Json("{}")));
+    EXPECT_FALSE(plain.GetAlignedPoint(CCA_GPoint(), 1.0f, aligned, static_cast<G_AlignedPointType>(0)));
+    EXPECT_EQ(plain.GetGeoHandler(CCA_GPoint()), nullptr);
+    plain.SetPageSize(1, 2, 3, 4);
+    EXPECT_EQ(plain.Width(), 210.0f);
     FakeAnnot annot(1, G_AnnotType_Stamp, CCA_GRect());
     EXPECT_EQ(plain.InsertAnnot(&annot, 0), nullptr);  // the default hook inserts nothing
     EXPECT_EQ(plain.InsertAnnot(G_AnnotType_Stamp, "", 0, false, Json("{}")), nullptr);

@@ -1,4 +1,4 @@
-// Image formats recognised by their leading bytes.
+// Image formats recognised by their leading bytes, and bitmaps encoded as images.
 #pragma once
 
 #include "zrbase/CCA_Stream.h"
@@ -19,3 +19,12 @@ enum CA_ImageFormat : int {
 ZRBASE_API CA_ImageFormat CA_GetImageFormat(ICA_StreamReader* stream);
 // The same for bytes in memory.
 ZRBASE_API CA_ImageFormat CA_GetImageFormatOfBytes(const uint8_t* data, size_t size);
+
+class CCA_Dib;
+
+// A memory reader (GetBuffer and GetSize give the bytes) over the bitmap encoded as a
+// PNG image (CA_ImageFormat_PNG, the only format written): palettes become PNG
+// palettes (with transparency when an entry is not opaque), masks grey images,
+// B,G,R(,A) pixels RGB(A); libpng's default compression, no interlacing. Null for a
+// null or empty bitmap, another format, or when encoding fails.
+ZRBASE_API ICA_StreamReader* CA_CreateReaderFromDIB(const CCA_Dib* dib, CA_ImageFormat format);
