@@ -38,25 +38,20 @@ ZRSharedPtr<ZRJson> G_TextCode::ToJson() const {
 // ---- G_BackgroundOption
 
 G_BackgroundOption::G_BackgroundOption(const G_BackgroundOption& other)
-    : G_Object(other),
-      Type(other.Type),
-      ColorValue(other.ColorValue),
-      Scale(other.Scale),
-      Rotate(other.Rotate),
-      Opacity(other.Opacity),
-      VerticalAlign(other.VerticalAlign),
-      HorizontalAlign(other.HorizontalAlign),
-      VerticalOffset(other.VerticalOffset),
-      HorizontalOffset(other.HorizontalOffset),
-      Unit(other.Unit),
-      PageOddEven(other.PageOddEven),
-      NumberRange(other.NumberRange),
-      BackgroundImage(other.BackgroundImage ? other.BackgroundImage->Clone() : nullptr) {}
+    : G_Object(other), BackgroundImage(other.BackgroundImage ? other.BackgroundImage->Clone() : nullptr) {
+    CopyValues(other);
+}
 
 G_BackgroundOption& G_BackgroundOption::operator=(const G_BackgroundOption& other) {
     if (this == &other) return *this;
-    G_BackgroundOption copy(other);
-    std::swap(BackgroundImage, copy.BackgroundImage);
+    CCA_Dib* image = other.BackgroundImage ? other.BackgroundImage->Clone() : nullptr;
+    delete BackgroundImage;
+    BackgroundImage = image;
+    CopyValues(other);
+    return *this;
+}
+
+void G_BackgroundOption::CopyValues(const G_BackgroundOption& other) {
     Type = other.Type;
     ColorValue = other.ColorValue;
     Scale = other.Scale;
@@ -69,7 +64,6 @@ G_BackgroundOption& G_BackgroundOption::operator=(const G_BackgroundOption& othe
     Unit = other.Unit;
     PageOddEven = other.PageOddEven;
     NumberRange = other.NumberRange;
-    return *this;
 }
 
 G_BackgroundOption::~G_BackgroundOption() { delete BackgroundImage; }

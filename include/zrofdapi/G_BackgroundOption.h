@@ -36,4 +36,8 @@ public:
     int32_t PageOddEven = 0;
     CCA_String NumberRange;
     CCA_Dib* BackgroundImage = nullptr;
+
+private:
+    // Every member but the bitmap.
+    void CopyValues(const G_BackgroundOption& other);
 };
