@@ -7,7 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -41,13 +41,17 @@ bool ReadStatm(uint64_t* bytes) {
     char buf[128];
     ssize_t n;
     do {
-        n = ::pread(fd, buf, sizeof(buf) - 1, 0);
+        n = ::pread(fd, buf, sizeof(buf), 0);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) return false;
-    buf[n] = '\0';
-    unsigned long long total = 0, resident = 0;
-    if (std::sscanf(buf, "%llu %llu", &total, &resident) != 2) return false;
-    *bytes = static_cast<uint64_t>(resident) * static_cast<uint64_t>(page);
+    // "size resident shared ..." in pages; the second field is the resident set.
+    const char* end = buf + n;
+    uint64_t total = 0, resident = 0;
+    auto first = std::from_chars(buf, end, total);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ') return false;
+    auto second = std::from_chars(first.ptr + 1, end, resident);
+    if (second.ec != std::errc()) return false;
+    *bytes = resident * static_cast<uint64_t>(page);
     return true;
 }
 
