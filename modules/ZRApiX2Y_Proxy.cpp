@@ -17,7 +17,6 @@
 #include "zrofdapi/IG_TaskMonitor.h"
 #include "zrofdapi/IZRApiContext.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
-#include "zrutility/ZRFileReplacer.h"
 #include "zrutility/ZRFileUtils.h"
 #include "zrutility/ZRTempFile.h"
 #include "zrutility/ZRTextConv.h"
@@ -171,15 +170,10 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
     // A target file: the last hop writes a fresh file beside it, which replaces it
     // only when the whole route ran, so a failed conversion leaves the target as it
     // was (and creates none).
-    ZRFileReplacer replacing;
-    CCA_WString replacingPath;
-    if (target.media == ConvertMedia_File) {
-        const CCA_String utf8 = CCA_StringConverter::unicode_to_utf8(target.path);
-        if (utf8.IsEmpty() || replacing.Begin(utf8.c_str()) != 0 ||
-            (replacingPath = CCA_StringConverter::utf8_to_unicode(replacing.WritePath().c_str())).IsEmpty()) {
-            ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
-            return false;
-        }
+    ReplacingFile replacing;
+    if (target.media == ConvertMedia_File && (!replacing.Create(target.path) || !*replacing.Path())) {
+        ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
+        return false;
     }
 
     IG_TaskMonitor* monitor = ctx->GetTaskMonitor();
@@ -247,7 +241,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
                 }
                 out.path = filePath.c_str();
             } else {
-                out.path = replacingPath.c_str();
+                out.path = replacing.Path();
             }
         } else if (to.media == ConvertMedia_Stream) {
             if (last) {
@@ -274,7 +268,7 @@ bool ZRApiX2Y_Proxy::Run(IZRApiContext* ctx, const End& source, const End& targe
             held.filePath = CCA_WString();
         }
         if (!ok) break;  // a failed hop's output goes with `file`, `writer` or `replacing`
-        if (last && target.media == ConvertMedia_File && replacing.Commit() != 0) {
+        if (last && target.media == ConvertMedia_File && !replacing.Commit()) {
             ctx->SetErrorFmt(ZR_E_INVALID_PARAM, "Invalid destfile(%s)", PathForMessage(target.path).c_str());
             ok = false;
             break;

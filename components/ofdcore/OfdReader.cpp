@@ -15,8 +15,8 @@
 
 #include "zrbase/CCA_Stream.h"
 #include "zrbase/CCA_String.h"
+#include "zrbase/CA_ReplacingFile.h"
 #include "zrbase/CCA_Zip.h"
-#include "zrutility/ZRFileReplacer.h"
 
 namespace ofdcore {
 
@@ -600,11 +600,11 @@ bool OfdPackageReader::CopyToFile(const std::string& utf8Path, OfdError& err) {
         return err.Set(ZR_E_INVALID_PARAM, Format("File(%s) cannot be written: %s", utf8Path.c_str(), strerror(code)));
     };
     // The target is replaced whole or not at all, also when it is the package's own file.
-    ZRFileReplacer replacer;
-    if (const int rc = replacer.Begin(utf8Path.c_str())) return failed(rc);
+    ReplacingFile replacer;
+    if (!replacer.Create(utf8Path.c_str())) return failed(errno);
     int fd;
     do {
-        fd = open(replacer.WritePath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        fd = open(replacer.Utf8Path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return failed(errno);
     const int flags = fcntl(fd, F_GETFL);
@@ -626,7 +626,7 @@ bool OfdPackageReader::CopyToFile(const std::string& utf8Path, OfdError& err) {
     const bool copied = CopyBytes(sink, err);
     if (close(fd) != 0 && writeErrno == 0) writeErrno = errno ? errno : EIO;
     if (!copied || writeErrno != 0) return writeErrno != 0 ? failed(writeErrno) : false;
-    if (const int rc = replacer.Commit()) return failed(rc);
+    if (!replacer.Commit()) return failed(errno);
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "zrutility/ZRFileReplacer.h"
+#include "zrbase/CA_ReplacingFile.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ bool WriteAll(const std::string& path, const std::string& bytes) {
 
 // Replaces `target` with `bytes`; 0 or the errno value of the step that failed.
 int Replace(const std::string& target, const std::string& bytes) {
-    ZRFileReplacer r;
-    if (const int rc = r.Begin(target.c_str())) return rc;
-    if (!WriteAll(r.WritePath().c_str(), bytes)) return EIO;
-    return r.Commit();
+    ReplacingFile r;
+    if (!r.Create(target.c_str())) return errno;
+    if (!WriteAll(r.Utf8Path().c_str(), bytes)) return EIO;
+    return r.Commit() ? 0 : errno;
 }
 
 struct stat StatOf(const std::string& path) {
@@ -44,12 +44,12 @@ std::vector<std::string> Names(const std::string& dir) {
     return names;
 }
 
-class FileReplacerTest : public ::testing::Test {
+class ReplacingFileTest : public ::testing::Test {
 protected:
     zrtest::TempDir m_dir;
 };
 
-TEST_F(FileReplacerTest, KeepsTheModeOfTheTarget) {
+TEST_F(ReplacingFileTest, KeepsTheModeOfTheTarget) {
     for (mode_t mode : {0600, 0640, 0755, 0666}) {
         SCOPED_TRACE(mode);
         const std::string target = m_dir.write("t.ofd", "old");
@@ -61,7 +61,7 @@ TEST_F(FileReplacerTest, KeepsTheModeOfTheTarget) {
     EXPECT_EQ(Names(m_dir.path()), (std::vector<std::string>{"t.ofd"}));
 }
 
-TEST_F(FileReplacerTest, ANewFileGetsTheModeOfCreation) {
+TEST_F(ReplacingFileTest, ANewFileGetsTheModeOfCreation) {
     const mode_t old = umask(027);
     const int rc = Replace(m_dir.path("new.ofd"), "x");
     umask(old);
@@ -70,7 +70,7 @@ TEST_F(FileReplacerTest, ANewFileGetsTheModeOfCreation) {
 }
 
 // Root may give the new file the old one's owner and group.
-TEST_F(FileReplacerTest, KeepsOwnerAndGroupWherePermitted) {
+TEST_F(ReplacingFileTest, KeepsOwnerAndGroupWherePermitted) {
     if (geteuid() != 0) GTEST_SKIP() << "needs a privileged caller";
     const std::string target = m_dir.write("owned.ofd", "old");
     ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
@@ -84,7 +84,7 @@ TEST_F(FileReplacerTest, KeepsOwnerAndGroupWherePermitted) {
 
 // The file a link names is replaced; the link stays a link, also through a chain
 // and a relative link, and a dangling link gets its file.
-TEST_F(FileReplacerTest, ReplacesThroughSymbolicLinks) {
+TEST_F(ReplacingFileTest, ReplacesThroughSymbolicLinks) {
     m_dir.write("real/doc.ofd", "old");
     ASSERT_EQ(symlink("real/doc.ofd", m_dir.path("link1").c_str()), 0);
     ASSERT_EQ(symlink(m_dir.path("link1").c_str(), m_dir.path("link2").c_str()), 0);
@@ -103,7 +103,7 @@ TEST_F(FileReplacerTest, ReplacesThroughSymbolicLinks) {
     EXPECT_EQ(Replace(m_dir.path("loop"), "x"), ELOOP);
 }
 
-TEST_F(FileReplacerTest, RefusesReadOnlyTargetsAndFolders) {
+TEST_F(ReplacingFileTest, RefusesReadOnlyTargetsAndFolders) {
     const std::string target = m_dir.write("ro.ofd", "keep");
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     EXPECT_EQ(Replace(target, "new"), EACCES);
@@ -117,7 +117,7 @@ TEST_F(FileReplacerTest, RefusesReadOnlyTargetsAndFolders) {
 }
 
 // A caller without write permission on a file in a folder it may write.
-TEST_F(FileReplacerTest, RefusesATargetTheCallerMayNotWrite) {
+TEST_F(ReplacingFileTest, RefusesATargetTheCallerMayNotWrite) {
     if (geteuid() != 0) GTEST_SKIP() << "needs to become another user";
     const std::string target = m_dir.write("theirs.ofd", "keep");
     ASSERT_EQ(chmod(target.c_str(), 0644), 0);
@@ -136,7 +136,7 @@ TEST_F(FileReplacerTest, RefusesATargetTheCallerMayNotWrite) {
 }
 
 // A writable file in a folder the caller may not add to is written in place.
-TEST_F(FileReplacerTest, WritesInPlaceWhereTheFolderTakesNoNewFile) {
+TEST_F(ReplacingFileTest, WritesInPlaceWhereTheFolderTakesNoNewFile) {
     if (geteuid() != 0) GTEST_SKIP() << "needs to become another user";
     const std::string target = m_dir.write("fixed/open.ofd", "old");
     ASSERT_EQ(chmod(target.c_str(), 0666), 0);
@@ -156,7 +156,7 @@ TEST_F(FileReplacerTest, WritesInPlaceWhereTheFolderTakesNoNewFile) {
 }
 
 // Names up to the file name limit: the fresh file's name does not grow with them.
-TEST_F(FileReplacerTest, ReplacesTargetsWithLongNames) {
+TEST_F(ReplacingFileTest, ReplacesTargetsWithLongNames) {
     for (size_t length : {250u, 255u}) {
         SCOPED_TRACE(length);
         const std::string name = std::string(length - 4, 'n') + ".ofd";
@@ -169,25 +169,26 @@ TEST_F(FileReplacerTest, ReplacesTargetsWithLongNames) {
 }
 
 // What is not committed leaves nothing behind and the target as it was.
-TEST_F(FileReplacerTest, ADiscardedReplacementLeavesTheTarget) {
+TEST_F(ReplacingFileTest, ADiscardedReplacementLeavesTheTarget) {
     m_dir.write("t.ofd", "old");
     {
-        ZRFileReplacer r;
-        ASSERT_EQ(r.Begin(m_dir.path("t.ofd").c_str()), 0);
-        EXPECT_NE(std::string(r.WritePath().c_str()), m_dir.path("t.ofd"));
-        EXPECT_EQ(std::filesystem::path(r.WritePath().c_str()).extension(), ".ofd");
-        ASSERT_TRUE(WriteAll(r.WritePath().c_str(), "partial"));
+        ReplacingFile r;
+        ASSERT_TRUE(r.Create(m_dir.path("t.ofd").c_str()));
+        EXPECT_NE(std::string(r.Utf8Path().c_str()), m_dir.path("t.ofd"));
+        EXPECT_EQ(std::filesystem::path(r.Utf8Path().c_str()).extension(), ".ofd");
+        EXPECT_EQ(std::wstring(r.Path()), m_dir.wpath("") + std::filesystem::path(r.Utf8Path().c_str()).filename().wstring());
+        ASSERT_TRUE(WriteAll(r.Utf8Path().c_str(), "partial"));
     }
     EXPECT_EQ(m_dir.read("t.ofd"), "old");
     EXPECT_EQ(Names(m_dir.path()), (std::vector<std::string>{"t.ofd"}));
 }
 
 // A target that is no regular file is written where it is.
-TEST_F(FileReplacerTest, WritesDevicesInPlace) {
-    ZRFileReplacer r;
-    ASSERT_EQ(r.Begin("/dev/null"), 0);
-    EXPECT_EQ(std::string(r.WritePath().c_str()), "/dev/null");
-    EXPECT_EQ(r.Commit(), 0);
+TEST_F(ReplacingFileTest, WritesDevicesInPlace) {
+    ReplacingFile r;
+    ASSERT_TRUE(r.Create(L"/dev/null"));
+    EXPECT_EQ(std::string(r.Utf8Path().c_str()), "/dev/null");
+    EXPECT_TRUE(r.Commit());
 }
 
 }  // namespace
