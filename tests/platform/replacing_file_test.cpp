@@ -31,6 +31,18 @@ int Replace(const std::string& target, const std::string& bytes) {
     return r.Commit() ? 0 : errno;
 }
 
+// Replace() run by user and group 65534 in a child process; its result, or -1.
+int ReplaceAsNobody(const std::string& target, const std::string& bytes) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        _exit(Replace(target, bytes));
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 struct stat StatOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -122,15 +134,7 @@ TEST_F(ReplacingFileTest, RefusesATargetTheCallerMayNotWrite) {
     const std::string target = m_dir.write("theirs.ofd", "keep");
     ASSERT_EQ(chmod(target.c_str(), 0644), 0);
     ASSERT_EQ(chmod(m_dir.path().c_str(), 0777), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-        _exit(Replace(target, "new"));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), EACCES);
+    EXPECT_EQ(ReplaceAsNobody(target, "new"), EACCES);
     EXPECT_EQ(m_dir.read("theirs.ofd"), "keep");
     EXPECT_EQ(Names(m_dir.path()), (std::vector<std::string>{"theirs.ofd"}));
 }
@@ -142,15 +146,7 @@ TEST_F(ReplacingFileTest, WritesInPlaceWhereTheFolderTakesNoNewFile) {
     ASSERT_EQ(chmod(target.c_str(), 0666), 0);
     ASSERT_EQ(chmod(m_dir.path("fixed").c_str(), 0755), 0);
     ASSERT_EQ(chmod(m_dir.path().c_str(), 0755), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-        _exit(Replace(target, "new"));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReplaceAsNobody(target, "new"), 0);
     EXPECT_EQ(m_dir.read("fixed/open.ofd"), "new");
     EXPECT_EQ(Names(m_dir.path("fixed")), (std::vector<std::string>{"open.ofd"}));
 }
