@@ -25,28 +25,28 @@ G_OutlineItem* Item(const std::string& text) {
 }
 
 // "A(a1 a2(x)) B" under `node`: each name an outline item.
-void Fill(G_TreeNode* node, const std::string& spec, size_t& pos) {
-    while (pos < spec.size() && spec[pos] != ')') {
-        if (spec[pos] == ' ') {
+void Fill(G_TreeNode* node, const std::string& shape, size_t& pos) {
+    while (pos < shape.size() && shape[pos] != ')') {
+        if (shape[pos] == ' ') {
             ++pos;
             continue;
         }
         size_t end = pos;
-        while (end < spec.size() && spec[end] != ' ' && spec[end] != '(' && spec[end] != ')') ++end;
-        G_TreeNode* child = node->AddSubNode(-1, Item(spec.substr(pos, end - pos)));
+        while (end < shape.size() && shape[end] != ' ' && shape[end] != '(' && shape[end] != ')') ++end;
+        G_TreeNode* child = node->AddSubNode(-1, Item(shape.substr(pos, end - pos)));
         pos = end;
-        if (pos < spec.size() && spec[pos] == '(') {
+        if (pos < shape.size() && shape[pos] == '(') {
             ++pos;
-            Fill(child, spec, pos);
+            Fill(child, shape, pos);
             ++pos;  // ')'
         }
     }
 }
 
-std::unique_ptr<G_TreeNode> Tree(const std::string& spec) {
+std::unique_ptr<G_TreeNode> Tree(const std::string& shape) {
     std::unique_ptr<G_TreeNode> root(G_TreeNode::CreateRoot());
     size_t pos = 0;
-    Fill(root.get(), spec, pos);
+    Fill(root.get(), shape, pos);
     return root;
 }
 
@@ -66,8 +66,8 @@ std::string Shape(const G_TreeNode* node) {
     return out;
 }
 
-// A tree whose nodes record every hook call in one shared list; `failAdds` makes
-// the n-th next _AddSubNode answer null.
+// A tree whose nodes record every hook call in one shared list; `failAfter` makes
+// _AddSubNode answer null after that many more nodes.
 struct HookLog {
     Lines calls;
     int failAfter = -1;
