@@ -1,5 +1,5 @@
 // Default bodies of model operations whose full behaviour comes with later work:
-// document comparison and annotations.
+// annotations.
 //
 // The plain forwards and lookups behave as they will; every other operation here
 // does nothing and reports failure (null, false, 0, -1 or "no document"), so that
@@ -9,13 +9,6 @@
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Page.h"
 #include "zrofdapi/IG_PageObject.h"
-
-// ---- IG_Document: comparison
-
-ZRDocDiffResultType IG_Document::DiffDocument(IG_Document*, CCA_ArrayTemplate<ZRDocDiffResult>&,
-                                              ZRSharedPtr<const ZRJson>, IG_TaskMonitor*) {
-    return ZRDocDiffResult_NoDocument;
-}
 
 // ---- IG_Annot
 

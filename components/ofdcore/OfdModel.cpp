@@ -20,11 +20,23 @@ CCA_GRect ToRect(const OfdChar& c) { return CCA_GRect(c.x, c.y, c.x + c.w, c.y +
 
 }  // namespace
 
-// A line keeps its characters as read (20 bytes each); the character records that
-// callers ask for are made 64 at a time and kept with the line.
+// A line of a paragraph of the layout, boxes back in millimetres (y down). It keeps
+// its characters compact (20 bytes each); the character records that callers ask
+// for are made 64 at a time and kept with the line.
 class OfdTextLine : public IG_TextLine {
 public:
-    explicit OfdTextLine(OfdLine&& line) : m_box(ToRect(line.box)), m_chars(std::move(line.chars)) {}
+    OfdTextLine(const GapText::TextLayout::Line& line, double pageHeight, const GapText::PageParser* parser,
+                bool lastOfParagraph, bool lastBody)
+        : m_box(ToPage(line.Box(), pageHeight)),
+          m_parser(parser),
+          m_lastOfParagraph(lastOfParagraph),
+          m_lastBody(lastBody) {
+        m_chars.reserve(static_cast<size_t>(line.CharCount()));
+        for (int k = 0; k < line.CharCount(); ++k) {
+            const CCA_GRect box = ToPage(line.CharBox(k), pageHeight);
+            m_chars.push_back(OfdChar{line.CharCode(k), box.left, box.top, box.Width(), box.Height()});
+        }
+    }
     CCA_GRect Box() const override { return m_box; }
     int CharCount() const override { return static_cast<int>(m_chars.size()); }
     const IG_TextChar* Char(int index) const override {
@@ -48,11 +60,22 @@ public:
         for (const OfdChar& c : m_chars) text += static_cast<wchar_t>(c.code);
         return text;
     }
-    bool ContinuesParagraph() const override { return false; }
+    bool ContinuesParagraph() const override {
+        return !m_lastOfParagraph || (m_lastBody && m_parser->ContinuesOnNextPage());
+    }
     const std::vector<OfdChar>& Chars() const { return m_chars; }
 
 private:
+    static CCA_GRect ToPage(const GapText::LayoutRect& r, double pageHeight) {
+        const double k = GapText::kPointsPerMm;
+        return CCA_GRect(static_cast<float>(r.left / k), static_cast<float>(pageHeight - r.top / k),
+                         static_cast<float>(r.right / k), static_cast<float>(pageHeight - r.bottom / k));
+    }
+
     static const size_t kChunk = 64;
+    const GapText::PageParser* m_parser;
+    bool m_lastOfParagraph;
+    bool m_lastBody;
     CCA_GRect m_box;
     std::vector<OfdChar> m_chars;
     mutable std::mutex m_mutex;
@@ -60,6 +83,11 @@ private:
 };
 
 namespace {
+
+bool IsBody(const GapText::TextLayout::Paragraph& p) {
+    return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped();
+}
+
 }  // namespace
 
 void RecordError(IZRApiContext* ctx, const OfdError& err) { RecordError(ctx, err.code, err.message); }
@@ -180,51 +208,93 @@ bool OfdPage::Text(std::string& out) {
 
 IG_TextPage* OfdPage::_TextPage(TextpageParseParam /*param*/, const bool& /*ignoreTemplatePage*/,
                                 const bool& /*ignoreCropBox*/) {
-    return ChargeText() ? new OfdTextPage(*m_data) : nullptr;
+    return ChargeText() ? new OfdTextPage(*m_data, m_box) : nullptr;
 }
 
 // ---- text page
 
-OfdTextPage::OfdTextPage(const OfdPageData& data) {
-    std::vector<OfdLine> lines = data.Lines();
-    m_lines.reserve(lines.size());
-    for (OfdLine& line : lines) {
-        line.text = std::string();
-        m_lines.push_back(std::make_unique<OfdTextLine>(std::move(line)));
+OfdTextPage::OfdTextPage(const OfdPageData& data, const OfdBox& pageBox) {
+    GapText::ShadowPageData shadow;
+    shadow.width = pageBox.w;
+    shadow.height = pageBox.h;
+    for (const OfdLine& line : data.Lines()) {
+        auto record = std::make_unique<GapText::ShadowTextObjectData>();
+        record->codes.reserve(line.chars.size());
+        record->boxes.reserve(line.chars.size());
+        for (const OfdChar& c : line.chars) {
+            record->codes.push_back(c.code);
+            record->boxes.push_back(ToRect(c));
+        }
+        shadow.texts.push_back(std::move(record));
+    }
+    GapText::extractParamas params;
+    params.headerFooter = params.endNotes = params.tables = params.titles = params.continuation =
+        params.skipHidden = true;
+    m_parser = std::make_unique<GapText::PageParser>(shadow, params);
+
+    // The last body paragraph is the one the layout may link to the next page.
+    const GapText::TextLayout::Paragraph* lastBody = nullptr;
+    for (int b = 0; b < m_parser->BlockCount(); ++b)
+        for (int i = 0; i < m_parser->GetBlock(b)->ParagraphCount(); ++i)
+            if (IsBody(*m_parser->GetBlock(b)->GetParagraph(i))) lastBody = m_parser->GetBlock(b)->GetParagraph(i);
+    for (int b = 0; b < m_parser->BlockCount(); ++b) {
+        const GapText::TextLayout::Block* block = m_parser->GetBlock(b);
+        std::vector<std::unique_ptr<OfdTextLine>> lines;
+        for (int i = 0; i < block->ParagraphCount(); ++i) {
+            const GapText::TextLayout::Paragraph* p = block->GetParagraph(i);
+            for (int l = 0; l < p->GetLinesCount(); ++l)
+                lines.push_back(std::make_unique<OfdTextLine>(*p->GetLine(l), pageBox.h, m_parser.get(),
+                                                              l + 1 == p->GetLinesCount(), p == lastBody));
+        }
+        m_blocks.push_back(std::move(lines));
     }
 }
 
 OfdTextPage::~OfdTextPage() = default;
 
-int OfdTextPage::LineCount(int block) const { return block == 0 ? static_cast<int>(m_lines.size()) : 0; }
+int OfdTextPage::LineCount(int block) const {
+    return block >= 0 && block < BlockCount() ? static_cast<int>(m_blocks[static_cast<size_t>(block)].size()) : 0;
+}
 
 const IG_TextLine* OfdTextPage::Line(int block, int line) const {
-    if (block != 0 || line < 0 || line >= static_cast<int>(m_lines.size())) return nullptr;
-    return m_lines[static_cast<size_t>(line)].get();
+    if (line < 0 || line >= LineCount(block)) return nullptr;
+    return m_blocks[static_cast<size_t>(block)][static_cast<size_t>(line)].get();
+}
+
+template <typename Visit>
+void OfdTextPage::ForEachLine(Visit visit) const {
+    for (const auto& block : m_blocks)
+        for (const auto& line : block) visit(*line);
 }
 
 CCA_GRect OfdTextPage::CharBoxAtPoint(const CCA_GPoint& point, float tolerance) {
     if (tolerance < 0) tolerance = 0.5f;
-    for (const auto& line : m_lines) {
-        for (const OfdChar& c : line->Chars()) {
+    CCA_GRect found;
+    bool hit = false;
+    ForEachLine([&](const OfdTextLine& line) {
+        for (const OfdChar& c : line.Chars()) {
+            if (hit) return;
             CCA_GRect box = ToRect(c);
             box.Inflate(tolerance, tolerance);
-            if (box.Contains(point.x, point.y)) return ToRect(c);
+            if (box.Contains(point.x, point.y)) {
+                found = ToRect(c);
+                hit = true;
+            }
         }
-    }
-    return CCA_GRect();
+    });
+    return found;
 }
 
 CCA_WString OfdTextPage::TextInRect(const CCA_GRect& rect) {
     CCA_WString text;
-    for (const auto& line : m_lines) {
+    ForEachLine([&](const OfdTextLine& line) {
         CCA_WString part;
-        for (const OfdChar& c : line->Chars())
+        for (const OfdChar& c : line.Chars())
             if (rect.Contains(ToRect(c).Center())) part += static_cast<wchar_t>(c.code);
-        if (part.IsEmpty()) continue;
+        if (part.IsEmpty()) return;
         if (!text.IsEmpty()) text += L'\n';
         text += part;
-    }
+    });
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FixDocLayout/FixDocLayout.h"
 #include "OfdReader.h"
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Package.h"
@@ -111,22 +112,30 @@ private:
 
 class OfdTextLine;
 
-// The text of a page as one block of lines.
+// The text of a page as the layout library sees it: its blocks, each with the
+// lines of its paragraphs in reading order. A line continues its paragraph when a
+// further line of the paragraph follows, or when the layout links the paragraph
+// to the next page.
 class OfdTextPage : public IG_TextPage {
 public:
-    explicit OfdTextPage(const OfdPageData& data);
+    OfdTextPage(const OfdPageData& data, const OfdBox& pageBox);
     ~OfdTextPage() override;
 
     bool IsPrepared() const override { return true; }
     bool Prepare() override { return true; }
-    int BlockCount() const override { return m_lines.empty() ? 0 : 1; }
+    int BlockCount() const override { return static_cast<int>(m_blocks.size()); }
     int LineCount(int block) const override;
     const IG_TextLine* Line(int block, int line) const override;
     CCA_GRect CharBoxAtPoint(const CCA_GPoint& point, float tolerance) override;
     CCA_WString TextInRect(const CCA_GRect& rect) override;
+    GapText::PageParser* LayoutParser() override { return m_parser.get(); }
 
 private:
-    std::vector<std::unique_ptr<OfdTextLine>> m_lines;
+    template <typename Visit>
+    void ForEachLine(Visit visit) const;
+
+    std::unique_ptr<GapText::PageParser> m_parser;
+    std::vector<std::vector<std::unique_ptr<OfdTextLine>>> m_blocks;
 };
 
 }  // namespace ofdcore

@@ -1,0 +1,76 @@
+// Document comparison inside the library: the line records and paragraphs that
+// the preparation makes from each document's text pages, the layout pass over
+// text pages, and the comparison step that turns two paragraph lists into
+// difference records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "api/ZRInternal.h"
+#include "zrbase/CCA_Containers.h"
+#include "zrbase/CCA_Geometry.h"
+#include "zrofdapi/ZRDocDiffResult.h"
+
+class IG_Document;
+class IG_TaskMonitor;
+class IG_TextPage;
+
+// A recorded character: its code and its box as the text page gives it.
+struct ZRDiffChar {
+    uint32_t code = 0;
+    CCA_GRect box;
+};
+static_assert(sizeof(ZRDiffChar) == 20, "a character record is 20 bytes");
+
+// One text line of a page.
+struct ZRDiffTextLine {
+    CCA_GRect rect;
+    int32_t pageIndex = -1;
+    int32_t flag = 0;
+    bool continues = false;  // the line's paragraph goes on in the next line
+    int32_t lineOnPage = 0;  // over the text page's blocks
+    int32_t firstChar = 0;   // position of its first character over the side's records
+    std::vector<ZRDiffChar> chars;
+};
+
+// Line records of one document grouped into paragraphs.
+struct ZRDiffTextParagraph {
+    std::vector<ZRDiffTextLine*> lines;
+};
+
+// Everything the preparation made of one document; owns it all.
+class ZR_INTERNAL_API ZRDiffSide {
+public:
+    ZRDiffSide() = default;
+    ~ZRDiffSide();
+    ZRDiffSide(const ZRDiffSide&) = delete;
+    ZRDiffSide& operator=(const ZRDiffSide&) = delete;
+
+    std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
+    CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
+};
+
+// The preparation of one document: 0, 1 (cancelled through the monitor) or 2 (no
+// document or its parse failed). `side` holds the paragraphs on 0.
+ZR_INTERNAL_API int32_t PrepareDiffSide(IG_Document* doc, IG_TaskMonitor* monitor, ZRDiffSide& side);
+
+// One joint layout analysis of `pages` (in order) when each is built on the layout
+// library (IG_TextPage::LayoutParser not null); none at all otherwise.
+ZR_INTERNAL_API void AnalyseTextPagesForDiff(const std::vector<IG_TextPage*>& pages);
+
+// Switches of the comparison.
+struct ZRDiffOptions {
+    bool caseSensitive = true;
+    bool ignorePunctuation = true;
+    int32_t compareType = 0;  // read, changes nothing
+};
+
+// Replaces `results` by the differences between the two sides, ordered by Group,
+// Document and Start.
+ZR_INTERNAL_API void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRDiffOptions& options,
+                                      CCA_ArrayTemplate<ZRDocDiffResult>& results);
+
+// Edits past which a run of paragraphs or characters counts as one change.
+constexpr int kMaxDiffEdits = 1024;

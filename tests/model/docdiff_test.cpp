@@ -1,0 +1,315 @@
+// Document comparison on fake documents of text: the preparation (loads, layout
+// passes, closes, cancel, failures), paragraphs from line flags, and the
+// comparison step's difference records.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecordingMonitor.h"
+#include "TextDocument.h"
+#include "services/DocDiff.h"
+#include "zrofdapi/IG_Document.h"
+#include "zrofdapi/ZRDocDiffResult.h"
+#include "zrutility/ZRJson.h"
+
+using zrtest::KitLine;
+using zrtest::KitPage;
+using zrtest::TextDocument;
+
+namespace {
+
+std::string Describe(const ZRDocDiffResult& r) {
+    return "T" + std::to_string(r.Type) + " G" + std::to_string(r.Group) + " D" + std::to_string(r.Document) + " p" +
+           std::to_string(r.PageIndex) + " l" + std::to_string(r.Line) + " c" + std::to_string(r.Column) + " P" +
+           std::to_string(r.Paragraph) + " s" + std::to_string(r.Start) + " n" + std::to_string(r.Count);
+}
+
+std::vector<std::string> Describe(const CCA_ArrayTemplate<ZRDocDiffResult>& results) {
+    std::vector<std::string> out;
+    for (const ZRDocDiffResult& r : results) out.push_back(Describe(r));
+    return out;
+}
+
+// Pages of one paragraph per line; "\n" inside a text splits lines of one paragraph.
+std::vector<KitPage> Pages(const std::vector<std::vector<std::wstring>>& pages) {
+    std::vector<KitPage> out;
+    for (const auto& page : pages) {
+        KitPage p;
+        for (const std::wstring& paragraph : page) {
+            size_t from = 0;
+            while (true) {
+                const size_t nl = paragraph.find(L'\n', from);
+                if (nl == std::wstring::npos && from > 0 && from == paragraph.size()) break;  // a trailing "\n"
+                p.push_back(KitLine{paragraph.substr(from, nl == std::wstring::npos ? std::wstring::npos : nl - from),
+                                    nl != std::wstring::npos});
+                if (nl == std::wstring::npos) break;
+                from = nl + 1;
+            }
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+ZRSharedPtr<const ZRJson> Options(const char* json) {
+    return json ? ZRSharedPtr<const ZRJson>(ZRJsonFactory::Parse(json)) : ZRSharedPtr<const ZRJson>();
+}
+
+int LoadedPages(const zrtest::FakeJournal& journal) {
+    int loaded = 0;
+    for (const std::string& line : journal.Lines()) {
+        if (line.rfind("_LoadPage(", 0) == 0) ++loaded;
+        if (line.rfind("~FakePage(", 0) == 0) --loaded;
+    }
+    return loaded;
+}
+
+ZRDocDiffResult Garbage() {
+    ZRDocDiffResult r;
+    r.Type = 99;
+    return r;
+}
+
+struct CompareCase {
+    const char* name;
+    std::vector<std::vector<std::wstring>> self, other;
+    const char* options;
+    std::vector<std::string> expected;
+};
+
+class DiffComparison : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(DiffComparison, Records) {
+    const CompareCase& c = GetParam();
+    TextDocument a(Pages(c.self)), b(Pages(c.other));
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    results.Add(Garbage());
+    ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(c.options), nullptr), ZRDocDiffResult_Done);
+    EXPECT_EQ(Describe(results), c.expected);
+}
+
+const char kCaseInsensitive[] = R"({"CaseSensitive":false})";
+const char kPunctuationCounts[] = R"({"IgnorePunctuation":false})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiffComparison,
+    ::testing::Values(
+        CompareCase{"Equal", {{L"Hello world", L"second"}}, {{L"Hello world", L"second"}}, nullptr, {}},
+        CompareCase{"TwoEmptyDocuments", {}, {}, nullptr, {}},
+        CompareCase{"EmptyAgainstText", {}, {{L"ab"}}, nullptr, {"T2 G0 D1 p0 l0 c0 P0 s0 n2"}},
+        CompareCase{"CaseCounts", {{L"Hello"}}, {{L"hello"}}, nullptr,
+                    {"T3 G0 D0 p0 l0 c0 P0 s0 n1", "T3 G0 D1 p0 l0 c0 P0 s0 n1"}},
+        CompareCase{"CaseIgnored", {{L"Hello ÄBC"}}, {{L"hello äbc"}}, kCaseInsensitive, {}},
+        CompareCase{"PunctuationIgnored", {{L"Hello, world！"}}, {{L"Hello world"}}, nullptr, {}},
+        CompareCase{"PunctuationCounts", {{L"Hello, world"}}, {{L"Hello world"}}, kPunctuationCounts,
+                    {"T1 G0 D0 p0 l0 c5 P0 s5 n1"}},
+        CompareCase{"CjkPunctuationCounts", {{L"你好，世界"}}, {{L"你好世界"}}, kPunctuationCounts,
+                    {"T1 G0 D0 p0 l0 c2 P0 s2 n1"}},
+        CompareCase{"WhiteSpaceIgnored", {{L"Hello  world\u3000!"}}, {{L"Helloworld\u00a0!"}}, kPunctuationCounts, {}},
+        CompareCase{"InsertAtStart", {{L"abc"}}, {{L"Xabc"}}, nullptr, {"T2 G0 D1 p0 l0 c0 P0 s0 n1"}},
+        CompareCase{"InsertInTheMiddle", {{L"abc"}}, {{L"abXc"}}, nullptr, {"T2 G0 D1 p0 l0 c2 P0 s2 n1"}},
+        CompareCase{"InsertAtEnd", {{L"abc"}}, {{L"abcX"}}, nullptr, {"T2 G0 D1 p0 l0 c3 P0 s3 n1"}},
+        CompareCase{"DeleteAtStart", {{L"Xabc"}}, {{L"abc"}}, nullptr, {"T1 G0 D0 p0 l0 c0 P0 s0 n1"}},
+        CompareCase{"DeleteAtEnd", {{L"abcX"}}, {{L"abc"}}, nullptr, {"T1 G0 D0 p0 l0 c3 P0 s3 n1"}},
+        CompareCase{"ChangeInTheMiddle", {{L"ab cd ef"}}, {{L"ab cX ef"}}, nullptr,
+                    {"T3 G0 D0 p0 l0 c4 P0 s4 n1", "T3 G0 D1 p0 l0 c4 P0 s4 n1"}},
+        CompareCase{"ChangeAtStartAndEnd", {{L"xbcdy"}}, {{L"XbcdY"}}, nullptr,
+                    {"T3 G0 D0 p0 l0 c0 P0 s0 n1", "T3 G0 D1 p0 l0 c0 P0 s0 n1", "T3 G1 D0 p0 l0 c4 P0 s4 n1",
+                     "T3 G1 D1 p0 l0 c4 P0 s4 n1"}},
+        CompareCase{"OverTwoLines", {{L"abcdef\nghijkl"}}, {{L"abcdXX\nYYijkl"}}, nullptr,
+                    {"T3 G0 D0 p0 l0 c4 P0 s4 n2", "T3 G0 D0 p0 l1 c0 P0 s6 n2", "T3 G0 D1 p0 l0 c4 P0 s4 n2",
+                     "T3 G0 D1 p0 l1 c0 P0 s6 n2"}},
+        CompareCase{"OverAPageBreak", {{L"one", L"abc\n"}, {L"def"}}, {{L"one", L"abX\n"}, {L"Yef"}}, nullptr,
+                    {"T3 G0 D0 p0 l1 c2 P1 s5 n1", "T3 G0 D0 p1 l0 c0 P1 s6 n1", "T3 G0 D1 p0 l1 c2 P1 s5 n1",
+                     "T3 G0 D1 p1 l0 c0 P1 s6 n1"}},
+        CompareCase{"ParagraphOnOneSideOnly", {{L"first", L"second", L"third"}}, {{L"first", L"third"}}, nullptr,
+                    {"T1 G0 D0 p0 l1 c0 P1 s5 n6"}},
+        CompareCase{"ParagraphAddedOnTheOtherSide", {{L"first", L"third"}}, {{L"first", L"second", L"third"}},
+                    nullptr, {"T2 G0 D1 p0 l1 c0 P1 s5 n6"}},
+        CompareCase{"IgnoredCharactersAtTheEndsLeftOut", {{L"x (ab) y"}}, {{L"x (cd) y"}}, nullptr,
+                    {"T3 G0 D0 p0 l0 c3 P0 s3 n2", "T3 G0 D1 p0 l0 c3 P0 s3 n2"}},
+        CompareCase{"CompareTypeChangesNothing", {{L"abc"}}, {{L"abc"}}, R"({"CompareType":3})", {}},
+        CompareCase{"OptionsThatAreNoObject", {{L"a,b"}}, {{L"ab"}}, "[1]", {}}),
+    [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+TEST(DiffComparisonRects, RecordRectIsTheUnionOfItsCharacters) {
+    TextDocument a(Pages({{L"abcdef"}})), b(Pages({{L"abXYef"}}));
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+    ASSERT_EQ(results.GetSize(), 2);
+    EXPECT_EQ(results[0].Rect, CCA_GRect(30, 40, 40, 45));
+    EXPECT_EQ(results[1].Reserved, 0);
+}
+
+TEST(DiffComparisonRuns, UnrelatedTextsAreOneChangeWithoutBlowingUp) {
+    TextDocument a(zrtest::KitPages(3, 40, 50, 40, 1)), b(zrtest::KitPages(3, 40, 50, 40, 2));
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+    ASSERT_EQ(results.GetSize(), 2 * 3 * 40);  // one record per line on each side
+    for (const ZRDocDiffResult& r : results) {
+        EXPECT_EQ(r.Group, 0);
+        EXPECT_EQ(r.Type, ZRDocDiffType_Changed);
+    }
+}
+
+TEST(DiffComparisonRuns, ScatteredEditsInALargeDocument) {
+    std::vector<KitPage> pages = zrtest::KitPages(20, 40, 50, 5, 7);
+    std::vector<KitPage> edited = pages;
+    edited[3][7].text[10] = L'#';
+    edited[11][0].text.insert(0, L"Z");
+    edited[19][39].text.erase(49);
+    TextDocument a(pages), b(edited);
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(R"({"IgnorePunctuation":false})"), nullptr),
+              ZRDocDiffResult_Done);
+    EXPECT_EQ(Describe(results), (std::vector<std::string>{
+                                     "T3 G0 D0 p3 l7 c10 P25 s" + std::to_string((3 * 40 + 7) * 50 + 10) + " n1",
+                                     "T3 G0 D1 p3 l7 c10 P25 s" + std::to_string((3 * 40 + 7) * 50 + 10) + " n1",
+                                     "T2 G1 D1 p11 l0 c0 P88 s" + std::to_string(11 * 40 * 50) + " n1",
+                                     "T1 G2 D0 p19 l39 c49 P159 s" + std::to_string(20 * 40 * 50 - 1) + " n1"}));
+}
+
+// ---- preparation
+
+class DiffPreparation : public ::testing::Test {
+protected:
+    zrtest::FakeJournal journal;
+};
+
+TEST_F(DiffPreparation, NullOtherAfterThisOneWasPrepared) {
+    TextDocument a(Pages({{L"abc"}}), &journal);
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    results.Add(Garbage());
+    EXPECT_EQ(a.doc.DiffDocument(nullptr, results, Options(nullptr), nullptr), ZRDocDiffResult_NoDocument);
+    EXPECT_TRUE(journal.Has("_LoadPage(0)"));
+    EXPECT_EQ(LoadedPages(journal), 0);
+    ASSERT_EQ(results.GetSize(), 1);
+    EXPECT_EQ(results[0].Type, 99);
+}
+
+TEST_F(DiffPreparation, ParseFailureLoadsNoPage) {
+    TextDocument a(Pages({{L"abc"}}), &journal), b(Pages({{L"abc"}}));
+    a.doc.parseResult = false;
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    results.Add(Garbage());
+    EXPECT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_NoDocument);
+    EXPECT_FALSE(journal.Has("_LoadPage(0)"));
+    EXPECT_EQ(results.GetSize(), 1);
+
+    TextDocument c(Pages({{L"abc"}})), d(Pages({{L"abc"}}), &journal);
+    d.doc.parseResult = false;
+    EXPECT_EQ(c.doc.DiffDocument(&d.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_NoDocument);
+    EXPECT_EQ(results.GetSize(), 1);
+}
+
+TEST_F(DiffPreparation, CancelAtTheFirstOrAMiddleCharacter) {
+    for (int cancelAt : {1, 7, 18}) {  // 18: in the other document
+        SCOPED_TRACE(cancelAt);
+        journal.Clear();
+        TextDocument a(Pages({{L"abcde", L"fghij"}, {L"klmno"}, {L"pqrst"}}), &journal),
+            b(Pages({{L"abcde"}, {L"x"}}), &journal);
+        zrtest::RecordingMonitor monitor;
+        monitor.cancelAt = cancelAt;
+        CCA_ArrayTemplate<ZRDocDiffResult> results;
+        results.Add(Garbage());
+        EXPECT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), &monitor), ZRDocDiffResult_Cancelled);
+        EXPECT_EQ(monitor.cancelQuestions, cancelAt);
+        EXPECT_EQ(LoadedPages(journal), 0);
+        EXPECT_EQ(results.GetSize(), 1);
+    }
+}
+
+TEST_F(DiffPreparation, CancelQuestionBeforeEveryCharacter) {
+    TextDocument a(Pages({{L"ab c", L"d"}})), b(Pages({{L"xy"}}));
+    zrtest::RecordingMonitor monitor;
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    EXPECT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), &monitor), ZRDocDiffResult_Done);
+    EXPECT_EQ(monitor.cancelQuestions, 5 + 2);
+}
+
+struct OrderCase {
+    const char* name;
+    std::vector<std::vector<std::wstring>> pages;  // an empty page has no lines
+    std::set<int> withoutTextPage;
+    std::vector<std::string> journal;
+};
+
+class DiffPreparationOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(DiffPreparationOrder, LoadsAnalysesAndCloses) {
+    zrtest::FakeJournal journal;
+    TextDocument a(Pages(GetParam().pages), &journal, true);
+    a.withoutTextPage = GetParam().withoutTextPage;
+    a.doc.ParseDocument();
+    journal.Clear();
+    ZRDiffSide side;
+    ASSERT_EQ(PrepareDiffSide(&a.doc, nullptr, side), 0);
+    std::vector<std::string> steps;
+    for (const std::string& line : journal.Lines())
+        if (line.rfind("_LoadPage", 0) == 0 || line.rfind("LayoutParser", 0) == 0 || line.rfind("~FakePage", 0) == 0)
+            steps.push_back(line);
+    EXPECT_EQ(steps, GetParam().journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiffPreparationOrder,
+    ::testing::Values(
+        OrderCase{"OnePage", {{L"a"}}, {}, {"_LoadPage(0)", "LayoutParser(0)", "~FakePage(0)"}},
+        OrderCase{"TwoPagesWithSkippedOnesBetween",
+                  {{L"a"}, {}, {L"b"}, {L"c"}},
+                  {3},
+                  {"_LoadPage(0)", "_LoadPage(1)", "~FakePage(1)", "_LoadPage(2)", "LayoutParser(0)", "LayoutParser(2)",
+                   "~FakePage(0)", "_LoadPage(3)", "~FakePage(3)", "LayoutParser(2)", "~FakePage(2)"}},
+        OrderCase{"ThreePages",
+                  {{}, {L"a"}, {L"b"}, {}, {L"c"}},
+                  {},
+                  {"_LoadPage(0)", "~FakePage(0)", "_LoadPage(1)", "_LoadPage(2)", "LayoutParser(1)", "LayoutParser(2)",
+                   "~FakePage(1)", "_LoadPage(3)", "~FakePage(3)", "_LoadPage(4)", "LayoutParser(2)", "LayoutParser(4)",
+                   "~FakePage(2)", "LayoutParser(4)", "~FakePage(4)"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DiffPreparation, ParagraphsFollowTheLineFlags) {
+    std::vector<KitPage> pages = {{{L"a", true}, {L"b", false}, {L"c", true}}, {{L"d", true}, {L"e", false}},
+                                  {{L"f", false}}};
+    TextDocument a(pages);
+    ZRDiffSide side;
+    ASSERT_EQ(PrepareDiffSide(&a.doc, nullptr, side), 0);
+    ASSERT_EQ(side.paragraphs.GetSize(), 3);
+    EXPECT_EQ(side.paragraphs[0]->lines.size(), 2u);
+    EXPECT_EQ(side.paragraphs[1]->lines.size(), 3u);  // across the page break
+    EXPECT_EQ(side.paragraphs[2]->lines.size(), 1u);
+    EXPECT_EQ(side.lines[3]->pageIndex, 1);
+    EXPECT_EQ(side.lines[3]->lineOnPage, 0);
+    EXPECT_EQ(side.lines[3]->firstChar, 3);
+    EXPECT_EQ(side.lines[3]->chars.size(), 1u);
+    EXPECT_EQ(side.lines[3]->flag, 0);
+}
+
+TEST_F(DiffPreparation, LastLineStillGoingOnMakesALastParagraph) {
+    TextDocument a({{{L"a", true}, {L"b", true}}});
+    ZRDiffSide side;
+    ASSERT_EQ(PrepareDiffSide(&a.doc, nullptr, side), 0);
+    ASSERT_EQ(side.paragraphs.GetSize(), 1);
+    EXPECT_EQ(side.paragraphs[0]->lines.size(), 2u);
+}
+
+TEST_F(DiffPreparation, UnpreparedTextPagesArePreparedAndFailuresSkipped) {
+    TextDocument a(Pages({{L"abc"}, {L"def"}}), &journal);
+    a.prepared = false;
+    ZRDiffSide side;
+    ASSERT_EQ(PrepareDiffSide(&a.doc, nullptr, side), 0);
+    EXPECT_EQ(side.lines.size(), 2u);
+
+    TextDocument b(Pages({{L"abc"}, {L"def"}}), &journal);
+    b.prepared = false;
+    b.prepareResult = false;
+    journal.Clear();
+    ZRDiffSide none;
+    ASSERT_EQ(PrepareDiffSide(&b.doc, nullptr, none), 0);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_EQ(LoadedPages(journal), 0);
+    EXPECT_TRUE(journal.Has("~FakePage(1)"));
+}
+
+}  // namespace
