@@ -47,37 +47,55 @@ private:
     locale_t m_loc;
 };
 
-// The characters of one side that take part in matching, in order.
+// The characters of one side that take part in matching, in order, as keys;
+// where each lies is found again from its line only for the differing ones.
 struct SideText {
+    const Matching& matching;
     std::vector<uint32_t> keys;
-    std::vector<const ZRDiffTextLine*> line;
-    std::vector<int32_t> column;
-    std::vector<int32_t> paragraph;
+    std::vector<const ZRDiffTextLine*> lines;
+    std::vector<int32_t> lineParagraph;
+    std::vector<int> lineStart;       // per line, and the end
     std::vector<int> paragraphStart;  // per paragraph, and the end
     std::vector<uint64_t> paragraphHash;
 
-    SideText(const ZRDiffSide& side, const Matching& matching) {
+    SideText(const ZRDiffSide& side, const Matching& m) : matching(m) {
+        size_t total = 0;
+        for (const auto& l : side.lines) total += l->chars.size();
+        keys.reserve(total);
+        lines.reserve(side.lines.size());
+        lineStart.reserve(side.lines.size() + 1);
         for (int p = 0; p < side.paragraphs.GetSize(); ++p) {
             paragraphStart.push_back(static_cast<int>(keys.size()));
             uint64_t hash = 1469598103934665603ull;
             for (const ZRDiffTextLine* l : side.paragraphs[p]->lines) {
-                for (size_t c = 0; c < l->chars.size(); ++c) {
-                    const uint32_t code = l->chars[c].code;
-                    if (matching.Ignored(code)) continue;
-                    const uint32_t key = matching.Key(code);
+                lines.push_back(l);
+                lineParagraph.push_back(p);
+                lineStart.push_back(static_cast<int>(keys.size()));
+                for (const ZRDiffChar& ch : l->chars) {
+                    if (matching.Ignored(ch.code)) continue;
+                    const uint32_t key = matching.Key(ch.code);
                     keys.push_back(key);
-                    line.push_back(l);
-                    column.push_back(static_cast<int32_t>(c));
-                    paragraph.push_back(p);
                     hash = (hash ^ key) * 1099511628211ull;
                 }
             }
             paragraphHash.push_back(hash);
         }
         paragraphStart.push_back(static_cast<int>(keys.size()));
+        lineStart.push_back(static_cast<int>(keys.size()));
     }
     int Paragraphs() const { return static_cast<int>(paragraphHash.size()); }
     int Size(int p) const { return paragraphStart[static_cast<size_t>(p) + 1] - paragraphStart[static_cast<size_t>(p)]; }
+    // The line (its position in `lines`) of the key at `k`.
+    size_t LineOf(int k) const {
+        return static_cast<size_t>(std::upper_bound(lineStart.begin(), lineStart.end() - 1, k) - lineStart.begin()) - 1;
+    }
+    // The column in its line of the line's `n`-th matched character.
+    int32_t Column(size_t line, int n) const {
+        const std::vector<ZRDiffChar>& chars = lines[line]->chars;
+        for (size_t c = 0; c < chars.size(); ++c)
+            if (!matching.Ignored(chars[c].code) && n-- == 0) return static_cast<int32_t>(c);
+        return 0;
+    }
 };
 
 bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
@@ -131,10 +149,10 @@ private:
     void Records(int doc, int c0, int c1, int32_t type) {
         const SideText& s = *m_sides[doc];
         for (int c = c0; c < c1;) {
-            const ZRDiffTextLine* line = s.line[static_cast<size_t>(c)];
-            int last = c;
-            while (last + 1 < c1 && s.line[static_cast<size_t>(last) + 1] == line) ++last;
-            const int32_t first = s.column[static_cast<size_t>(c)], end = s.column[static_cast<size_t>(last)];
+            const size_t li = s.LineOf(c);
+            const int last = std::min(c1, s.lineStart[li + 1]) - 1;
+            const ZRDiffTextLine* line = s.lines[li];
+            const int32_t first = s.Column(li, c - s.lineStart[li]), end = s.Column(li, last - s.lineStart[li]);
             ZRDocDiffResult r;
             r.Type = type;
             r.Group = m_group;
@@ -142,7 +160,7 @@ private:
             r.PageIndex = line->pageIndex;
             r.Line = line->lineOnPage;
             r.Column = first;
-            r.Paragraph = s.paragraph[static_cast<size_t>(c)];
+            r.Paragraph = s.lineParagraph[li];
             r.Start = line->firstChar + first;
             r.Count = end - first + 1;
             r.Rect = line->chars[static_cast<size_t>(first)].box;
