@@ -73,10 +73,10 @@ private:
     }
 
     static const size_t kChunk = 64;
+    CCA_GRect m_box;
     const GapText::PageParser* m_parser;
     bool m_lastOfParagraph;
     bool m_lastBody;
-    CCA_GRect m_box;
     std::vector<OfdChar> m_chars;
     mutable std::mutex m_mutex;
     mutable std::vector<std::unique_ptr<IG_TextChar[]>> m_records;

@@ -39,8 +39,19 @@ struct Glyph {
     CCA_GRect box;  // millimetres, y down
 };
 
+// A run of glyphs held elsewhere.
+struct GlyphSpan {
+    Glyph* first = nullptr;
+    Glyph* last = nullptr;
+    Glyph* begin() const { return first; }
+    Glyph* end() const { return last; }
+    size_t size() const { return static_cast<size_t>(last - first); }
+    bool empty() const { return first == last; }
+    const Glyph& front() const { return *first; }
+};
+
 struct LineData {
-    std::vector<Glyph> glyphs;
+    GlyphSpan glyphs;  // in the page's glyph list
     CCA_GRect box;
     int cls = 0;  // 0 body, 1 header, 2 footer
     double Height() const { return box.bottom - box.top; }
@@ -143,18 +154,20 @@ void SortStable(It first, It last, Less less) {
     if (!std::is_sorted(first, last, less)) std::stable_sort(first, last, less);
 }
 
-std::vector<LineData> BuildLines(std::vector<Glyph> glyphs) {
+// Groups glyphs into lines: top to bottom, each line's characters by x. The
+// glyphs are sorted in place; each line is a run of them.
+std::vector<LineData> BuildLines(std::vector<Glyph>& glyphs) {
     SortStable(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
         return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
     });
     std::vector<LineData> lines;
-    for (const Glyph& g : glyphs) {
+    for (Glyph& g : glyphs) {
         if (!lines.empty()) {
             LineData& cur = lines.back();
             const double overlap = std::min<double>(cur.box.bottom, g.box.bottom) - std::max<double>(cur.box.top, g.box.top);
             const double smaller = std::min<double>(cur.Height(), g.box.Height());
             if (overlap >= 0 && overlap >= kLineOverlap * smaller) {
-                cur.glyphs.push_back(g);
+                cur.glyphs.last = &g + 1;
                 cur.box.top = std::min(cur.box.top, g.box.top);
                 cur.box.bottom = std::max(cur.box.bottom, g.box.bottom);
                 cur.box.left = std::min(cur.box.left, g.box.left);
@@ -163,7 +176,7 @@ std::vector<LineData> BuildLines(std::vector<Glyph> glyphs) {
             }
         }
         LineData line;
-        line.glyphs.push_back(g);
+        line.glyphs = GlyphSpan{&g, &g + 1};
         line.box = g.box;
         lines.push_back(std::move(line));
     }
@@ -269,13 +282,14 @@ public:
     LayoutBuilder(PageParser& parser, const extractParamas& params) : m_p(parser), m_params(params) {}
 
     void Run() {
-        std::vector<Glyph> glyphs = Collect();
-        if (m_params.tables) glyphs = TakeTables(std::move(glyphs));
+        m_glyphs = Collect();
+        if (m_params.tables) m_glyphs = TakeTables(std::move(m_glyphs));
         std::vector<double> heights;
-        for (const Glyph& g : glyphs)
+        heights.reserve(m_glyphs.size());
+        for (const Glyph& g : m_glyphs)
             if (IsVisible(g)) heights.push_back(g.box.Height());
         m_p.m_bodyHeight = Median(std::move(heights));
-        m_lines = BuildLines(std::move(glyphs));
+        m_lines = BuildLines(m_glyphs);
         Classify();
         FormParagraphs();
         if (m_params.titles) CompleteNumberOnlyTitles();
@@ -302,15 +316,20 @@ private:
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
             for (size_t i = 0; i < n; ++i) {
-                CCA_GRect box = t->boxes[i];
-                box.Normalize();
-                if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.right) ||
-                    !std::isfinite(box.bottom))
+                const CCA_GRect& b = t->boxes[i];
+                if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) ||
+                    !std::isfinite(b.bottom))
                     continue;
-                const CCA_GPoint c = box.Center();
-                bool ignored = false;
-                for (const CCA_GRect& area : m_params.ignoreAreas) ignored = ignored || area.Contains(c);
-                if (!ignored) out.push_back(Glyph{t->codes[i], box});
+                Glyph& g = out.emplace_back();
+                g.code = t->codes[i];
+                g.box = CCA_GRect(std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+                                  std::max(b.top, b.bottom));
+                const CCA_GPoint c = g.box.Center();
+                for (const CCA_GRect& area : m_params.ignoreAreas) {
+                    if (!area.Contains(c)) continue;
+                    out.pop_back();
+                    break;
+                }
             }
         }
         return out;
@@ -333,7 +352,7 @@ private:
             CTable table;
             table.m_rows = rows;
             table.m_cols = cols;
-            for (auto& cell : cells) table.m_cells.emplace_back(LinesText(BuildLines(std::move(cell))));
+            for (auto& cell : cells) table.m_cells.emplace_back(LinesText(BuildLines(cell)));
             m_p.m_tables.push_back(std::move(table));
         }
         return glyphs;
@@ -423,7 +442,7 @@ private:
     std::wstring ParaText(const Para& p) const {
         std::wstring text;
         for (size_t l : p.lines) {
-            const std::vector<Glyph>& glyphs = m_lines[l].glyphs;
+            const GlyphSpan& glyphs = m_lines[l].glyphs;
             if (glyphs.empty()) continue;
             if (!text.empty() && !(IsCjk(static_cast<uint32_t>(text.back())) && IsCjk(glyphs.front().code)))
                 text += L' ';
@@ -488,6 +507,7 @@ private:
 
     PageParser& m_p;
     const extractParamas& m_params;
+    std::vector<Glyph> m_glyphs;
     std::vector<LineData> m_lines;
     std::vector<Para> m_paras;
 };
