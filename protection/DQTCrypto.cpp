@@ -1,5 +1,6 @@
 #include "protection/DQTCrypto.h"
 
+#include <openssl/err.h>
 #include <openssl/objects.h>
 
 #include <climits>
@@ -48,12 +49,15 @@ int Sm4Cbc(bool encrypt, const SecretBytes& iv, const SecretBytes& key, const vo
     int n = 0;
     static const uint8_t kNothing = 0;
     const auto* in = length > 0 ? static_cast<const uint8_t*>(data) : &kNothing;
+    // Failures leave nothing in OpenSSL's error queue of the calling thread.
     if (EVP_CipherUpdate(ctx.get(), out.data(), &n, in, static_cast<int>(length)) != 1) {
+        ERR_clear_error();
         out.clear();
         return codes.update;
     }
     int tail = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + n, &tail) != 1) {
+        ERR_clear_error();
         out.clear();
         return codes.final;
     }

@@ -144,13 +144,16 @@ std::string KitSm3(const std::string& data) {
 bool KitSm4Cbc(bool encrypt, const std::string& key, const std::string& iv, const std::string& in, std::string& out,
                bool padding) {
     out.clear();
+    // Decryption checks the padding itself, so that a bad one leaves no error in
+    // OpenSSL's queue of the server's thread.
+    if (!encrypt && in.size() % 16 != 0) return false;
     std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (key.size() < 16 || iv.size() < 16 || !ctx ||
         EVP_CipherInit_ex(ctx.get(), EVP_get_cipherbyname("sm4-cbc"), nullptr,
                           reinterpret_cast<const unsigned char*>(key.data()),
                           reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1)
         return false;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(ctx.get(), encrypt && padding ? 1 : 0);
     std::string buf(in.size() + 32, '\0');
     int n = 0, tail = 0;
     auto* o = reinterpret_cast<unsigned char*>(&buf[0]);
@@ -159,6 +162,13 @@ bool KitSm4Cbc(bool encrypt, const std::string& key, const std::string& iv, cons
         EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1)
         return false;
     buf.resize(static_cast<size_t>(n + tail));
+    if (!encrypt && padding) {
+        const size_t pad = buf.empty() ? 0 : static_cast<unsigned char>(buf.back());
+        if (pad < 1 || pad > 16 || pad > buf.size()) return false;
+        for (size_t k = buf.size() - pad; k < buf.size(); ++k)
+            if (static_cast<unsigned char>(buf[k]) != pad) return false;
+        buf.resize(buf.size() - pad);
+    }
     out = buf;
     return true;
 }
