@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,23 @@ struct WrongTypeCase {
     const char* text;
     const char* key;
 };
+
+TEST(Json, FloatGettersSaturateBeyondTheFloatRange) {
+    auto j = ZRJsonFactory::Parse("[-1e60,1e39,3.5e38,1.5,-0.0]");
+    ASSERT_TRUE(j);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    EXPECT_EQ(j->GetFloatAt(0), -kMax);
+    EXPECT_EQ(j->GetFloatAt(1), kMax);
+    EXPECT_EQ(j->GetFloatAt(2), 3.5e38f);
+    EXPECT_EQ(j->GetFloatAt(3), 1.5f);
+    EXPECT_TRUE(std::signbit(j->GetFloatAt(4)));
+    // What a float member keeps prints as a number and reads back as the same float.
+    auto out = ZRJsonFactory::CreateArray();
+    out->AppendFloat(j->GetFloatAt(0));
+    auto back = ZRJsonFactory::Parse(out->ToString().c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetFloatAt(0), -kMax) << out->ToString().c_str();
+}
 
 TEST(Json, GettersOfAnotherTypeGiveDefaults) {
     auto j = ZRJsonFactory::Parse(R"({"s":"5","i":5,"neg":-1,"b":true,"d":1.5,"o":{},"a":[]})");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <new>
 
@@ -235,7 +236,12 @@ double ZRJson::AsDouble(double def) const {
 
 float ZRJson::AsFloat(float def) const {
     if (m_type == ZRJsonType_Float) return m_v.f;
-    return IsNumber() ? static_cast<float>(AsDouble()) : def;
+    if (!IsNumber()) return def;
+    // Beyond the float range: the largest float of the sign, never an infinity
+    // (which has no JSON form).
+    const double d = AsDouble();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(d > kMax ? kMax : d < -kMax ? -kMax : d);
 }
 
 bool ZRJson::AsBool(bool def) const { return m_type == ZRJsonType_Bool ? m_v.b : def; }

@@ -36,8 +36,9 @@ enum ZRJsonType : int {
 //
 // Getters never fail: an absent key, an index out of range or a value of another
 // kind gives the default. Integer getters accept every integer type whose value
-// fits; float and double getters accept any number; bool and string getters accept
-// only their own type. Setters replace a value of another type.
+// fits; float and double getters accept any number (a float getter answers the
+// largest float of the sign for a number beyond the float range, never an infinity);
+// bool and string getters accept only their own type. Setters replace a value of another type.
 class ZRUTILITY_API ZRJson {
 public:
     ZRJson();
