@@ -163,12 +163,12 @@ struct WrongTypeCase {
 };
 
 TEST(Json, FloatGettersSaturateBeyondTheFloatRange) {
-    auto j = ZRJsonFactory::Parse("[-1e60,1e39,3.5e38,1.5,-0.0]");
+    auto j = ZRJsonFactory::Parse("[-1e60,1e39,3e38,1.5,-0.0]");
     ASSERT_TRUE(j);
     constexpr float kMax = std::numeric_limits<float>::max();
     EXPECT_EQ(j->GetFloatAt(0), -kMax);
     EXPECT_EQ(j->GetFloatAt(1), kMax);
-    EXPECT_EQ(j->GetFloatAt(2), 3.5e38f);
+    EXPECT_EQ(j->GetFloatAt(2), 3e38f);
     EXPECT_EQ(j->GetFloatAt(3), 1.5f);
     EXPECT_TRUE(std::signbit(j->GetFloatAt(4)));
     // What a float member keeps prints as a number and reads back as the same float.
