@@ -359,7 +359,7 @@ TEST_F(PageEditTest, HooksRunFirstAndRemovedPagesAreFreedLastToFirst) {
     EXPECT_EQ(s.journal.Lines(), (std::vector<std::string>{"_SwapPage(1,2)", "_MovePage(0,4)"}));
 }
 
-TEST_F(PageEditTest, HooksSeeTheOrderThePartsLeaveThem) {
+TEST_F(PageEditTest, EachHookSeesTheOrderOfItsStep) {
     Scene s;
     s.Arrange({3, 6}, {}, {});
     FakePage* three = s.pages[3];
