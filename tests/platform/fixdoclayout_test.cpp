@@ -251,3 +251,24 @@ TEST(LayoutRecords, CopiesOfPagesAreDeep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutRecords, CopiedParagraphsKeepTheirCharacters) {
+    GapText::TextLayout::Paragraph copy;
+    {
+        GapText::PageParser parser(LayoutPage({{std::wstring(30, L'a'), 20, 40}, {L"bc", 20, 46}}), AllOn());
+        copy = *parser.GetBlock(0)->GetParagraph(0);
+        GapText::TextLayout::Block block(*parser.GetBlock(0));
+        parser.Clear();
+        ASSERT_EQ(block.GetParagraph(0)->GetLinesCount(), 2);
+        EXPECT_EQ(block.GetParagraph(0)->GetLine(1)->CharCode(1), uint32_t('c'));
+    }
+    ASSERT_EQ(copy.GetLinesCount(), 2);
+    EXPECT_EQ(copy.GetLine(1)->GetText().str(), L"bc");
+    EXPECT_NEAR(copy.GetLine(1)->CharBox(0).left, 20 * 2.8346457, 1e-3);
+    GapText::TextLayout::Paragraph moved(std::move(copy));
+    EXPECT_EQ(moved.GetLine(0)->CharCode(29), uint32_t('a'));
+}
+
+}  // namespace

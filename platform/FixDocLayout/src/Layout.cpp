@@ -479,20 +479,26 @@ private:
             TextLayout::Paragraph out;
             CCA_GRect box = m_lines[p.lines.front()].box;
             bool visible = false;
+            size_t chars = 0;
+            for (size_t l : p.lines) chars += m_lines[l].glyphs.size();
+            out.m_codes.reserve(chars);
+            out.m_boxes.reserve(chars);
+            out.m_lines.reserve(p.lines.size());
             for (size_t l : p.lines) {
                 const LineData& line = m_lines[l];
                 box.Union(line.box);
                 TextLayout::Line ol;
                 ol.m_box = FromBottom(line.box, kPointsPerMm);
-                ol.m_codes.reserve(line.glyphs.size());
-                ol.m_boxes.reserve(line.glyphs.size());
+                ol.m_first = out.m_codes.size();
+                ol.m_count = static_cast<int>(line.glyphs.size());
                 for (const Glyph& g : line.glyphs) {
-                    ol.m_codes.push_back(g.code);
-                    ol.m_boxes.push_back(FromBottom(g.box, kPointsPerMm));
+                    out.m_codes.push_back(g.code);
+                    out.m_boxes.push_back(FromBottom(g.box, kPointsPerMm));
                     visible = visible || IsVisible(g);
                 }
-                out.m_lines.push_back(std::move(ol));
+                out.m_lines.push_back(ol);
             }
+            out.Bind();
             out.m_text = CCA_WString(ParaText(p));
             out.m_box = FromBottom(box, 1.0);
             out.m_header = Class(p) == 1;
@@ -537,9 +543,42 @@ LayoutRect TextLayout::Line::CharBox(int index) const {
 }
 CCA_WString TextLayout::Line::GetText() const {
     std::wstring s;
-    s.reserve(m_codes.size());
-    for (uint32_t c : m_codes) s += static_cast<wchar_t>(c);
+    s.reserve(static_cast<size_t>(m_count));
+    for (int i = 0; i < m_count; ++i) s += static_cast<wchar_t>(m_codes[i]);
     return CCA_WString(std::move(s));
+}
+
+TextLayout::Paragraph::Paragraph(const Paragraph& other)
+    : m_lines(other.m_lines),
+      m_codes(other.m_codes),
+      m_boxes(other.m_boxes),
+      m_text(other.m_text),
+      m_box(other.m_box),
+      m_level(other.m_level),
+      m_numberedTitle(other.m_numberedTitle),
+      m_titleCompleted(other.m_titleCompleted),
+      m_header(other.m_header),
+      m_footer(other.m_footer),
+      m_endNote(other.m_endNote),
+      m_skipped(other.m_skipped),
+      m_continuation(other.m_continuation),
+      m_outlineTitle(other.m_outlineTitle) {
+    Bind();
+}
+
+TextLayout::Paragraph& TextLayout::Paragraph::operator=(const Paragraph& other) {
+    if (this != &other) {
+        Paragraph copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void TextLayout::Paragraph::Bind() {
+    for (Line& line : m_lines) {
+        line.m_codes = m_codes.data() + line.m_first;
+        line.m_boxes = m_boxes.data() + line.m_first;
+    }
 }
 
 CCA_String TextLayout::Paragraph::GetTextA() const {

@@ -99,10 +99,11 @@ constexpr int kBodyLevel = 9999;
 
 namespace TextLayout {
 
-// One line of a paragraph: its characters in reading order, boxes in points.
+// One line of a paragraph: its characters in reading order, boxes in points. The
+// characters are kept in their paragraph's lists.
 class FIXDOCLAYOUT_API Line {
 public:
-    int CharCount() const { return static_cast<int>(m_codes.size()); }
+    int CharCount() const { return m_count; }
     // 0 and an empty box outside 0 to CharCount() - 1.
     uint32_t CharCode(int index) const;
     LayoutRect CharBox(int index) const;
@@ -112,13 +113,22 @@ public:
 
 private:
     friend class GapText::LayoutBuilder;
-    std::vector<uint32_t> m_codes;
-    std::vector<LayoutRect> m_boxes;
+    friend class Paragraph;
+    const uint32_t* m_codes = nullptr;
+    const LayoutRect* m_boxes = nullptr;
+    int m_count = 0;
+    size_t m_first = 0;  // position in the paragraph's lists
     LayoutRect m_box;
 };
 
 class FIXDOCLAYOUT_API Paragraph {
 public:
+    Paragraph() = default;
+    Paragraph(const Paragraph& other);
+    Paragraph(Paragraph&& other) = default;
+    Paragraph& operator=(const Paragraph& other);
+    Paragraph& operator=(Paragraph&& other) = default;
+
     // The lines joined by a blank (none between two CJK characters).
     const CCA_WString& GetText() const { return m_text; }
     // The same in UTF-8.
@@ -152,7 +162,12 @@ public:
 
 private:
     friend class GapText::LayoutBuilder;
+    // Points the lines at the character lists.
+    void Bind();
+
     std::vector<Line> m_lines;
+    std::vector<uint32_t> m_codes;  // the characters of all lines
+    std::vector<LayoutRect> m_boxes;
     CCA_WString m_text;
     LayoutRect m_box;
     int m_level = kBodyLevel;
