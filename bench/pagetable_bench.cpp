@@ -79,6 +79,39 @@ void BM_LoadPage_FirstPassAllCached(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPage_FirstPassAllCached)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// ClosePage of a page with parsed objects into a full cache that also holds
+// `range(0)` weightless pages, older than the rest: each close evicts the oldest
+// weighted page, and the weightless ones in front are not walked again.
+void BM_ClosePage_PastWeightlessPages(benchmark::State& state) {
+    const int weightless = static_cast<int>(state.range(0));
+    const int weighted = 1000;
+    zrtest::SteadyMemory memory;
+    zrtest::FakeDocument doc;
+    doc.pageCount = weightless + weighted;
+    doc.pageFactory = [weightless](zrtest::FakeDocument& d, int index) -> IG_Page* {
+        auto* page = new zrtest::FakePage(&d, index);
+        page->SetParsedObjCount(index < weightless ? 0 : 1);
+        return page;
+    };
+    doc.ParseDocument();
+    doc.SetMaxCacheCount(10);
+    for (int i = 0; i < weightless + 10; ++i) {
+        doc.LoadPage(i);
+        doc.ClosePage(i, false);
+    }
+    int next = weightless + 10;
+    for (auto _ : state) {
+        if (next == weightless + weighted) next = weightless + 10;
+        doc.LoadPage(next);
+        const auto t0 = Clock::now();
+        doc.ClosePage(next, false);
+        const auto t1 = Clock::now();
+        ++next;
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+}
+BENCHMARK(BM_ClosePage_PastWeightlessPages)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
+
 // ClosePage at count 0 into a cache of `range(0)` pages. With range(1) 0 the
 // working set is read from the process; with 1 a constant reading is installed.
 void BM_ClosePage_IntoCache(benchmark::State& state) {

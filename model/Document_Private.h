@@ -40,6 +40,7 @@ public:
         CacheNode* pPrev;
         PageRef* ref;
         int32_t key;
+        bool weighted;  // its page had parsed objects when it entered the cache
     };
     static const int kCacheBlockSize = 10;
     static const int kDefaultMaxCacheWeight = 100000;
@@ -119,6 +120,9 @@ public:
     // Page index -> the first cached node of that index in list order, so that a
     // look-up does not walk the list; kept with the list under the cache lock.
     std::unordered_map<int32_t, CacheNode*> m_cacheIndex;
+    // The first weighted node in list order, where eviction by weight starts: the
+    // weightless pages before it stay, and are not walked again for every page.
+    CacheNode* m_pFirstWeighted = nullptr;
     std::atomic<bool> m_cacheIndexStale{false};
     CCA_MutexObject m_cacheLock;
 

@@ -69,7 +69,9 @@ public:
         if (!node) return false;
         node->ref = ref;
         node->key = ref->page ? ref->page->PageIndex() : -1;
+        node->weighted = Weight(ref) != 0;
         Index(node);
+        if (node->weighted && !m_d.m_pFirstWeighted) m_d.m_pFirstWeighted = node;
         node->pNext = nullptr;
         node->pPrev = m_d.m_pCacheTail;
         if (m_d.m_pCacheTail)
@@ -89,6 +91,11 @@ public:
             m_d.m_cacheIndex.erase(it);
             // Another node of the same index is now unindexed.
             if (m_d.m_cacheIndex.size() != static_cast<size_t>(m_d.m_cacheCount - 1)) m_d.MarkCacheIndexStale();
+        }
+        if (node == m_d.m_pFirstWeighted) {
+            CacheNode* next = node->pNext;
+            while (next && !next->weighted) next = next->pNext;
+            m_d.m_pFirstWeighted = next;
         }
         if (node->pPrev)
             node->pPrev->pNext = node->pNext;
@@ -160,6 +167,7 @@ private:
 
     void ReleaseBlocks() {
         m_d.m_cacheIndex.clear();
+        m_d.m_pFirstWeighted = nullptr;
         m_d.m_pCacheHead = m_d.m_pCacheTail = nullptr;
         m_d.m_pCacheFree = nullptr;
         if (m_d.m_pCacheBlocks) m_d.m_pCacheBlocks->FreeDataChain();
@@ -221,7 +229,7 @@ void Document_Private::CachePage(PageRef* ref) {
     m_cacheWeight += Weight(ref);
 
     // Evict from the oldest while over the limit; weightless pages stay.
-    for (CacheNode* node = m_pCacheHead; node && m_cacheWeight > m_maxCacheWeight;) {
+    for (CacheNode* node = m_pFirstWeighted; node && m_cacheWeight > m_maxCacheWeight;) {
         CacheNode* next = node->pNext;
         if (Weight(node->ref) != 0) FreeRef(list.Take(node));
         node = next;
