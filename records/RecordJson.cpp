@@ -32,6 +32,7 @@ CCA_WString JsonIn::WString(const char* key) const {
 int32_t JsonIn::Int(const char* key, int32_t def) const { return m_obj->GetInt(key, def); }
 uint32_t JsonIn::UInt(const char* key, uint32_t def) const { return m_obj->GetUInt(key, def); }
 float JsonIn::Float(const char* key, float def) const { return m_obj->GetFloat(key, def); }
+double JsonIn::Double(const char* key, double def) const { return m_obj->GetDouble(key, def); }
 bool JsonIn::Bool(const char* key, bool def) const { return m_obj->GetBool(key, def); }
 int32_t JsonIn::Enum(const char* key, const EnumTable& table) const { return table.FromName(String(key)); }
 
@@ -69,6 +70,11 @@ JsonOut& JsonOut::UInt(const char* key, uint32_t value) {
 
 JsonOut& JsonOut::Float(const char* key, float value) {
     m_json->SetFloat(key, value);
+    return *this;
+}
+
+JsonOut& JsonOut::Double(const char* key, double value) {
+    m_json->SetDouble(key, value);
     return *this;
 }
 

@@ -51,6 +51,7 @@ public:
     int32_t Int(const char* key, int32_t def = 0) const;
     uint32_t UInt(const char* key, uint32_t def = 0) const;
     float Float(const char* key, float def = 0.0f) const;
+    double Double(const char* key, double def = 0.0) const;
     bool Bool(const char* key, bool def = false) const;
     // A missing name reads as the empty name, so as the table's fallback.
     int32_t Enum(const char* key, const EnumTable& table) const;
@@ -100,6 +101,7 @@ public:
     JsonOut& Int(const char* key, int32_t value);
     JsonOut& UInt(const char* key, uint32_t value);
     JsonOut& Float(const char* key, float value);
+    JsonOut& Double(const char* key, double value);
     JsonOut& Bool(const char* key, bool value);
     JsonOut& Enum(const char* key, const EnumTable& table, int32_t value);
     // The nested record's own form as an object.

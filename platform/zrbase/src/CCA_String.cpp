@@ -1,6 +1,9 @@
 #include "zrbase/CCA_String.h"
 
+#include "zrbase/CA_Locale.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <cwctype>
 #include <vector>
 
@@ -86,8 +89,42 @@ void CCA_String::Format(const char* format, ...) {
     FormatV(format, ap);
     va_end(ap);
 }
+namespace {
+// Switches the calling thread to the C locale for its lifetime.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_old(CA_CLocale() ? uselocale(CA_CLocale()) : static_cast<locale_t>(0)) {}
+    ~CLocaleScope() {
+        if (m_old) uselocale(m_old);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_old;
+};
+}  // namespace
+
+locale_t CA_CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+double CA_StrToDouble(const char* text, char** end) {
+    if (!text) {
+        if (end) *end = nullptr;
+        return 0.0;
+    }
+    return CA_CLocale() ? strtod_l(text, end, CA_CLocale()) : std::strtod(text, end);
+}
+
+float CCA_String::GetFloat() const {
+    return CA_CLocale() ? strtof_l(m_s.c_str(), nullptr, CA_CLocale()) : std::strtof(m_s.c_str(), nullptr);
+}
+
 void CCA_String::FormatV(const char* format, va_list args) {
     if (!format) { m_s.clear(); return; }
+    const CLocaleScope cLocale;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);

@@ -1,5 +1,7 @@
 #include "zrutility/ZRJson.h"
 
+#include "zrbase/CA_Locale.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -526,10 +528,8 @@ private:
                     return u <= UINT_MAX ? Uint(static_cast<unsigned>(u)) : Uint64(u);
             }
         }
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        if (!c) return false;
         char* stop = nullptr;
-        const double d = strtod_l(s, &stop, c);
+        const double d = CA_StrToDouble(s, &stop);
         if (stop != end || std::isinf(d)) return false;
         return Double(d);
     }

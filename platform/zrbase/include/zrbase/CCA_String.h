@@ -52,7 +52,10 @@ public:
     // Replaces every occurrence; answers the number replaced.
     int Replace(const char* from, const char* to);
     int Replace(char from, char to);
-    // printf-style, C locale.
+    // The leading number in single precision (C locale, leading white space
+    // skipped); 0 when the text does not start with one.
+    float GetFloat() const;
+    // printf-style, C locale whatever the host set.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* format, va_list args);
 

@@ -1,0 +1,72 @@
+// The invoice records' XML and JSON forms: the input is read as XML text through
+// the base library's parser and as JSON text; each form, written and read again,
+// settles after one round (numbers are rounded once by their text forms).
+#include <string>
+
+#include "FuzzTarget.h"
+#include "zrbase/CCA_XML.h"
+#include "zrofdapi/G_InvoiceRecords.h"
+
+namespace {
+
+CCA_String PrintedXml(const G_InvoiceInfoData& record) {
+    CCA_XMLFactory factory;
+    ICA_XMLNode* node = record.ToXml(&factory);
+    ZR_FUZZ_CHECK(node != nullptr);
+    const CCA_String text = factory.PrintXML(node);
+    node->Release();
+    return text;
+}
+
+G_InvoiceInfoData ReadXml(const CCA_String& text) {
+    CCA_XMLFactory factory;
+    G_InvoiceInfoData record;
+    ICA_XMLNode* node = factory.ParseXML(text);
+    record.FromXml(node);
+    if (node) node->Release();
+    return record;
+}
+
+G_InvoiceInfoData ReadJson(const CCA_String& text) {
+    G_InvoiceInfoData record;
+    record.FromString(text.c_str());
+    return record;
+}
+
+int Run(const uint8_t* data, size_t size) {
+    const CCA_String input(std::string(reinterpret_cast<const char*>(data), size));
+
+    const CCA_String xml1 = PrintedXml(ReadXml(input));
+    const G_InvoiceInfoData fromXml = ReadXml(xml1);
+    const CCA_String xml2 = PrintedXml(fromXml);
+    ZR_FUZZ_CHECK(PrintedXml(ReadXml(xml2)) == xml2);
+    // The record read from XML has a JSON form that settles too.
+    const CCA_String json = ReadJson(fromXml.ToString()).ToString();
+    ZR_FUZZ_CHECK(ReadJson(json).ToString() == json);
+
+    const CCA_String json2 = ReadJson(ReadJson(input).ToString()).ToString();
+    ZR_FUZZ_CHECK(ReadJson(json2).ToString() == json2);
+    return 0;
+}
+
+std::vector<std::string> Seeds() {
+    G_InvoiceInfoData d;
+    std::vector<std::string> seeds = {"", "{}", PrintedXml(d).str(), d.ToString().str()};
+    d.InvoiceNo = "0123 & <x>";
+    d.InvoiceSIA2 = "\xE9\x80\x9A\xE8\xA1\x8C\xE8\xB4\xB9";
+    d.TaxTotalAmount = 1.25;
+    d.Seller.Extention.Name = "n";
+    G_GoodsInfosData g;
+    g.Quantity = "2.1";
+    g.ExtenionDatas.Add(G_ExtentionInfoData());
+    d.GoodsInfos.Add(g);
+    d.GoodsInfos.Add(g);
+    seeds.push_back(PrintedXml(d).str());
+    seeds.push_back(d.ToString().str());
+    seeds.push_back("<!DOCTYPE eInvoice [<!ENTITY e \"x\">]><eInvoice><Note>&e;&#x41;</Note></eInvoice>");
+    return seeds;
+}
+
+}  // namespace
+
+ZR_FUZZ_TARGET(invoice, Run, Seeds);
