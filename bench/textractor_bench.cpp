@@ -1,6 +1,7 @@
 // Text extraction of kit pages of 40 lines of 40 characters, all options on,
 // beside a floor that only walks the same pages' text records and copies their
-// strings. Targets: at most 3x the floor, and 4000 pages at most 4.4x 1000 pages.
+// strings (at 1000 and 4000 pages, to tell the kit's own growth from the
+// extraction's). Targets: at most 3x the floor, and 4000 pages at most 4.4x 1000 pages.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -69,7 +70,7 @@ void Extract(benchmark::State& state, const char* options) {
 void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
 void BM_DocumentParserRender(benchmark::State& state) { Extract(state, kAllRender); }
 
-BENCHMARK(BM_Floor)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond);
 
