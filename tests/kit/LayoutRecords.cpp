@@ -67,15 +67,15 @@ std::vector<std::string> Describe(const GapText::PageParser& parser) {
 }
 
 GapText::ShadowPageData FullTextPage(int pageIndex, int lines, int chars) {
-    std::vector<LayoutLine> spec;
+    std::vector<LayoutLine> rows;
     const double h = 200.0 / (lines * 1.2);
     const double w = 170.0 / chars;
     for (int l = 0; l < lines; ++l) {
         std::wstring text;
         for (int c = 0; c < chars; ++c) text += static_cast<wchar_t>(L'a' + (pageIndex * 7 + l * 3 + c) % 26);
-        spec.push_back(LayoutLine{text, 20, 40 + l * h * 1.2, h, w});
+        rows.push_back(LayoutLine{text, 20, 40 + l * h * 1.2, h, w});
     }
-    return LayoutPage(spec);
+    return LayoutPage(rows);
 }
 
 }  // namespace zrtest
