@@ -26,25 +26,43 @@ locale_t CharLocale() {
 
 bool IsWhite(uint32_t c) { return c <= 32 || c == 0xA0 || c == 0x3000; }
 
+// A hash of keys in four interleaved lanes (no chain of multiplications over the
+// whole paragraph).
+uint64_t HashKeys(const uint32_t* keys, size_t n) {
+    const uint64_t prime = 1099511628211ull;
+    uint64_t h[4] = {1469598103934665603ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t k = 0; k < 4; ++k) h[k] = (h[k] ^ keys[i + k]) * prime;
+    for (; i < n; ++i) h[0] = (h[0] ^ keys[i]) * prime;
+    return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3] + n;
+}
+
 class Matching {
 public:
-    explicit Matching(const ZRDiffOptions& o) : m_case(o.caseSensitive), m_punct(o.ignorePunctuation), m_loc(CharLocale()) {}
-
-    bool Ignored(uint32_t c) const {
-        if (IsWhite(c)) return true;
-        if (!m_punct) return false;
-        if (c < 128) return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
-        return c <= 0x10FFFF && iswpunct_l(static_cast<wint_t>(c), m_loc);
+    explicit Matching(const ZRDiffOptions& o) : m_case(o.caseSensitive), m_punct(o.ignorePunctuation), m_loc(CharLocale()) {
+        for (uint32_t c = 0; c < 128; ++c) m_ascii[c] = Slow(c);
     }
-    uint32_t Key(uint32_t c) const {
+
+    // The character's key for matching; 0 for a character that is ignored.
+    uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Slow(c); }
+    bool Ignored(uint32_t c) const { return Key(c) == 0; }
+
+private:
+    uint32_t Slow(uint32_t c) const {
+        if (IsWhite(c)) return 0;
+        const bool punct = c < 128 ? (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+                                         (c >= 123 && c <= 126)
+                                   : c <= 0x10FFFF && iswpunct_l(static_cast<wint_t>(c), m_loc);
+        if (m_punct && punct) return 0;
         if (m_case) return c;
         if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
         return c <= 0x10FFFF ? static_cast<uint32_t>(towlower_l(static_cast<wint_t>(c), m_loc)) : c;
     }
 
-private:
     bool m_case, m_punct;
     locale_t m_loc;
+    uint32_t m_ascii[128];
 };
 
 // The characters of one side that take part in matching, in order, as keys;
@@ -65,20 +83,18 @@ struct SideText {
         lines.reserve(side.lines.size());
         lineStart.reserve(side.lines.size() + 1);
         for (int p = 0; p < side.paragraphs.GetSize(); ++p) {
-            paragraphStart.push_back(static_cast<int>(keys.size()));
-            uint64_t hash = 1469598103934665603ull;
+            const size_t first = keys.size();
+            paragraphStart.push_back(static_cast<int>(first));
             for (const ZRDiffTextLine* l : side.paragraphs[p]->lines) {
                 lines.push_back(l);
                 lineParagraph.push_back(p);
                 lineStart.push_back(static_cast<int>(keys.size()));
                 for (const ZRDiffChar& ch : l->chars) {
-                    if (matching.Ignored(ch.code)) continue;
                     const uint32_t key = matching.Key(ch.code);
-                    keys.push_back(key);
-                    hash = (hash ^ key) * 1099511628211ull;
+                    if (key != 0) keys.push_back(key);
                 }
             }
-            paragraphHash.push_back(hash);
+            paragraphHash.push_back(HashKeys(keys.data() + first, keys.size() - first));
         }
         paragraphStart.push_back(static_cast<int>(keys.size()));
         lineStart.push_back(static_cast<int>(keys.size()));
