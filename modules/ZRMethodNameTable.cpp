@@ -5,6 +5,7 @@
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiRender_Dev.h"
+#include "zrofdapi/IZRApiSign_Dev.h"
 #include "zrofdapi/IZRApiStandardCheck_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
@@ -33,6 +34,7 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_OFFICIAL_METHODS(ZR_NAME_ROW, ZRInterfaceType_OFFICIAL)
     ZR_RENDER_METHODS(ZR_NAME_ROW, ZRInterfaceType_RENDER)
     ZR_STANDARDCHECK_METHODS(ZR_NAME_ROW, ZRInterfaceType_STANDARDCHECK)
+    ZR_SIGN_METHODS(ZR_NAME_ROW, ZRInterfaceType_SIGN)
     // ANNOT
     {4, 1, "UPDATEAPPEARANCE"}, {4, 2, "QUERYANNOTS"}, {4, 3, "REMOVEANNOTS"}, {4, 4, "ADDTEXTWATERMARK"},
     {4, 5, "ADDPATHWATERMARK"}, {4, 6, "ADDIMAGEWATERMARK"}, {4, 7, "UPDATETEXTWATERMARK"},
@@ -45,13 +47,6 @@ constexpr NamedMethod kNamedMethods[] = {
     {5, 8, "INVOICEDATATOXLSX_ADDDATA"}, {5, 9, "INVOICEDATATOXLSX_ADDJSONDATA"},
     {5, 10, "INVOICEDATATOXLSX_ADDXMLDATA"}, {5, 11, "INVOICEDATAFROMMETADATA"}, {5, 12, "INVOICEMERGE"},
     {5, 13, "INVOICEDATATOJSON"}, {5, 14, "CHECKINVOICE"}, {5, 15, "GETINVOICETYPE"},
-    // SIGN
-    {6, 1, "GETSIGNCOUNT"}, {6, 2, "VERIFY"}, {6, 3, "DECRYPTSEAL"}, {6, 4, "GETSIGNINFO"}, {6, 6, "PROCESSSIGN"},
-    {6, 7, "PROCESSRAWSIGN"}, {6, 8, "PROCESSADDTIMESTAMP"}, {6, 9, "SIGN"}, {6, 10, "RAWSIGN"},
-    {6, 11, "ADDTIMESTAMP"}, {6, 12, "APPLYSIGN"}, {6, 13, "REMOVESIGNATURES"}, {6, 14, "REMOVESIGNATUREBYID"},
-    {6, 15, "CANEDIT"}, {6, 16, "CANSIGN"}, {6, 17, "CHECKUNSIGNCERTIFICATE"}, {6, 18, "CHECKSIGNEDCERTIFICATE"},
-    {6, 19, "CERTIFICATEFIX"}, {6, 20, "MAKESIGNATUREXMLDIGEST"}, {6, 21, "REMOVESIGNATURENODE"},
-    {6, 22, "ADDSIGNEDVALUE"}, {6, 23, "PARSECERT"}, {6, 27, "PARSEPRIVATECERT"}, {6, 28, "EXPORTPUBLICCERT"},
     // OES (7), OCR (8) and OEC (10) have no names.
     // DATAEXTRACTION
     {12, 1, "FORMATDATATOJSON"},

@@ -7,6 +7,7 @@
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
 #include "modules/ZRApiRender_Proxy.h"
+#include "modules/ZRApiSign_Proxy.h"
 #include "modules/ZRApiStandardCheck_Proxy.h"
 #include "modules/ZRApiX2Y_Proxy.h"
 

@@ -17,7 +17,7 @@ class ZRProxyHost;
     ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                              \
     ROW(IZRApiInvoice, GetInvoice, ZRNoProxy)                          \
     ROW(IZRApiStandardCheck, GetStandardCheck, ZRApiStandardCheck_Proxy)        \
-    ROW(IZRApiSign, GetSign, ZRNoProxy)                                \
+    ROW(IZRApiSign, GetSign, ZRApiSign_Proxy)                          \
     ROW(IZRApiOES, GetOES, ZRApiOES_Proxy)                             \
     ROW(IZRApiOfficial, GetOfficial, ZRApiOfficial_Proxy)              \
     ROW(IZRApiDataExtraction, GetDataExtraction, ZRNoProxy)            \

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "zrofdapi/IZRApi_DevInterface.h"
+#include "zrofdapi/ZRSignRecords.h"
 #include "zrofdapi/ZRTypes.h"
 
 namespace zrtest {
@@ -38,6 +39,9 @@ public:
     virtual IZRApi_DevInterface* Interface(unsigned char interfaceType, ZRDocType docType) = 0;
     // Runs inside every operation, after it was recorded.
     virtual void SetHook(std::function<void(const ProbeCall&)> hook) = 0;
+    // What the signature interfaces' GetSignInfo appends to its array and answers
+    // (until Init: nothing, true).
+    virtual void ScriptSignInfos(const CCA_ObjArrayTemplate<SignInfo>& infos, bool answer) = 0;
 
     IZRApi_DevInterface* Dom(ZRDocType docType) { return Interface(ZRInterfaceType_DOM, docType); }
 };

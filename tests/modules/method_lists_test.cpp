@@ -10,10 +10,12 @@
 #include "modules/ZRApiForm_Proxy.h"
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
+#include "modules/ZRApiSign_Proxy.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
+#include "zrofdapi/IZRApiSign_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
 
@@ -32,6 +34,7 @@ const Listed kListed[] = {
     ZR_FORM_METHODS(ZR_TEST_LISTED, ZRInterfaceType_FORM)
     ZR_OES_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OES)
     ZR_OFFICIAL_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OFFICIAL)
+    ZR_SIGN_METHODS(ZR_TEST_LISTED, ZRInterfaceType_SIGN)
 };
 #undef ZR_TEST_LISTED
 
@@ -41,7 +44,7 @@ TEST(MethodLists, EveryListedMethodHasItsNameInTheTable) {
 
 TEST(MethodLists, TheTableNamesNothingBesideTheLists) {
     for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT, ZRInterfaceType_FORM, ZRInterfaceType_OES,
-                               ZRInterfaceType_OFFICIAL}) {
+                               ZRInterfaceType_OFFICIAL, ZRInterfaceType_SIGN}) {
         std::set<int> named;
         for (const Listed& m : kListed)
             if (m.interfaceType == type && *m.name) named.insert(m.index);
@@ -80,7 +83,8 @@ TEST(MethodLists, ThinProxyDescriptionsCoverTheirLists) {
     for (const ProxyDescriptions& p : {ProxyDescriptions{"ZRApiForm_Proxy::", ZRInterfaceType_FORM, ZRApiForm_Proxy::Methods},
                                        ProxyDescriptions{"ZRApiOES_Proxy::", ZRInterfaceType_OES, ZRApiOES_Proxy::Methods},
                                        ProxyDescriptions{"ZRApiOfficial_Proxy::", ZRInterfaceType_OFFICIAL,
-                                                         ZRApiOfficial_Proxy::Methods}}) {
+                                                         ZRApiOfficial_Proxy::Methods},
+                                       ProxyDescriptions{"ZRApiSign_Proxy::", ZRInterfaceType_SIGN, ZRApiSign_Proxy::Methods}}) {
         std::set<int> listed, described;
         for (const Listed& m : kListed)
             if (m.interfaceType == p.interfaceType) listed.insert(m.index);
@@ -104,6 +108,8 @@ TEST(MethodLists, EnumeratorsAreTheListedIndices) {
     EXPECT_EQ(IZRApiForm_Dev::kRemoveLastEndorsment, 6);
     EXPECT_EQ(IZRApiOES_Dev::kGetTimeStampInfo, 30);
     EXPECT_EQ(IZRApiOfficial_Dev::kUpdateOfficialMetadata, 6);
+    EXPECT_EQ(IZRApiSign_Dev::kGetSignatureValue, 29);
+    EXPECT_EQ(IZRApiSign_Dev::kHalfSignAddSignedValue, 32);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
+#include "zrofdapi/IZRApiSign_Dev.h"
 #include "zrofdapi/IZRApiStandardCheck_Dev.h"
 #include "zrofdapi/IZRApiPlugin.h"
 #include "zrofdapi/ZRExport.h"
@@ -95,6 +96,18 @@ public:
         m_hook = std::move(hook);
     }
 
+    void ScriptSignInfos(const CCA_ObjArrayTemplate<SignInfo>& infos, bool answer) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_signInfos = infos;
+        m_signAnswer = answer;
+    }
+    // Appends the scripted signatures; the scripted answer.
+    bool TakeSignInfos(CCA_ObjArrayTemplate<SignInfo>& out) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        out.Append(m_signInfos);
+        return m_signAnswer;
+    }
+
     bool Recording() const { return m_recording.load(std::memory_order_relaxed); }
     void Record(ProbeCall call) {
         std::function<void(const ProbeCall&)> hook;
@@ -114,6 +127,8 @@ public:
         m_interfaces.clear();
         m_calls.clear();
         m_hook = nullptr;
+        m_signInfos.RemoveAll();
+        m_signAnswer = true;
         m_recording.store(true);
     }
 
@@ -123,6 +138,8 @@ private:
     std::map<std::pair<unsigned char, ZRDocType>, IZRApi_DevInterface*> m_interfaces;
     std::function<void(const ProbeCall&)> m_hook;
     std::atomic<bool> m_recording{true};
+    CCA_ObjArrayTemplate<SignInfo> m_signInfos;
+    bool m_signAnswer = true;
 };
 
 Probe g_probe;
@@ -149,6 +166,8 @@ template <class T, class = typename std::enable_if<std::is_integral<T>::value ||
 std::string Text(T value) {
     return std::to_string(static_cast<long long>(value));
 }
+
+std::string Text(const CCA_ObjArrayTemplate<SignInfo>& infos) { return "signinfos:" + Text(infos.GetSize()); }
 
 // The seal system's records: a few fields show they arrived whole.
 std::string Text(const OESVerifyInfo& v) { return "verify:" + Text(v.text1) + "/" + Text(v.text8) + "/" + Text(v.flag); }
@@ -177,6 +196,13 @@ void Fill(ZRSharedPtr<ZRJson>& out, const char* name) {
 }
 template <class T>
 void Fill(T&&, const char*) {}
+
+void TakeScripted(CCA_ObjArrayTemplate<SignInfo>& out, bool& answer) { answer = g_probe.TakeSignInfos(out); }
+template <class T>
+void TakeScripted(T&&, bool&) {}
+
+template <class T>
+constexpr bool kIsSignInfos = std::is_same<typename std::decay<T>::type, CCA_ObjArrayTemplate<SignInfo>>::value;
 
 // ---- answers by result type
 
@@ -220,7 +246,14 @@ struct Answer {
             g_probe.Record(std::move(call));
         }
         (Fill(std::forward<A>(args), m_name), ...);
-        return Result<R>::Make(*m_self, m_slot, m_name);
+        if constexpr (std::is_same<R, bool>::value && (kIsSignInfos<A> || ...)) {
+            // GetSignInfo: the scripted signatures.
+            bool answer = true;
+            (TakeScripted(args, answer), ...);
+            return answer;
+        } else {
+            return Result<R>::Make(*m_self, m_slot, m_name);
+        }
     }
 
 private:
@@ -254,6 +287,12 @@ class ProbeOfficial : public IZRApiOfficial_Dev {
 public:
     explicit ProbeOfficial(ZRDocType type) : IZRApiOfficial_Dev(type) { SupportEveryMethod(*this); }
     ZR_OFFICIAL_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
+class ProbeSign : public IZRApiSign_Dev {
+public:
+    explicit ProbeSign(ZRDocType type) : IZRApiSign_Dev(type) { SupportEveryMethod(*this); }
+    ZR_SIGN_OPERATIONS(ZR_PROBE_OPERATION)
 };
 
 class ProbeOES : public IZRApiOES_Dev {
@@ -298,6 +337,7 @@ ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     RegisterProbes<ProbeOfficial>(self);
     RegisterProbes<ProbeOES>(self, {ZRDocType_ANY});
     RegisterProbes<ProbeStandardCheck>(self);
+    RegisterProbes<ProbeSign>(self, {ZRDocType_OFD, ZRDocType_PDF, ZRDocType_CEB});
     *plugin = self;
     return ZR_OK;
 }
