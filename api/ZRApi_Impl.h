@@ -98,6 +98,8 @@ public:
     bool IsDocTypeFile(const wchar_t* path, ZRDocType type) override { return IsDocTypeOfFile(path, type); }
 
     // ---- ZRProxyHost: used by the proxies at every call (no log lines)
+    const char* ApiFolder() const override { return m_apiDir.c_str(); }
+    const char* PluginFolder() const override { return m_pluginDir.c_str(); }
     IZRApi_Dev* Api() override { return this; }
     bool IsInterfaceMethodSupported(unsigned char interfaceType, ZRDocType docType,
                                     unsigned char method) const override {

@@ -23,6 +23,10 @@ public:
     virtual bool GetConvertRoutes(ConvertPath& out, ZRDocType x, ConvertMedia xMedia, ZRDocType y,
                                   ConvertMedia yMedia) = 0;
 
+    // The API folder (absolute, trailing "/") and the plugin folder; empty before Init.
+    virtual const char* ApiFolder() const = 0;
+    virtual const char* PluginFolder() const = 0;
+
 protected:
     ~ZRProxyHost() = default;
 };

@@ -28,3 +28,13 @@ class CCA_Dib;
 // B,G,R(,A) pixels RGB(A); libpng's default compression, no interlacing. Null for a
 // null or empty bitmap, another format, or when encoding fails.
 ZRBASE_API ICA_StreamReader* CA_CreateReaderFromDIB(const CCA_Dib* dib, CA_ImageFormat format);
+
+// Writes the bitmap to `path` (UTF-8) as `format`: CA_ImageFormat_JPEG (quality 90;
+// palettes expanded, alpha dropped) or CA_ImageFormat_PNG. The file is written in
+// full beside the target and then takes its place (ReplacingFile): a failure
+// leaves no partial file and an existing target as it was. Non-zero on success;
+// 0 for a null or empty bitmap, another format, a bitmap the encoder refuses
+// (JPEG: wider or higher than 65500) or a failed write.
+ZRBASE_API int CA_SaveImage(const CCA_Dib* dib, const char* path, int format);
+// The same as an uncompressed Windows bitmap (1, 8 bits with palette, 24 or 32 bits).
+ZRBASE_API int CA_SaveBmp(const CCA_Dib* dib, const char* path);
