@@ -2,6 +2,7 @@
 // indices 0..254), built at compile time. Unnamed entries are the empty string.
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
+#include "zrofdapi/IZRApiInvoice_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiRender_Dev.h"
@@ -35,18 +36,13 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_RENDER_METHODS(ZR_NAME_ROW, ZRInterfaceType_RENDER)
     ZR_STANDARDCHECK_METHODS(ZR_NAME_ROW, ZRInterfaceType_STANDARDCHECK)
     ZR_SIGN_METHODS(ZR_NAME_ROW, ZRInterfaceType_SIGN)
+    ZR_INVOICE_METHODS(ZR_NAME_ROW, ZRInterfaceType_INVOICE)
     // ANNOT
     {4, 1, "UPDATEAPPEARANCE"}, {4, 2, "QUERYANNOTS"}, {4, 3, "REMOVEANNOTS"}, {4, 4, "ADDTEXTWATERMARK"},
     {4, 5, "ADDPATHWATERMARK"}, {4, 6, "ADDIMAGEWATERMARK"}, {4, 7, "UPDATETEXTWATERMARK"},
     {4, 8, "UPDATEIMAGEWATERMARK"}, {4, 9, "REMOVEWATERMARK"}, {4, 10, "IMPORTANNOTS"}, {4, 11, "EXPORTANNOTS"},
     {4, 12, "PROCESSPAGENUMBER"}, {4, 13, "ADDPROTECTEDANNOT"}, {4, 16, "UNDOREDO"},
     {4, 17, "ADDFLOWERFACEDRAFTANNOT"},
-    // INVOICE
-    {5, 1, "ISINVOICE"}, {5, 2, "GETINVOICEDATA"}, {5, 3, "GETINVOICEDATA_FROMFILE"}, {5, 4, "INVOICEDATATOXML"},
-    {5, 5, "INVOICEDATATOXML_FROMFILE"}, {5, 6, "INVOICEDATATOXLSX_INIT"}, {5, 7, "INVOICEDATATOXLSX_DONE"},
-    {5, 8, "INVOICEDATATOXLSX_ADDDATA"}, {5, 9, "INVOICEDATATOXLSX_ADDJSONDATA"},
-    {5, 10, "INVOICEDATATOXLSX_ADDXMLDATA"}, {5, 11, "INVOICEDATAFROMMETADATA"}, {5, 12, "INVOICEMERGE"},
-    {5, 13, "INVOICEDATATOJSON"}, {5, 14, "CHECKINVOICE"}, {5, 15, "GETINVOICETYPE"},
     // OES (7), OCR (8) and OEC (10) have no names.
     // DATAEXTRACTION
     {12, 1, "FORMATDATATOJSON"},

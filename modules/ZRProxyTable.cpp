@@ -4,6 +4,7 @@
 
 #include "modules/ZRApiDom_Proxy.h"
 #include "modules/ZRApiForm_Proxy.h"
+#include "modules/ZRApiInvoice_Proxy.h"
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
 #include "modules/ZRApiRender_Proxy.h"

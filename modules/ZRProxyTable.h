@@ -15,7 +15,7 @@ class ZRProxyHost;
     ROW(IZRApiForm, GetForm, ZRApiForm_Proxy)                          \
     ROW(IZRApiRender, GetRender, ZRApiRender_Proxy)                      \
     ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                              \
-    ROW(IZRApiInvoice, GetInvoice, ZRNoProxy)                          \
+    ROW(IZRApiInvoice, GetInvoice, ZRApiInvoice_Proxy)                          \
     ROW(IZRApiStandardCheck, GetStandardCheck, ZRApiStandardCheck_Proxy)        \
     ROW(IZRApiSign, GetSign, ZRApiSign_Proxy)                          \
     ROW(IZRApiOES, GetOES, ZRApiOES_Proxy)                             \

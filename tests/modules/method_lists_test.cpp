@@ -13,6 +13,7 @@
 #include "modules/ZRApiSign_Proxy.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
+#include "zrofdapi/IZRApiInvoice_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiSign_Dev.h"
@@ -32,6 +33,7 @@ const Listed kListed[] = {
     ZR_DOM_METHODS(ZR_TEST_LISTED, ZRInterfaceType_DOM)
     ZR_X2Y_METHODS(ZR_TEST_LISTED, ZRInterfaceType_CONVERT)
     ZR_FORM_METHODS(ZR_TEST_LISTED, ZRInterfaceType_FORM)
+    ZR_INVOICE_METHODS(ZR_TEST_LISTED, ZRInterfaceType_INVOICE)
     ZR_OES_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OES)
     ZR_OFFICIAL_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OFFICIAL)
     ZR_SIGN_METHODS(ZR_TEST_LISTED, ZRInterfaceType_SIGN)
@@ -44,7 +46,8 @@ TEST(MethodLists, EveryListedMethodHasItsNameInTheTable) {
 
 TEST(MethodLists, TheTableNamesNothingBesideTheLists) {
     for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT, ZRInterfaceType_FORM, ZRInterfaceType_OES,
-                               ZRInterfaceType_OFFICIAL, ZRInterfaceType_SIGN}) {
+                               ZRInterfaceType_OFFICIAL, ZRInterfaceType_SIGN,
+                               ZRInterfaceType_INVOICE}) {
         std::set<int> named;
         for (const Listed& m : kListed)
             if (m.interfaceType == type && *m.name) named.insert(m.index);

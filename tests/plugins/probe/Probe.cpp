@@ -16,6 +16,7 @@
 #include "zrofdapi/IZRApi.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
+#include "zrofdapi/IZRApiInvoice_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
 #include "zrofdapi/IZRApiSign_Dev.h"
@@ -168,6 +169,13 @@ std::string Text(T value) {
 }
 
 std::string Text(const CCA_ObjArrayTemplate<SignInfo>& infos) { return "signinfos:" + Text(infos.GetSize()); }
+// Invoice records as their JSON form; lists of texts as [a,b].
+std::string Text(const G_InvoiceInfoData& d) { return d.ToString().c_str(); }
+std::string Text(const CCA_ObjArrayTemplate<CCA_String>& list) {
+    std::string out = "[";
+    for (int i = 0; i < list.GetSize(); ++i) out += (i ? "," : "") + Text(list[i]);
+    return out + "]";
+}
 
 // The seal system's records: a few fields show they arrived whole.
 std::string Text(const OESVerifyInfo& v) { return "verify:" + Text(v.text1) + "/" + Text(v.text8) + "/" + Text(v.flag); }
@@ -194,6 +202,8 @@ void Fill(ZRSharedPtr<ZRJson>& out, const char* name) {
     out = ZRJsonFactory::CreateObject();
     out->SetString("Op", name);
 }
+// Invoice records to fill get the operation's name as invoice number.
+void Fill(G_InvoiceInfoData& out, const char* name) { out.InvoiceNo = name; }
 template <class T>
 void Fill(T&&, const char*) {}
 
@@ -228,6 +238,16 @@ struct Result {
 template <>
 struct Result<IG_Package*> {
     static IG_Package* Make(IZRApi_DevInterface& self, int, const char*) { return new ProbePackage(self.DocType()); }
+};
+
+// Lists of texts: the operation's name alone.
+template <>
+struct Result<CCA_ObjArrayTemplate<CCA_String>> {
+    static CCA_ObjArrayTemplate<CCA_String> Make(IZRApi_DevInterface&, int, const char* name) {
+        CCA_ObjArrayTemplate<CCA_String> list;
+        list.Add(CCA_String(name));
+        return list;
+    }
 };
 
 // The body of every operation: records the call, fills out-arguments, answers.
@@ -283,6 +303,12 @@ public:
     ZR_FORM_OPERATIONS(ZR_PROBE_OPERATION)
 };
 
+class ProbeInvoice : public IZRApiInvoice_Dev {
+public:
+    explicit ProbeInvoice(ZRDocType type) : IZRApiInvoice_Dev(type) { SupportEveryMethod(*this); }
+    ZR_INVOICE_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
 class ProbeOfficial : public IZRApiOfficial_Dev {
 public:
     explicit ProbeOfficial(ZRDocType type) : IZRApiOfficial_Dev(type) { SupportEveryMethod(*this); }
@@ -334,6 +360,7 @@ ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     IZRApiPluginCommon* self = new IZRApiPluginCommon(api, "zr_probe");
     RegisterProbes<ProbeDom>(self);
     RegisterProbes<ProbeForm>(self);
+    RegisterProbes<ProbeInvoice>(self);
     RegisterProbes<ProbeOfficial>(self);
     RegisterProbes<ProbeOES>(self, {ZRDocType_ANY});
     RegisterProbes<ProbeStandardCheck>(self);
