@@ -66,4 +66,9 @@ TestCert MakeTestCert(const std::string& commonName, const std::string& password
     return out;
 }
 
+const TestCert& SharedTestCert() {
+    static const TestCert cert = MakeTestCert("Test Signer", kTestCertPassword);
+    return cert;
+}
+
 }  // namespace zrtest

@@ -18,4 +18,11 @@ struct TestCert {
 // bundle protected by `password`. Throws std::runtime_error when OpenSSL fails.
 TestCert MakeTestCert(const std::string& commonName, const std::string& password);
 
+// The password of SharedTestCert's bundle.
+constexpr const char kTestCertPassword[] = "pw-Never-Logged";
+
+// One certificate for "CN=Test Signer,O=Test", made at the first call and kept for
+// the process, its bundle protected by kTestCertPassword.
+const TestCert& SharedTestCert();
+
 }  // namespace zrtest

@@ -396,22 +396,12 @@ TEST_F(SignByPointTest, ThePluginGetsItsOwnOptionsWithThePage) {
 
 // ---- certificates: answered by the utility library, the probe never called
 
-const char kPassword[] = "pw-Never-Logged";
+const char* const kPassword = kTestCertPassword;
 
 class SignCertTest : public SignProxyTest {
 protected:
-    static void SetUpTestSuite() { s_cert = new TestCert(MakeTestCert("Proxy Signer", kPassword)); }
-    static void TearDownTestSuite() {
-        delete s_cert;
-        s_cert = nullptr;
-    }
-    static const TestCert& Cert() { return *s_cert; }
-
-private:
-    static TestCert* s_cert;
+    static const TestCert& Cert() { return SharedTestCert(); }
 };
-
-TestCert* SignCertTest::s_cert = nullptr;
 
 TEST_F(SignCertTest, AnsweredWithoutThePlugin) {
     Open("PDF");
@@ -422,7 +412,7 @@ TEST_F(SignCertTest, AnsweredWithoutThePlugin) {
     EXPECT_EQ(std::string(info.certificate.c_str()), Cert().derBase64);
     CertInfo fromBundle;
     EXPECT_EQ(sign->ParsePrivateCert(ctx, Cert().pkcs12Base64.c_str(), kPassword, fromBundle), 0);
-    EXPECT_EQ(std::string(fromBundle.subject.c_str()), "O=Test,CN=Proxy Signer");
+    EXPECT_EQ(std::string(fromBundle.subject.c_str()), "O=Test,CN=Test Signer");
     EXPECT_EQ(sign->ParsePrivateCert(ctx, Cert().pkcs12Base64.c_str(), "wrong", fromBundle), -2);
     const std::string target = m_host->Path("exported.pem");
     EXPECT_EQ(sign->ExportPublicCert(ctx, Cert().pkcs12Base64.c_str(), kPassword, target.c_str()), 0);

@@ -11,16 +11,11 @@ using namespace zrtest;
 
 namespace {
 
-const char kPassword[] = "s3cret-pass";
+const char* const kPassword = kTestCertPassword;
 
 class CertTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_cert = new TestCert(MakeTestCert("Signer One", kPassword)); }
-    static void TearDownTestSuite() {
-        delete s_cert;
-        s_cert = nullptr;
-    }
-    static const TestCert& Cert() { return *s_cert; }
+    static const TestCert& Cert() { return SharedTestCert(); }
 
     static CertInfo Marked() {
         CertInfo info;
@@ -29,16 +24,11 @@ protected:
     }
 
     TempDir dir;
-
-private:
-    static TestCert* s_cert;
 };
 
-TestCert* CertTest::s_cert = nullptr;
-
 void ExpectDescribes(const CertInfo& info, const TestCert& cert) {
-    EXPECT_EQ(std::string(info.subject.c_str()), "O=Test,CN=Signer One");
-    EXPECT_EQ(std::string(info.issuer.c_str()), "O=Test,CN=Signer One");
+    EXPECT_EQ(std::string(info.subject.c_str()), "O=Test,CN=Test Signer");
+    EXPECT_EQ(std::string(info.issuer.c_str()), "O=Test,CN=Test Signer");
     EXPECT_EQ(std::string(info.serialNumber.c_str()), cert.serialHex);
     EXPECT_EQ(std::string(info.certificate.c_str()), cert.derBase64);
     EXPECT_EQ(std::string(info.signatureAlgorithm.c_str()), "ecdsa-with-SHA256");
@@ -126,7 +116,7 @@ TEST_F(CertTest, RecordCopiesAreIndependent) {
     ASSERT_TRUE(ParsePublicKeyCert(Cert().pem.c_str(), info));
     CertInfo copy(info);
     copy.subject = "changed";
-    EXPECT_EQ(std::string(info.subject.c_str()), "O=Test,CN=Signer One");
+    EXPECT_EQ(std::string(info.subject.c_str()), "O=Test,CN=Test Signer");
     CertInfo assigned;
     assigned = info;
     EXPECT_EQ(std::string(assigned.certificate.c_str()), Cert().derBase64);
