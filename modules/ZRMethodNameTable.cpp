@@ -1,5 +1,6 @@
 // The method-name table: 14 rows (interface types 0..13) of 255 entries (method
 // indices 0..254), built at compile time. Unnamed entries are the empty string.
+#include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiInvoice_Dev.h"
@@ -37,6 +38,7 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_STANDARDCHECK_METHODS(ZR_NAME_ROW, ZRInterfaceType_STANDARDCHECK)
     ZR_SIGN_METHODS(ZR_NAME_ROW, ZRInterfaceType_SIGN)
     ZR_INVOICE_METHODS(ZR_NAME_ROW, ZRInterfaceType_INVOICE)
+    ZR_DATAEXTRACTION_METHODS(ZR_NAME_ROW, ZRInterfaceType_DATAEXTRACTION)
     // ANNOT
     {4, 1, "UPDATEAPPEARANCE"}, {4, 2, "QUERYANNOTS"}, {4, 3, "REMOVEANNOTS"}, {4, 4, "ADDTEXTWATERMARK"},
     {4, 5, "ADDPATHWATERMARK"}, {4, 6, "ADDIMAGEWATERMARK"}, {4, 7, "UPDATETEXTWATERMARK"},
@@ -44,8 +46,6 @@ constexpr NamedMethod kNamedMethods[] = {
     {4, 12, "PROCESSPAGENUMBER"}, {4, 13, "ADDPROTECTEDANNOT"}, {4, 16, "UNDOREDO"},
     {4, 17, "ADDFLOWERFACEDRAFTANNOT"},
     // OES (7), OCR (8) and OEC (10) have no names.
-    // DATAEXTRACTION
-    {12, 1, "FORMATDATATOJSON"},
 };
 
 struct MethodNameTable {

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "modules/ZRApiDataExtraction_Proxy.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "modules/ZRApiForm_Proxy.h"
 #include "modules/ZRApiInvoice_Proxy.h"

@@ -20,7 +20,7 @@ class ZRProxyHost;
     ROW(IZRApiSign, GetSign, ZRApiSign_Proxy)                          \
     ROW(IZRApiOES, GetOES, ZRApiOES_Proxy)                             \
     ROW(IZRApiOfficial, GetOfficial, ZRApiOfficial_Proxy)              \
-    ROW(IZRApiDataExtraction, GetDataExtraction, ZRNoProxy)            \
+    ROW(IZRApiDataExtraction, GetDataExtraction, ZRApiDataExtraction_Proxy) \
     ROW(IZRApiX2Y, GetX2Y, ZRApiX2Y_Proxy)
 
 // The proxy class of a module that has none yet.

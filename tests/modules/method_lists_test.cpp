@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "modules/ZRApiDataExtraction_Proxy.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "modules/ZRApiForm_Proxy.h"
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
 #include "modules/ZRApiSign_Proxy.h"
+#include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiInvoice_Dev.h"
@@ -37,6 +39,7 @@ const Listed kListed[] = {
     ZR_OES_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OES)
     ZR_OFFICIAL_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OFFICIAL)
     ZR_SIGN_METHODS(ZR_TEST_LISTED, ZRInterfaceType_SIGN)
+    ZR_DATAEXTRACTION_METHODS(ZR_TEST_LISTED, ZRInterfaceType_DATAEXTRACTION)
 };
 #undef ZR_TEST_LISTED
 
@@ -47,7 +50,7 @@ TEST(MethodLists, EveryListedMethodHasItsNameInTheTable) {
 TEST(MethodLists, TheTableNamesNothingBesideTheLists) {
     for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT, ZRInterfaceType_FORM, ZRInterfaceType_OES,
                                ZRInterfaceType_OFFICIAL, ZRInterfaceType_SIGN,
-                               ZRInterfaceType_INVOICE}) {
+                               ZRInterfaceType_INVOICE, ZRInterfaceType_DATAEXTRACTION}) {
         std::set<int> named;
         for (const Listed& m : kListed)
             if (m.interfaceType == type && *m.name) named.insert(m.index);
@@ -87,7 +90,9 @@ TEST(MethodLists, ThinProxyDescriptionsCoverTheirLists) {
                                        ProxyDescriptions{"ZRApiOES_Proxy::", ZRInterfaceType_OES, ZRApiOES_Proxy::Methods},
                                        ProxyDescriptions{"ZRApiOfficial_Proxy::", ZRInterfaceType_OFFICIAL,
                                                          ZRApiOfficial_Proxy::Methods},
-                                       ProxyDescriptions{"ZRApiSign_Proxy::", ZRInterfaceType_SIGN, ZRApiSign_Proxy::Methods}}) {
+                                       ProxyDescriptions{"ZRApiSign_Proxy::", ZRInterfaceType_SIGN, ZRApiSign_Proxy::Methods},
+                                       ProxyDescriptions{"ZRApiDataExtraction_Proxy::", ZRInterfaceType_DATAEXTRACTION,
+                                                         ZRApiDataExtraction_Proxy::Methods}}) {
         std::set<int> listed, described;
         for (const Listed& m : kListed)
             if (m.interfaceType == p.interfaceType) listed.insert(m.index);

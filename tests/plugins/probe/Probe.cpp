@@ -14,6 +14,7 @@
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Package.h"
 #include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiInvoice_Dev.h"
@@ -337,6 +338,12 @@ public:
     ZR_STANDARDCHECK_OPERATIONS(ZR_PROBE_OPERATION)
 };
 
+class ProbeDataExtraction : public IZRApiDataExtraction_Dev {
+public:
+    explicit ProbeDataExtraction(ZRDocType type) : IZRApiDataExtraction_Dev(type) { SupportEveryMethod(*this); }
+    ZR_DATAEXTRACTION_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
 template <class I>
 void RegisterProbes(IZRApiPluginCommon* self, std::initializer_list<ZRDocType> types = {ZRDocType_OFD, ZRDocType_PDF,
                                                                                          ZRDocType_OPG, ZRDocType_CEB}) {
@@ -365,6 +372,7 @@ ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     RegisterProbes<ProbeOES>(self, {ZRDocType_ANY});
     RegisterProbes<ProbeStandardCheck>(self);
     RegisterProbes<ProbeSign>(self, {ZRDocType_OFD, ZRDocType_PDF, ZRDocType_CEB});
+    RegisterProbes<ProbeDataExtraction>(self);
     *plugin = self;
     return ZR_OK;
 }
