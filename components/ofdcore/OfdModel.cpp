@@ -1,5 +1,6 @@
 #include "OfdModel.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "zrofdapi/IZRApiContext.h"
@@ -144,9 +145,57 @@ int OfdDocument::PageIndexByID(unsigned pageID) {
     return -1;
 }
 
+namespace {
+
+// Occurrences of a text inside one line of the pages' text pages. Each page is
+// borrowed for the length of its search; its text page stays the page's.
+class OfdTextSearch : public IG_TextSearch {
+public:
+    OfdTextSearch(IG_Document* document, ZRSharedPtr<const ZRJson> textPageOptions)
+        : m_document(document), m_textPageOptions(textPageOptions) {}
+
+    int Search(const CCA_WString& text, int firstPage, int lastPage,
+               CCA_ObjArrayTemplate<IG_TextSearchHit>& hits) override {
+        const std::wstring& wanted = text.str();
+        if (wanted.empty()) return 0;
+        int added = 0;
+        const int last = std::min(lastPage, m_document->PageCount() - 1);
+        for (int index = std::max(firstPage, 0); index <= last; ++index) {
+            IG_PageManager borrow(m_document, index, false);
+            IG_Page* page = borrow.GetPage();
+            IG_TextPage* textPage = page ? page->TextPage(m_textPageOptions) : nullptr;
+            if (!textPage) continue;
+            for (int b = 0; b < textPage->BlockCount(); ++b)
+                for (int l = 0; l < textPage->LineCount(b); ++l)
+                    added += SearchLine(*textPage->Line(b, l), wanted, index, hits);
+        }
+        return added;
+    }
+
+private:
+    static int SearchLine(const IG_TextLine& line, const std::wstring& wanted, int pageIndex,
+                          CCA_ObjArrayTemplate<IG_TextSearchHit>& hits) {
+        const std::wstring text = line.Text().str();
+        int added = 0;
+        for (size_t at = text.find(wanted); at != std::wstring::npos; at = text.find(wanted, at + wanted.size())) {
+            IG_TextSearchHit hit;
+            hit.PageIndex = pageIndex;
+            for (size_t k = at; k < at + wanted.size(); ++k)
+                if (const IG_TextChar* c = line.Char(static_cast<int>(k))) hit.CharBoxes.Add(c->Box);
+            if (hits.Add(hit) >= 0) ++added;
+        }
+        return added;
+    }
+
+    IG_Document* m_document;
+    ZRSharedPtr<const ZRJson> m_textPageOptions;
+};
+
+}  // namespace
+
 IG_TextSearch* OfdDocument::CreateSearch(const IG_TextSearchOptions& /*options*/,
-                                         ZRSharedPtr<const ZRJson> /*textPageOptions*/) {
-    return nullptr;
+                                         ZRSharedPtr<const ZRJson> textPageOptions) {
+    return new OfdTextSearch(this, textPageOptions);
 }
 
 void OfdDocument::FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>& /*objects*/, unsigned /*pageID*/) {}
