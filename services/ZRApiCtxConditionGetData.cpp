@@ -138,11 +138,13 @@ bool JudgeValue(const Observed& observed, const JUDGE_DATA& judge) {
         return !observed.isText &&
                Compare<double>(observed.number, static_cast<unsigned>(judge.secondIntValue), judge.op);
     case JUDGE_DATA::kDouble: return !observed.isText && CompareDouble(observed.number, judge.doubleValue, judge.op);
+    // Text values get the line text's replacements, so that ":" and "," in them match.
     case JUDGE_DATA::kNarrow:
         return observed.isText &&
                CompareText(observed.text.str(), ReplacedText(CCA_StringConverter::utf8_to_unicode(judge.text)).str(),
                            judge.op);
-    case JUDGE_DATA::kWide: return observed.isText && CompareText(observed.text.str(), judge.wtext.str(), judge.op);
+    case JUDGE_DATA::kWide:
+        return observed.isText && CompareText(observed.text.str(), ReplacedText(judge.wtext).str(), judge.op);
     default: return false;
     }
 }

@@ -177,7 +177,8 @@ std::vector<JudgeCase> NumericCases() {
 std::vector<JudgeCase> TextCases() {
     return {
         {"WideEqualReplaced", J::Wide(J::kText, J::kEqual, L" Total\uFF1A12\uFF0C5"), true},
-        {"WideEqualPlain", J::Wide(J::kText, J::kEqual, L" Total:12,5"), false},
+        {"WideEqualPlainGetsTheReplacements", J::Wide(J::kText, J::kEqual, L" Total:12,5"), true},
+        {"WideEqualOther", J::Wide(J::kText, J::kEqual, L" Total:12"), false},
         {"WideContains", J::Wide(J::kText, J::kContains, L"Total"), true},
         {"WideContainsMissing", J::Wide(J::kText, J::kContains, L"Sum"), false},
         {"WideNotContains", J::Wide(J::kText, J::kNotContains, L"Sum"), true},
