@@ -48,10 +48,7 @@ int main(int argc, char** argv) {
     folder.AddCores();
     const std::string engine = zrtest::PluginBuildDir() + "/zrsdc-full/zrsdc.so";
     if (symlink(engine.c_str(), folder.path("zrsdc.so").c_str()) != 0) return 1;
-    g_api = ZRApi_Create(&g_logger);
-    ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
-    param->SetString("APIDirPath", folder.path().c_str());
-    g_api->Init(param);
+    g_api = zrtest::StartApi(&g_logger, folder.path());
     if (!g_dib.Create(4000, 3000, CA_DibFormat_Rgb)) return 1;
     std::memset(g_dib.GetBuffer(), 0x33, static_cast<size_t>(g_dib.GetHeight()) * g_dib.GetPitch());
     std::unique_ptr<CCA_Dib> first(CorrectImageWithDib(g_api, &g_dib));

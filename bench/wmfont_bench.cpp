@@ -43,10 +43,7 @@ int main(int argc, char** argv) {
     if (symlink(lib.c_str(), folder.path("kqwm4lreader.so").c_str()) != 0) return 1;
     folder.dir().write("fontmap.json",
                        R"({"version": "1.0", "names": {"A": "B"}, "fontfiles": {"B": "b.ttf"}})");
-    IZRApi* api = ZRApi_Create(&g_logger);
-    ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
-    param->SetString("APIDirPath", folder.path().c_str());
-    api->Init(param);
+    IZRApi* api = zrtest::StartApi(&g_logger, folder.path());
     g_api = static_cast<IZRApi_Dev*>(api);
     g_held = g_api->GetWMFontMgr("Bench", "", 0);
     if (!g_held) {

@@ -76,8 +76,7 @@ using EntryPoints = ApiTest;
 
 TEST_F(EntryPoints, InitThatThrowsAfterRegisteringLeavesNoInterface) {
     ApiFolder folder;
-    folder.AddCore("ofdcore", "probe");
-    folder.AddCore("pdfcore", "probe");
+    folder.AddCores("probe");
     folder.AddPlugin("plugins", "zr_hostile_registerthrows");
     ZRSharedPtr<ZRJson> result = InitIn(folder.path());
     EXPECT_EQ(PluginEntry(result.get(), "zr_hostile_registerthrows"), "false");
@@ -134,8 +133,7 @@ class HostileModel : public ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        m_folder.AddCore("ofdcore", "probe");
-        m_folder.AddCore("pdfcore", "probe");
+        m_folder.AddCores("probe");
         const std::string plugins = m_folder.AddPlugin("plugins", "zr_hostile_model");
         ZRSharedPtr<ZRJson> result = InitIn(m_folder.path());
         ASSERT_EQ(PluginEntry(result.get(), "zr_hostile_model"), "true");

@@ -62,9 +62,10 @@ public:
                                                  : PluginBuildDir() + "/cores/" + variant + "/" + name + ".so";
         Link(from, path(name + ".so"));
     }
-    void AddCores() {
-        AddCore("ofdcore");
-        AddCore("pdfcore");
+    // Both core components, real or of a test variant ("probe": they register nothing).
+    void AddCores(const std::string& variant = "") {
+        AddCore("ofdcore", variant);
+        AddCore("pdfcore", variant);
     }
     // The test plugin `<built>.so` as `<folder>/<asName>.so`; the folder is made.
     std::string AddPlugin(const std::string& folder, const std::string& built, std::string asName = "",
@@ -134,6 +135,31 @@ inline std::vector<std::string> Strings(const ZRJson* array) {
     std::vector<std::string> out;
     for (int k = 0; array && k < array->Size(); ++k) out.push_back(array->GetStringAt(k));
     return out;
+}
+
+// A root object on `logger` initialised on the API folder `apiDir` and, when given,
+// the one plugin folder `pluginDir`; throws when Init does not answer 0. The caller
+// destroys it with ZRApi_Destroy.
+inline IZRApi* StartApi(ILogger* logger, const std::string& apiDir, const std::string& pluginDir = "") {
+    IZRApi* api = ZRApi_Create(logger);
+    if (!api) throw std::runtime_error("no root object");
+    ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+    param->SetString("APIDirPath", apiDir.c_str());
+    if (!pluginDir.empty()) param->ArrayMember("PluginDir")->AppendString(pluginDir.c_str());
+    ZRSharedPtr<ZRJson> result = api->Init(param);
+    if (!result || result->GetInt("ErrorCode", -1) != 0) {
+        ZRApi_Destroy(api);
+        throw std::runtime_error("Init failed");
+    }
+    return api;
+}
+
+// The entry `name` of the plugin file `file` that the library has loaded (null when
+// it has not); `handle` keeps the file loaded until the caller closes it.
+template <class Fn>
+Fn LoadedEntry(const std::string& file, const char* name, void*& handle) {
+    handle = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    return handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
 }
 
 // A root object on its own recording logger, destroyed before the logger.

@@ -18,21 +18,11 @@ class ProbeHost {
 public:
     // `logger` must outlive the host.
     explicit ProbeHost(ILogger* logger) {
-        m_folder.AddCore("ofdcore", "probe");
-        m_folder.AddCore("pdfcore", "probe");
+        m_folder.AddCores("probe");
         const std::string plugins = m_folder.AddPlugin("plugins", "zr_probe");
-        api = ZRApi_Create(logger);
-        if (!api) throw std::runtime_error("no root object");
-        ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
-        param->SetString("APIDirPath", m_folder.path().c_str());
-        ZRJson* dirs = param->ArrayMember("PluginDir");
-        dirs->AppendString(plugins.c_str());
-        ZRSharedPtr<ZRJson> result = api->Init(param);
-        if (!result || result->GetInt("ErrorCode", -1) != 0) throw std::runtime_error("Init failed");
+        api = StartApi(logger, m_folder.path(), plugins);
         dom = api->GetDom();
-        m_plugin = dlopen((plugins + "/zr_probe.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-        ProbeControlFn control =
-            m_plugin ? reinterpret_cast<ProbeControlFn>(dlsym(m_plugin, PROBE_CONTROL_ENTRY)) : nullptr;
+        ProbeControlFn control = LoadedEntry<ProbeControlFn>(plugins + "/zr_probe.so", PROBE_CONTROL_ENTRY, m_plugin);
         probe = control ? control() : nullptr;
         if (!dom || !probe) throw std::runtime_error("DOM proxy or probe missing");
     }

@@ -20,18 +20,10 @@ class RenderProbeHost {
 public:
     // `logger` must outlive the host.
     explicit RenderProbeHost(ILogger* logger) {
-        m_folder.AddCore("ofdcore", "probe");
-        m_folder.AddCore("pdfcore", "probe");
+        m_folder.AddCores("probe");
         const std::string plugins = m_folder.AddPlugin("plugins", "zr_render_probe");
-        api = ZRApi_Create(logger);
-        if (!api) throw std::runtime_error("no root object");
-        ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
-        param->SetString("APIDirPath", m_folder.path().c_str());
-        param->ArrayMember("PluginDir")->AppendString(plugins.c_str());
-        ZRSharedPtr<ZRJson> result = api->Init(param);
-        if (!result || result->GetInt("ErrorCode", -1) != 0) throw std::runtime_error("Init failed");
-        m_plugin = dlopen((plugins + "/zr_render_probe.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-        auto fn = m_plugin ? reinterpret_cast<RenderProbeControlFn>(dlsym(m_plugin, RENDER_PROBE_CONTROL_ENTRY)) : nullptr;
+        api = StartApi(logger, m_folder.path(), plugins);
+        auto fn = LoadedEntry<RenderProbeControlFn>(plugins + "/zr_render_probe.so", RENDER_PROBE_CONTROL_ENTRY, m_plugin);
         probe = fn ? fn() : nullptr;
         dom = api->GetDom();
         render = api->GetRender();
