@@ -1,5 +1,6 @@
 // The method-name table: 14 rows (interface types 0..13) of 255 entries (method
 // indices 0..254), built at compile time. Unnamed entries are the empty string.
+#include "zrofdapi/IZRApiAnnot_Dev.h"
 #include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
@@ -32,6 +33,7 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_DOM_METHODS(ZR_NAME_ROW, ZRInterfaceType_DOM)
     ZR_X2Y_METHODS(ZR_NAME_ROW, ZRInterfaceType_CONVERT)
     ZR_FORM_METHODS(ZR_NAME_ROW, ZRInterfaceType_FORM)
+    ZR_ANNOT_METHODS(ZR_NAME_ROW, ZRInterfaceType_ANNOT)
     ZR_OES_METHODS(ZR_NAME_ROW, ZRInterfaceType_OES)
     ZR_OFFICIAL_METHODS(ZR_NAME_ROW, ZRInterfaceType_OFFICIAL)
     ZR_RENDER_METHODS(ZR_NAME_ROW, ZRInterfaceType_RENDER)
@@ -39,12 +41,6 @@ constexpr NamedMethod kNamedMethods[] = {
     ZR_SIGN_METHODS(ZR_NAME_ROW, ZRInterfaceType_SIGN)
     ZR_INVOICE_METHODS(ZR_NAME_ROW, ZRInterfaceType_INVOICE)
     ZR_DATAEXTRACTION_METHODS(ZR_NAME_ROW, ZRInterfaceType_DATAEXTRACTION)
-    // ANNOT
-    {4, 1, "UPDATEAPPEARANCE"}, {4, 2, "QUERYANNOTS"}, {4, 3, "REMOVEANNOTS"}, {4, 4, "ADDTEXTWATERMARK"},
-    {4, 5, "ADDPATHWATERMARK"}, {4, 6, "ADDIMAGEWATERMARK"}, {4, 7, "UPDATETEXTWATERMARK"},
-    {4, 8, "UPDATEIMAGEWATERMARK"}, {4, 9, "REMOVEWATERMARK"}, {4, 10, "IMPORTANNOTS"}, {4, 11, "EXPORTANNOTS"},
-    {4, 12, "PROCESSPAGENUMBER"}, {4, 13, "ADDPROTECTEDANNOT"}, {4, 16, "UNDOREDO"},
-    {4, 17, "ADDFLOWERFACEDRAFTANNOT"},
     // OES (7), OCR (8) and OEC (10) have no names.
 };
 

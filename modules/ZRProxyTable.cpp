@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "modules/ZRApiAnnot_Proxy.h"
 #include "modules/ZRApiDataExtraction_Proxy.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "modules/ZRApiForm_Proxy.h"

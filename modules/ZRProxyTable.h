@@ -14,7 +14,7 @@ class ZRProxyHost;
     ROW(IZRApiDom, GetDom, ZRApiDom_Proxy)                             \
     ROW(IZRApiForm, GetForm, ZRApiForm_Proxy)                          \
     ROW(IZRApiRender, GetRender, ZRApiRender_Proxy)                      \
-    ROW(IZRApiAnnot, GetAnnot, ZRNoProxy)                              \
+    ROW(IZRApiAnnot, GetAnnot, ZRApiAnnot_Proxy)                       \
     ROW(IZRApiInvoice, GetInvoice, ZRApiInvoice_Proxy)                          \
     ROW(IZRApiStandardCheck, GetStandardCheck, ZRApiStandardCheck_Proxy)        \
     ROW(IZRApiSign, GetSign, ZRApiSign_Proxy)                          \

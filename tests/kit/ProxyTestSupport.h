@@ -22,6 +22,11 @@ namespace zrtest {
 
 inline ZRSharedPtr<const ZRJson> ConstJson(const char* text) { return ZRSharedPtr<const ZRJson>(ZRJsonFactory::Parse(text)); }
 
+// The refusal of the support test: "Interface(MODULE) not support the method(NAME) on DocType(TYPE)".
+inline std::string NotSupportedMessage(const char* module, const char* method, const char* type) {
+    return std::string("Interface(") + module + ") not support the method(" + method + ") on DocType(" + type + ")";
+}
+
 // A result as text: "true"/"false", a number, a string, the "Op" member of a JSON
 // answer of the probe or "null".
 inline std::string Shown(bool b) { return b ? "true" : "false"; }

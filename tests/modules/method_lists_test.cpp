@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "modules/ZRApiAnnot_Proxy.h"
 #include "modules/ZRApiDataExtraction_Proxy.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "modules/ZRApiForm_Proxy.h"
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
 #include "modules/ZRApiSign_Proxy.h"
+#include "zrofdapi/IZRApiAnnot_Dev.h"
 #include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
@@ -40,6 +42,7 @@ const Listed kListed[] = {
     ZR_OFFICIAL_METHODS(ZR_TEST_LISTED, ZRInterfaceType_OFFICIAL)
     ZR_SIGN_METHODS(ZR_TEST_LISTED, ZRInterfaceType_SIGN)
     ZR_DATAEXTRACTION_METHODS(ZR_TEST_LISTED, ZRInterfaceType_DATAEXTRACTION)
+    ZR_ANNOT_METHODS(ZR_TEST_LISTED, ZRInterfaceType_ANNOT)
 };
 #undef ZR_TEST_LISTED
 
@@ -50,7 +53,7 @@ TEST(MethodLists, EveryListedMethodHasItsNameInTheTable) {
 TEST(MethodLists, TheTableNamesNothingBesideTheLists) {
     for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT, ZRInterfaceType_FORM, ZRInterfaceType_OES,
                                ZRInterfaceType_OFFICIAL, ZRInterfaceType_SIGN,
-                               ZRInterfaceType_INVOICE, ZRInterfaceType_DATAEXTRACTION}) {
+                               ZRInterfaceType_INVOICE, ZRInterfaceType_DATAEXTRACTION, ZRInterfaceType_ANNOT}) {
         std::set<int> named;
         for (const Listed& m : kListed)
             if (m.interfaceType == type && *m.name) named.insert(m.index);
@@ -88,6 +91,8 @@ struct ProxyDescriptions {
 TEST(MethodLists, ThinProxyDescriptionsCoverTheirLists) {
     for (const ProxyDescriptions& p : {ProxyDescriptions{"ZRApiForm_Proxy::", ZRInterfaceType_FORM, ZRApiForm_Proxy::Methods},
                                        ProxyDescriptions{"ZRApiOES_Proxy::", ZRInterfaceType_OES, ZRApiOES_Proxy::Methods},
+                                       ProxyDescriptions{"ZRApiAnnot_Proxy::", ZRInterfaceType_ANNOT,
+                                                         ZRApiAnnot_Proxy::Methods},
                                        ProxyDescriptions{"ZRApiOfficial_Proxy::", ZRInterfaceType_OFFICIAL,
                                                          ZRApiOfficial_Proxy::Methods},
                                        ProxyDescriptions{"ZRApiSign_Proxy::", ZRInterfaceType_SIGN, ZRApiSign_Proxy::Methods},
@@ -118,6 +123,8 @@ TEST(MethodLists, EnumeratorsAreTheListedIndices) {
     EXPECT_EQ(IZRApiOfficial_Dev::kUpdateOfficialMetadata, 6);
     EXPECT_EQ(IZRApiSign_Dev::kGetSignatureValue, 29);
     EXPECT_EQ(IZRApiSign_Dev::kHalfSignAddSignedValue, 32);
+    EXPECT_EQ(IZRApiAnnot_Dev::kAddPreSignAnnot, 14);
+    EXPECT_EQ(IZRApiAnnot_Dev::kAddFlowerFaceDraftAnnot, 17);
 }
 
 }  // namespace

@@ -21,9 +21,7 @@ namespace {
 using M = IZRApiOfficial_Dev;
 typedef ZRSharedPtr<const ZRJson> Options;
 
-std::string NotSupported(const char* method, const char* type) {
-    return std::string("Interface(OFFICIAL) not support the method(") + method + ") on DocType(" + type + ")";
-}
+std::string NotSupported(const char* method, const char* type) { return NotSupportedMessage("OFFICIAL", method, type); }
 
 class OfficialProxyTest : public ProxyFixture {
 protected:

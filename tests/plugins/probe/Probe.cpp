@@ -14,6 +14,7 @@
 #include "zrofdapi/IG_Document.h"
 #include "zrofdapi/IG_Package.h"
 #include "zrofdapi/IZRApi.h"
+#include "zrofdapi/IZRApiAnnot_Dev.h"
 #include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
 #include "zrofdapi/IZRApiForm_Dev.h"
@@ -298,6 +299,12 @@ public:
     ZR_DOM_OPERATIONS(ZR_PROBE_OPERATION)
 };
 
+class ProbeAnnot : public IZRApiAnnot_Dev {
+public:
+    explicit ProbeAnnot(ZRDocType type) : IZRApiAnnot_Dev(type) { SupportEveryMethod(*this); }
+    ZR_ANNOT_OPERATIONS(ZR_PROBE_OPERATION)
+};
+
 class ProbeForm : public IZRApiForm_Dev {
 public:
     explicit ProbeForm(ZRDocType type) : IZRApiForm_Dev(type) { SupportEveryMethod(*this); }
@@ -368,6 +375,7 @@ ZR_API ZRErrorCode ZRInitPlugin(IZRApi_Dev* api, IZRApiPlugin** plugin) {
     RegisterProbes<ProbeDom>(self);
     RegisterProbes<ProbeForm>(self);
     RegisterProbes<ProbeInvoice>(self);
+    RegisterProbes<ProbeAnnot>(self);
     RegisterProbes<ProbeOfficial>(self);
     RegisterProbes<ProbeOES>(self, {ZRDocType_ANY});
     RegisterProbes<ProbeStandardCheck>(self);
