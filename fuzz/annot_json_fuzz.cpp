@@ -1,5 +1,6 @@
 // The JSON form of an annotation (with its appearance and boundary): any text is
-// read without harm, and once written the form reads back to the same text.
+// read without harm, and once written the form reads back to the same form (the
+// parameters in any order: a map's iteration order depends on how it was filled).
 #include "FuzzTarget.h"
 #include "KitAnnot.h"
 
@@ -11,11 +12,30 @@ CCA_String Pass(const ZRSharedPtr<const ZRJson>& json) {
     return annot.ToJson(true)->ToString();
 }
 
+// The same members with the same values, in any order.
+bool SameMembers(const ZRJson* a, const ZRJson* b) {
+    if (!a || !b || a->MemberCount() != b->MemberCount()) return false;
+    for (int i = 0; i < a->MemberCount(); ++i) {
+        const ZRJson* other = b->Member(a->MemberName(i));
+        if (!other || !other->Equals(*a->MemberValue(i))) return false;
+    }
+    return true;
+}
+
+bool SameForm(const CCA_String& first, const CCA_String& second) {
+    const ZRSharedPtr<ZRJson> a = ZRJsonFactory::ParseJsonString(first.c_str());
+    const ZRSharedPtr<ZRJson> b = ZRJsonFactory::ParseJsonString(second.c_str());
+    if (!a || !b || !SameMembers(a->GetObject("Parameters"), b->GetObject("Parameters"))) return false;
+    a->RemoveMember("Parameters");
+    b->RemoveMember("Parameters");
+    return a->Equals(*b);
+}
+
 int Run(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const CCA_String first = Pass(ZRJsonFactory::ParseJsonString(text.c_str(), static_cast<int>(text.size())));
     const CCA_String second = Pass(ZRJsonFactory::ParseJsonString(first.c_str()));
-    ZR_FUZZ_CHECK(Pass(ZRJsonFactory::ParseJsonString(second.c_str())) == second);
+    ZR_FUZZ_CHECK(SameForm(Pass(ZRJsonFactory::ParseJsonString(second.c_str())), second));
     return 0;
 }
 
