@@ -2,6 +2,8 @@
 // one class whose operations are expanded from the module's operation list.
 #include "Probe.h"
 
+#include "PlainModel.h"
+
 #include <atomic>
 #include <cstdio>
 #include <initializer_list>
@@ -31,52 +33,6 @@ using zrtest::ProbeCall;
 using zrtest::ProbeControl;
 
 namespace {
-
-// ---- a package with one empty document of the probe's type
-
-class ProbeDocument : public IG_Document {
-public:
-    ProbeDocument(ZRDocType type, IG_Package* package, int index)
-        : IG_Document(index, 0), m_type(type), m_package(package) {}
-    ~ProbeDocument() override { CloseAllPage(); }
-
-    ZRDocType DocType() override { return m_type; }
-    IG_Package* Package() override { return m_package; }
-    int VersionCount() override { return 1; }
-    CCA_String FilePath() override { return CCA_String(); }
-    unsigned PageID(int) override { return 0; }
-    int PageIndexByID(unsigned) override { return -1; }
-    IG_TextSearch* CreateSearch(const IG_TextSearchOptions&, ZRSharedPtr<const ZRJson>) override { return nullptr; }
-    bool CanModifyPages() override { return false; }
-    bool IsModified() override { return false; }
-    void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>&, unsigned) override {}
-
-protected:
-    bool _ParseDocument() override { return true; }
-    bool _LoadSignature() override { return true; }
-    int _PageCount() override { return 0; }
-    IG_Page* _LoadPage(int) override { return nullptr; }
-
-private:
-    ZRDocType m_type;
-    IG_Package* m_package;
-};
-
-class ProbePackage : public IG_Package {
-public:
-    explicit ProbePackage(ZRDocType type) : m_type(type) { SetDocumentCount(1); }
-    ~ProbePackage() override { CloseAllDocument(); }
-
-
-protected:
-    IG_Document* _LoadDocument(int docIndex, int, ZRSharedPtr<ZRJson>) override {
-        return new ProbeDocument(m_type, this, docIndex);
-    }
-    IG_Document* _AddDocument(int docIndex) override { return new ProbeDocument(m_type, this, docIndex); }
-
-private:
-    ZRDocType m_type;
-};
 
 // ---- the record of calls
 
@@ -239,7 +195,7 @@ struct Result {
 
 template <>
 struct Result<IG_Package*> {
-    static IG_Package* Make(IZRApi_DevInterface& self, int, const char*) { return new ProbePackage(self.DocType()); }
+    static IG_Package* Make(IZRApi_DevInterface& self, int, const char*) { return new PlainPackage(self.DocType()); }
 };
 
 // Lists of texts: the operation's name alone.

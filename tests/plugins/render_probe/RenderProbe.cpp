@@ -2,6 +2,8 @@
 // render interface that records what each call received and saw.
 #include "RenderProbe.h"
 
+#include "PlainModel.h"
+
 #include <memory>
 
 #include "zrofdapi/IG_Document.h"
@@ -47,59 +49,29 @@ private:
     RenderProbePageScript m_script;
 };
 
-class ProbeDocument : public IG_Document {
-public:
-    ProbeDocument(ZRDocType type, IG_Package* package, int index) : IG_Document(index, 0), m_type(type), m_package(package) {}
-    ~ProbeDocument() override { CloseAllPage(); }
+// The documents' pages: as many as the control says, scripted by index.
+int ScriptedPageCount() {
+    std::lock_guard<std::mutex> lock(g_control.mutex);
+    return g_control.pageCount;
+}
+IG_Page* ScriptedPage(IG_Document* document, int index) {
+    return new ProbePage(document, index, g_control.Script(index));
+}
 
-    ZRDocType DocType() override { return m_type; }
-    IG_Package* Package() override { return m_package; }
-    int VersionCount() override { return 1; }
-    CCA_String FilePath() override { return CCA_String(); }
-    unsigned PageID(int index) override { return static_cast<unsigned>(index + 1); }
-    int PageIndexByID(unsigned id) override { return static_cast<int>(id) - 1; }
-    IG_TextSearch* CreateSearch(const IG_TextSearchOptions&, ZRSharedPtr<const ZRJson>) override { return nullptr; }
-    bool CanModifyPages() override { return false; }
-    bool IsModified() override { return false; }
-    void FormObjectsByPageID(CCA_ArrayTemplate<IG_FormObject*>&, unsigned) override {}
-
-protected:
-    bool _ParseDocument() override { return true; }
-    bool _LoadSignature() override { return true; }
-    int _PageCount() override {
-        std::lock_guard<std::mutex> lock(g_control.mutex);
-        return g_control.pageCount;
-    }
-    IG_Page* _LoadPage(int index) override { return new ProbePage(this, index, g_control.Script(index)); }
-
-private:
-    ZRDocType m_type;
-    IG_Package* m_package;
-};
-
-class ProbePackage : public IG_Package {
-public:
-    explicit ProbePackage(ZRDocType type) : m_type(type) { SetDocumentCount(1); }
-    ~ProbePackage() override { CloseAllDocument(); }
-
-protected:
-    IG_Document* _LoadDocument(int docIndex, int, ZRSharedPtr<ZRJson>) override {
-        ProbeDocument* d = new ProbeDocument(m_type, this, docIndex);
-        d->ParseDocument();
-        return d;
-    }
-    IG_Document* _AddDocument(int docIndex) override { return new ProbeDocument(m_type, this, docIndex); }
-
-private:
-    ZRDocType m_type;
-};
+PlainPages ScriptedPages() {
+    PlainPages pages;
+    pages.count = ScriptedPageCount;
+    pages.make = ScriptedPage;
+    pages.parseOnLoad = true;
+    return pages;
+}
 
 class ProbeDom : public IZRApiDom_Dev {
 public:
     explicit ProbeDom(ZRDocType type) : IZRApiDom_Dev(type) {
         for (int m = 1; m < kMethodFlagCount; ++m) SetSupportMethod(static_cast<unsigned char>(m));
     }
-    IG_Package* OpenPackage(IZRApiContext*, const wchar_t*, Options) override { return new ProbePackage(DocType()); }
+    IG_Package* OpenPackage(IZRApiContext*, const wchar_t*, Options) override { return new PlainPackage(DocType(), ScriptedPages()); }
     bool Close(IZRApiContext*) override { return true; }
 };
 
