@@ -4,6 +4,8 @@
 // extraction's). Targets: at most 3x the floor, and 4000 pages at most 4.4x 1000 pages.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +59,39 @@ void BM_Floor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The part of an extraction that no layout can avoid: each batch of pages loaded and its
+// records taken as DocumentParser takes them, every code and box read once, the batch freed.
+void BM_BatchesOnly(benchmark::State& state) {
+    Kit& kit = KitOf(static_cast<int>(state.range(0)));
+    const int n = kit.doc.PageCount();
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (int done = 0; done < n; done += Textractor::kBatchPages) {
+            const int end = std::min(done + Textractor::kBatchPages, n);
+            GapText::ShadowDocumentData batch;
+            batch.reserve(static_cast<size_t>(end - done));
+            for (int index = done; index < end; ++index) {
+                GapText::ShadowPageData shadow;
+                IG_Page* page = kit.doc.LoadPage(index);
+                kit.extractor.ParsePage(page, shadow.texts, shadow.images, shadow.paths, shadow.svgs, 0, 0);
+                kit.doc.ClosePage(index, true);
+                batch.push_back(std::move(shadow));
+            }
+            for (const auto& shadow : batch)
+                for (const auto& record : shadow.texts) {
+                    for (uint32_t code : record->codes) sum += code;
+                    for (const CCA_GRect& box : record->boxes) {
+                        uint32_t bits[4];
+                        std::memcpy(bits, &box, sizeof bits);
+                        sum += bits[0] ^ bits[1] ^ bits[2] ^ bits[3];
+                    }
+                }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void Extract(benchmark::State& state, const char* options) {
     Kit& kit = KitOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -71,6 +106,7 @@ void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
 void BM_DocumentParserRender(benchmark::State& state) { Extract(state, kAllRender); }
 
 BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchesOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -197,7 +197,8 @@ void Textractor::DocumentParser(IG_Document* doc, ZRSharedPtr<ZRJson> options, Z
             batch.push_back(std::move(shadow));
         }
         std::vector<GapText::PageParser*> parsers;
-        layout.docmentOFDParser(batch, params, parsers, 0, static_cast<int>(batch.size()), true, false);
+        const int count = static_cast<int>(batch.size());
+        layout.docmentOFDParser(std::move(batch), params, parsers, 0, count, true, false);
         if (render)
             ParseTextDataForOFDRender(parsers, options, result, data, done);
         else

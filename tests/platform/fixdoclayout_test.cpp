@@ -191,6 +191,29 @@ TEST(LayoutDocument, ParsersFollowThePagesOfTheRangeAndHoldCopies) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST(LayoutDocument, ParsersTakingThePagesMatchTheCopyingOnes) {
+    GapText::ShadowDocumentData doc;
+    doc.push_back(LayoutPage({{L"1.1 Scope", 20, 40}, {Full(L'y'), 20, 60}, {Full(L'z'), 20, 66}}));
+    doc.push_back(LayoutPage({{Full(), 20, 250}}));
+    doc.push_back(LayoutPage({{L"rest", 20, 20}}));
+    const GapText::ShadowDocumentData original(doc.begin(), doc.end());
+    std::vector<GapText::PageParser*> copied, taken;
+    GapText::FixDocLayout().docmentOFDParser(original, AllOn(), copied, 0, 3, true, false);
+    GapText::FixDocLayout().docmentOFDParser(std::move(doc), AllOn(), taken, 1, 2, true, false);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(doc.size(), 3u);
+    EXPECT_EQ(doc[0].texts.size(), 3u);  // outside the range: left alone
+    EXPECT_TRUE(doc[1].texts.empty());
+    EXPECT_TRUE(doc[2].texts.empty());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(zrtest::Describe(*taken[i]), zrtest::Describe(*copied[i + 1]));
+        EXPECT_EQ(taken[i]->Page().texts.size(), original[i + 1].texts.size());
+    }
+    EXPECT_TRUE(taken[0]->ContinuesOnNextPage());
+    for (auto* p : copied) delete p;
+    for (auto* p : taken) delete p;
+}
+
 TEST(LayoutDocument, ConjointAnalysisLinksInListOrderAndClearsTheLast) {
     GapText::PageParser a(LayoutPage({{Full(), 20, 250}}), AllOn());
     GapText::PageParser b(LayoutPage({{Full(), 20, 40}, {Full(), 20, 250}}), AllOn());

@@ -34,10 +34,7 @@ constexpr double kRuleTolerance = 0.5;
 // Rules of one page looked at for tables; more are left alone.
 constexpr size_t kMaxRules = 4000;
 
-struct Glyph {
-    uint32_t code;
-    CCA_GRect box;  // millimetres, y down
-};
+typedef LayoutChar Glyph;  // box in millimetres, y down
 
 // A run of glyphs held elsewhere.
 struct GlyphSpan {
@@ -154,46 +151,58 @@ void SortStable(It first, It last, Less less) {
     if (!std::is_sorted(first, last, less)) std::stable_sort(first, last, less);
 }
 
-// Groups glyphs into lines: top to bottom, each line's characters by x. The
+// Groups glyphs into `lines`: top to bottom, each line's characters by x. The
 // glyphs are sorted in place; each line is a run of them.
-std::vector<LineData> BuildLines(std::vector<Glyph>& glyphs) {
-    SortStable(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) {
+void BuildLines(std::vector<Glyph>& glyphs, std::vector<LineData>& lines) {
+    const auto byMiddle = [](const Glyph& a, const Glyph& b) {
         return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
-    });
-    std::vector<LineData> lines;
-    for (Glyph& g : glyphs) {
-        if (!lines.empty()) {
-            LineData& cur = lines.back();
-            const double overlap = std::min<double>(cur.box.bottom, g.box.bottom) - std::max<double>(cur.box.top, g.box.top);
-            const double smaller = std::min<double>(cur.Height(), g.box.Height());
-            if (overlap >= 0 && overlap >= kLineOverlap * smaller) {
-                cur.glyphs.last = &g + 1;
-                cur.box.top = std::min(cur.box.top, g.box.top);
-                cur.box.bottom = std::max(cur.box.bottom, g.box.bottom);
-                cur.box.left = std::min(cur.box.left, g.box.left);
-                cur.box.right = std::max(cur.box.right, g.box.right);
+    };
+    SortStable(glyphs.begin(), glyphs.end(), byMiddle);
+    lines.clear();
+    Glyph* const end = glyphs.data() + glyphs.size();
+    for (Glyph* g = glyphs.data(); g != end;) {
+        // One line: the glyphs overlapping the line's box so far by half the smaller height.
+        Glyph* first = g;
+        CCA_GRect box = g->box;
+        bool byX = true;
+        float lastLeft = g->box.left;
+        for (++g; g != end; ++g) {
+            const CCA_GRect& b = g->box;
+            if (b.top == box.top && b.bottom == box.bottom) {  // the common case: same band as the line
+                box.left = std::min(box.left, b.left);
+                box.right = std::max(box.right, b.right);
+                byX = byX && !(b.left < lastLeft);
+                lastLeft = b.left;
                 continue;
             }
+            const double overlap = std::min<double>(box.bottom, b.bottom) - std::max<double>(box.top, b.top);
+            const double smaller = std::min<double>(box.Height(), b.Height());
+            if (!(overlap >= 0 && overlap >= kLineOverlap * smaller)) break;
+            box.top = std::min(box.top, b.top);
+            box.bottom = std::max(box.bottom, b.bottom);
+            box.left = std::min(box.left, b.left);
+            box.right = std::max(box.right, b.right);
+            byX = byX && !(b.left < lastLeft);
+            lastLeft = b.left;
         }
-        LineData line;
-        line.glyphs = GlyphSpan{&g, &g + 1};
-        line.box = g.box;
-        lines.push_back(std::move(line));
+        if (!byX)
+            std::stable_sort(first, g, [](const Glyph& x, const Glyph& y) { return x.box.left < y.box.left; });
+        LineData& line = lines.emplace_back();
+        line.glyphs = GlyphSpan{first, g};
+        line.box = box;
     }
-    for (LineData& line : lines)
-        SortStable(line.glyphs.begin(), line.glyphs.end(),
-                   [](const Glyph& a, const Glyph& b) { return a.box.left < b.box.left; });
     SortStable(lines.begin(), lines.end(), [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
-    return lines;
 }
 
-std::wstring LinesText(const std::vector<LineData>& lines) {
+std::wstring LinesText(std::vector<Glyph>& glyphs) {
+    std::vector<LineData> lines;
+    BuildLines(glyphs, lines);
     std::wstring text;
     for (const LineData& line : lines) JoinText(text, LineText(line));
     return text;
 }
 
-double Median(std::vector<double> values) {
+double Median(std::vector<float>& values) {
     if (values.empty()) return 0;
     const size_t mid = values.size() / 2;
     std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
@@ -276,24 +285,27 @@ std::vector<Grid> FindGrids(const ShadowPathList& paths) {
 
 }  // namespace
 
-// Builds a parser's results from its records.
+// Builds a parser's results from its records. One builder serves the pages of a
+// run in turn and keeps its working lists between them.
 class LayoutBuilder {
 public:
-    LayoutBuilder(PageParser& parser, const extractParamas& params) : m_p(parser), m_params(params) {}
-
-    void Run() {
-        m_glyphs = Collect();
-        if (m_params.tables) m_glyphs = TakeTables(std::move(m_glyphs));
-        std::vector<double> heights;
-        heights.reserve(m_glyphs.size());
-        for (const Glyph& g : m_glyphs)
-            if (IsVisible(g)) heights.push_back(g.box.Height());
-        m_p.m_bodyHeight = Median(std::move(heights));
-        m_lines = BuildLines(m_glyphs);
+    void Run(PageParser& parser, const extractParamas& params) {
+        m_p = &parser;
+        m_params = &params;
+        Collect();
+        if (m_params->tables && TakeTables()) {
+            m_heights.clear();
+            for (const Glyph& g : m_glyphs)
+                if (IsVisible(g)) m_heights.push_back(g.box.Height());
+        }
+        m_p->m_bodyHeight = Median(m_heights);
+        BuildLines(m_glyphs, m_lines);
+        m_p->m_chars = std::move(m_glyphs);  // the lines' runs stay where they are
+        m_glyphs.clear();
         Classify();
         FormParagraphs();
-        if (m_params.titles) CompleteNumberOnlyTitles();
-        if (m_params.endNotes) MarkEndNotes();
+        if (m_params->titles) CompleteNumberOnlyTitles();
+        if (m_params->endNotes) MarkEndNotes();
         Emit();
     }
 
@@ -307,12 +319,20 @@ public:
     }
 
 private:
-    std::vector<Glyph> Collect() const {
-        std::vector<Glyph> out;
+    void Collect() {
+        m_glyphs.clear();
+        m_heights.clear();
+        const bool ignore = !m_params->ignoreAreas.empty();
         size_t total = 0;
-        for (const auto& t : m_p.m_page.texts) total += t ? t->codes.size() : 0;
-        out.reserve(total);
-        for (const auto& t : m_p.m_page.texts) {
+        for (const auto& t : m_p->m_page.texts) total += t ? t->codes.size() : 0;
+        m_glyphs.reserve(total);
+        m_heights.reserve(total);
+        const ShadowTextList& texts = m_p->m_page.texts;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            // The records lie apart in memory: fetch the next ones ahead.
+            if (k + 2 < texts.size()) __builtin_prefetch(texts[k + 2].get());
+            if (k + 1 < texts.size() && texts[k + 1]) Prefetch(*texts[k + 1]);
+            const ShadowTextObjectData* t = texts[k].get();
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
             for (size_t i = 0; i < n; ++i) {
@@ -320,27 +340,43 @@ private:
                 if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) ||
                     !std::isfinite(b.bottom))
                     continue;
-                Glyph& g = out.emplace_back();
+                Glyph& g = m_glyphs.emplace_back();
                 g.code = t->codes[i];
                 g.box = CCA_GRect(std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
                                   std::max(b.top, b.bottom));
-                const CCA_GPoint c = g.box.Center();
-                for (const CCA_GRect& area : m_params.ignoreAreas) {
-                    if (!area.Contains(c)) continue;
-                    out.pop_back();
-                    break;
+                if (ignore && Ignored(g.box.Center())) {
+                    m_glyphs.pop_back();
+                    continue;
                 }
+                if (IsVisible(g)) m_heights.push_back(g.box.Height());
             }
         }
-        return out;
     }
 
-    std::vector<Glyph> TakeTables(std::vector<Glyph> glyphs) {
-        for (const Grid& grid : FindGrids(m_p.m_page.paths)) {
+    // Asks for the record's lists ahead of their use.
+    static void Prefetch(const ShadowTextObjectData& t) {
+        constexpr size_t kLine = 64;
+        const char* codes = reinterpret_cast<const char*>(t.codes.data());
+        const char* boxes = reinterpret_cast<const char*>(t.boxes.data());
+        const size_t codeBytes = t.codes.size() * sizeof(uint32_t), boxBytes = t.boxes.size() * sizeof(CCA_GRect);
+        for (size_t i = 0; i < codeBytes; i += kLine) __builtin_prefetch(codes + i);
+        for (size_t i = 0; i < boxBytes; i += kLine) __builtin_prefetch(boxes + i);
+    }
+
+    bool Ignored(const CCA_GPoint& c) const {
+        for (const CCA_GRect& area : m_params->ignoreAreas)
+            if (area.Contains(c)) return true;
+        return false;
+    }
+
+    // True when some glyphs went to tables.
+    bool TakeTables() {
+        const size_t before = m_glyphs.size();
+        for (const Grid& grid : FindGrids(m_p->m_page.paths)) {
             const int rows = static_cast<int>(grid.ys.size()) - 1, cols = static_cast<int>(grid.xs.size()) - 1;
             std::vector<std::vector<Glyph>> cells(static_cast<size_t>(rows * cols));
             std::vector<Glyph> rest;
-            for (const Glyph& g : glyphs) {
+            for (const Glyph& g : m_glyphs) {
                 const CCA_GPoint c = g.box.Center();
                 if (c.x < grid.xs.front() || c.x > grid.xs.back() || c.y < grid.ys.front() || c.y > grid.ys.back()) {
                     rest.push_back(g);
@@ -348,27 +384,27 @@ private:
                 }
                 cells[static_cast<size_t>(CellIndex(grid.ys, c.y) * cols + CellIndex(grid.xs, c.x))].push_back(g);
             }
-            glyphs = std::move(rest);
+            m_glyphs.swap(rest);
             CTable table;
             table.m_rows = rows;
             table.m_cols = cols;
-            for (auto& cell : cells) table.m_cells.emplace_back(LinesText(BuildLines(cell)));
-            m_p.m_tables.push_back(std::move(table));
+            for (auto& cell : cells) table.m_cells.emplace_back(LinesText(cell));
+            m_p->m_tables.push_back(std::move(table));
         }
-        return glyphs;
+        return m_glyphs.size() != before;
     }
 
     void Classify() {
-        const double h = m_p.m_page.height;
+        const double h = m_p->m_page.height;
         bool any = false;
         for (LineData& line : m_lines) {
-            if (m_params.headerFooter && line.box.bottom <= kMarginBand * h)
+            if (m_params->headerFooter && line.box.bottom <= kMarginBand * h)
                 line.cls = 1;
-            else if (m_params.headerFooter && line.box.top >= (1 - kMarginBand) * h)
+            else if (m_params->headerFooter && line.box.top >= (1 - kMarginBand) * h)
                 line.cls = 2;
             if (line.cls != 0) continue;
-            m_p.m_bodyLeft = any ? std::min<double>(m_p.m_bodyLeft, line.box.left) : line.box.left;
-            m_p.m_bodyRight = any ? std::max<double>(m_p.m_bodyRight, line.box.right) : line.box.right;
+            m_p->m_bodyLeft = any ? std::min<double>(m_p->m_bodyLeft, line.box.left) : line.box.left;
+            m_p->m_bodyRight = any ? std::max<double>(m_p->m_bodyRight, line.box.right) : line.box.right;
             any = true;
         }
     }
@@ -377,34 +413,37 @@ private:
         const double h = prev.Height();
         return prev.cls == cur.cls && cur.box.top - prev.box.bottom <= kJoinGap * h &&
                std::fabs(prev.Height() - cur.Height()) <= kJoinHeightTolerance * std::max(prev.Height(), cur.Height()) &&
-               std::fabs(cur.box.left - prev.box.left) <= h && prev.box.right >= m_p.m_bodyRight - h;
+               std::fabs(cur.box.left - prev.box.left) <= h && prev.box.right >= m_p->m_bodyRight - h;
     }
 
+    // A paragraph: the run of lines `first` to `last` - 1.
     struct Para {
-        std::vector<size_t> lines;
+        size_t first = 0, last = 0;
         bool titleCompleted = false;
         bool endNote = false;
+        size_t LineCount() const { return last - first; }
     };
 
     void FormParagraphs() {
+        m_paras.clear();
         for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_paras.empty() || !Joins(m_lines[i - 1], m_lines[i])) m_paras.emplace_back();
-            m_paras.back().lines.push_back(i);
+            if (m_paras.empty() || !Joins(m_lines[i - 1], m_lines[i])) m_paras.push_back(Para{i, i});
+            m_paras.back().last = i + 1;
         }
     }
 
-    int Class(const Para& p) const { return m_lines[p.lines.front()].cls; }
+    int Class(const Para& p) const { return m_lines[p.first].cls; }
 
     // A body line of only a heading number takes the next line as its title.
     void CompleteNumberOnlyTitles() {
         for (size_t i = 0; i + 1 < m_paras.size(); ++i) {
             Para& p = m_paras[i];
             const Para& next = m_paras[i + 1];
-            if (p.lines.size() != 1 || next.lines.size() != 1 || Class(p) != 0 || Class(next) != 0) continue;
-            const std::wstring t = Trimmed(LineText(m_lines[p.lines[0]]));
+            if (p.LineCount() != 1 || next.LineCount() != 1 || Class(p) != 0 || Class(next) != 0) continue;
+            const std::wstring t = Trimmed(LineText(m_lines[p.first]));
             int level = 0;
             if (t.empty() || MatchHeadingNumber(t, level) != t.size()) continue;
-            p.lines.push_back(next.lines[0]);
+            p.last = next.last;
             p.titleCompleted = true;
             m_paras.erase(m_paras.begin() + static_cast<long>(i) + 1);
         }
@@ -412,7 +451,7 @@ private:
 
     double MaxGlyphHeight(const Para& p) const {
         double h = 0;
-        for (size_t l : p.lines)
+        for (size_t l = p.first; l < p.last; ++l)
             for (const Glyph& g : m_lines[l].glyphs)
                 if (IsVisible(g)) h = std::max<double>(h, g.box.Height());
         return h;
@@ -432,32 +471,34 @@ private:
         for (size_t i = m_paras.size(); i-- > 0;) {
             Para& p = m_paras[i];
             if (Class(p) != 0) continue;
-            if (!StartsNote(Trimmed(LineText(m_lines[p.lines.front()]))) ||
-                MaxGlyphHeight(p) > kEndNoteHeight * m_p.m_bodyHeight)
+            if (!StartsNote(Trimmed(LineText(m_lines[p.first]))) ||
+                MaxGlyphHeight(p) > kEndNoteHeight * m_p->m_bodyHeight)
                 break;
             p.endNote = true;
         }
     }
 
-    std::wstring ParaText(const Para& p) const {
-        std::wstring text;
-        for (size_t l : p.lines) {
+    std::wstring ParaText(const Para& p, size_t chars) const {
+        std::wstring text(chars + p.LineCount(), L'\0');
+        wchar_t* out = &text[0];
+        wchar_t* const start = out;
+        for (size_t l = p.first; l < p.last; ++l) {
             const GlyphSpan& glyphs = m_lines[l].glyphs;
             if (glyphs.empty()) continue;
-            if (!text.empty() && !(IsCjk(static_cast<uint32_t>(text.back())) && IsCjk(glyphs.front().code)))
-                text += L' ';
-            for (const Glyph& g : glyphs) text += static_cast<wchar_t>(g.code);
+            if (out != start && !(IsCjk(static_cast<uint32_t>(out[-1])) && IsCjk(glyphs.front().code))) *out++ = L' ';
+            for (const Glyph& g : glyphs) *out++ = static_cast<wchar_t>(g.code);
         }
+        text.resize(static_cast<size_t>(out - start));
         return text;
     }
 
     LayoutRect FromBottom(const CCA_GRect& r, double scale) const {
-        const double h = m_p.m_page.height;
+        const double h = m_p->m_page.height;
         return LayoutRect{r.left * scale, (h - r.top) * scale, r.right * scale, (h - r.bottom) * scale};
     }
 
     void Title(const Para& p, TextLayout::Paragraph& out) const {
-        if (Class(p) != 0 || p.endNote || !(p.lines.size() == 1 || p.titleCompleted)) return;
+        if (Class(p) != 0 || p.endNote || !(p.LineCount() == 1 || p.titleCompleted)) return;
         const std::wstring text = Trimmed(out.m_text.str());
         if (text.empty() || text.size() > size_t(kMaxTitleChars)) return;
         int level = 0;
@@ -468,52 +509,46 @@ private:
             const std::wstring rest = Trimmed(text.substr(len));
             out.m_numberedTitle = CCA_WString(text.substr(0, len) + (rest.empty() ? L"" : L" " + rest));
             out.m_titleCompleted = p.titleCompleted;
-        } else if (m_lines[p.lines[0]].Height() >= kUnnumberedTitleHeight * m_p.m_bodyHeight && m_p.m_bodyHeight > 0) {
+        } else if (m_lines[p.first].Height() >= kUnnumberedTitleHeight * m_p->m_bodyHeight && m_p->m_bodyHeight > 0) {
             out.m_level = 1;
         }
     }
 
     void Emit() {
         TextLayout::Block block;
+        block.m_paragraphs.reserve(m_paras.size());
         for (const Para& p : m_paras) {
-            TextLayout::Paragraph out;
-            CCA_GRect box = m_lines[p.lines.front()].box;
+            TextLayout::Paragraph& out = block.m_paragraphs.emplace_back();
+            CCA_GRect box = m_lines[p.first].box;
             bool visible = false;
             size_t chars = 0;
-            for (size_t l : p.lines) chars += m_lines[l].glyphs.size();
-            out.m_codes.reserve(chars);
-            out.m_boxes.reserve(chars);
-            out.m_lines.reserve(p.lines.size());
-            for (size_t l : p.lines) {
+            out.m_lines.reserve(p.LineCount());
+            for (size_t l = p.first; l < p.last; ++l) {
                 const LineData& line = m_lines[l];
                 box.Union(line.box);
-                TextLayout::Line ol;
+                TextLayout::Line& ol = out.m_lines.emplace_back();
                 ol.m_box = FromBottom(line.box, kPointsPerMm);
-                ol.m_first = out.m_codes.size();
+                ol.m_chars = line.glyphs.first;
                 ol.m_count = static_cast<int>(line.glyphs.size());
-                for (const Glyph& g : line.glyphs) {
-                    out.m_codes.push_back(g.code);
-                    out.m_boxes.push_back(FromBottom(g.box, kPointsPerMm));
-                    visible = visible || IsVisible(g);
-                }
-                out.m_lines.push_back(ol);
+                ol.m_pageHeight = m_p->m_page.height;
+                chars += line.glyphs.size();
+                if (!visible) visible = std::any_of(line.glyphs.begin(), line.glyphs.end(), IsVisible);
             }
-            out.Bind();
-            out.m_text = CCA_WString(ParaText(p));
+            out.m_text = CCA_WString(ParaText(p, chars));
             out.m_box = FromBottom(box, 1.0);
             out.m_header = Class(p) == 1;
             out.m_footer = Class(p) == 2;
             out.m_endNote = p.endNote;
-            out.m_skipped = m_params.skipHidden && !visible;
-            if (m_params.titles && !out.m_skipped) Title(p, out);
-            block.m_paragraphs.push_back(std::move(out));
+            out.m_skipped = m_params->skipHidden && !visible;
+            if (m_params->titles && !out.m_skipped) Title(p, out);
         }
-        if (!block.m_paragraphs.empty()) m_p.m_blocks.push_back(std::move(block));
+        if (!block.m_paragraphs.empty()) m_p->m_blocks.push_back(std::move(block));
     }
 
-    PageParser& m_p;
-    const extractParamas& m_params;
+    PageParser* m_p = nullptr;
+    const extractParamas* m_params = nullptr;
     std::vector<Glyph> m_glyphs;
+    std::vector<float> m_heights;
     std::vector<LineData> m_lines;
     std::vector<Para> m_paras;
 };
@@ -536,22 +571,23 @@ bool LayoutBuilder::RunsOn(const PageParser& a, PageParser& b) {
 // ---- text layout results
 
 uint32_t TextLayout::Line::CharCode(int index) const {
-    return index >= 0 && index < CharCount() ? m_codes[static_cast<size_t>(index)] : 0;
+    return index >= 0 && index < CharCount() ? m_chars[index].code : 0;
 }
 LayoutRect TextLayout::Line::CharBox(int index) const {
-    return index >= 0 && index < CharCount() ? m_boxes[static_cast<size_t>(index)] : LayoutRect();
+    if (index < 0 || index >= CharCount()) return LayoutRect();
+    const CCA_GRect& r = m_chars[index].box;
+    const double k = kPointsPerMm, h = m_pageHeight;
+    return LayoutRect{r.left * k, (h - r.top) * k, r.right * k, (h - r.bottom) * k};
 }
 CCA_WString TextLayout::Line::GetText() const {
     std::wstring s;
     s.reserve(static_cast<size_t>(m_count));
-    for (int i = 0; i < m_count; ++i) s += static_cast<wchar_t>(m_codes[i]);
+    for (int i = 0; i < m_count; ++i) s += static_cast<wchar_t>(m_chars[i].code);
     return CCA_WString(std::move(s));
 }
 
 TextLayout::Paragraph::Paragraph(const Paragraph& other)
     : m_lines(other.m_lines),
-      m_codes(other.m_codes),
-      m_boxes(other.m_boxes),
       m_text(other.m_text),
       m_box(other.m_box),
       m_level(other.m_level),
@@ -563,7 +599,14 @@ TextLayout::Paragraph::Paragraph(const Paragraph& other)
       m_skipped(other.m_skipped),
       m_continuation(other.m_continuation),
       m_outlineTitle(other.m_outlineTitle) {
-    Bind();
+    size_t chars = 0;
+    for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
+    m_chars.reserve(chars);
+    for (Line& line : m_lines) {
+        const LayoutChar* source = line.m_chars;
+        line.m_chars = m_chars.data() + m_chars.size();
+        m_chars.insert(m_chars.end(), source, source + line.m_count);
+    }
 }
 
 TextLayout::Paragraph& TextLayout::Paragraph::operator=(const Paragraph& other) {
@@ -572,13 +615,6 @@ TextLayout::Paragraph& TextLayout::Paragraph::operator=(const Paragraph& other) 
         *this = std::move(copy);
     }
     return *this;
-}
-
-void TextLayout::Paragraph::Bind() {
-    for (Line& line : m_lines) {
-        line.m_codes = m_codes.data() + line.m_first;
-        line.m_boxes = m_boxes.data() + line.m_first;
-    }
 }
 
 CCA_String TextLayout::Paragraph::GetTextA() const {
@@ -609,13 +645,20 @@ CCA_WString CTable::GetCellText(int row, int col) const {
 
 // ---- parser
 
-PageParser::PageParser(const ShadowPageData& page, const extractParamas& params) : m_page(page) {
-    LayoutBuilder(*this, params).Run();
+PageParser::PageParser(const ShadowPageData& page, const extractParamas& params)
+    : PageParser(ShadowPageData(page), params) {}
+PageParser::PageParser(ShadowPageData&& page, const extractParamas& params) : m_page(std::move(page)) {
+    LayoutBuilder().Run(*this, params);
+}
+PageParser::PageParser(ShadowPageData&& page, const extractParamas& params, LayoutBuilder& builder)
+    : m_page(std::move(page)) {
+    builder.Run(*this, params);
 }
 PageParser::~PageParser() = default;
 
 void PageParser::Clear() {
     m_blocks.clear();
+    m_chars.clear();
     m_tables.clear();
     m_page = ShadowPageData();
     m_continuesNext = false;
@@ -653,15 +696,39 @@ TextLayout::Paragraph* PageParser::FirstBody() {
 FixDocLayout::FixDocLayout() = default;
 FixDocLayout::~FixDocLayout() = default;
 
-void FixDocLayout::docmentOFDParser(const ShadowDocumentData& document, const extractParamas& params,
-                                    std::vector<PageParser*>& parsers, int first, int count, bool linkPages,
-                                    bool /*reserved*/) {
+namespace {
+
+// Appends a parser for each page of the range, each made from `take(page)`, and
+// links them.
+template <typename Document, typename Take>
+void ParseRange(Document& document, const extractParamas& params, std::vector<PageParser*>& parsers, int first,
+                int count, bool linkPages, Take take) {
     if (first < 0 || count <= 0 || static_cast<size_t>(first) >= document.size()) return;
     const size_t end = std::min(document.size(), static_cast<size_t>(first) + static_cast<size_t>(count));
     const size_t start = parsers.size();
-    for (size_t i = static_cast<size_t>(first); i < end; ++i) parsers.push_back(new PageParser(document[i], params));
+    for (size_t i = static_cast<size_t>(first); i < end; ++i) parsers.push_back(take(document[i]));
     if (!linkPages || !params.continuation) return;
     for (size_t i = start; i + 1 < parsers.size(); ++i) LayoutBuilder::Link(*parsers[i], parsers[i + 1]);
+}
+
+}  // namespace
+
+void FixDocLayout::docmentOFDParser(const ShadowDocumentData& document, const extractParamas& params,
+                                    std::vector<PageParser*>& parsers, int first, int count, bool linkPages,
+                                    bool /*reserved*/) {
+    LayoutBuilder builder;
+    ParseRange(document, params, parsers, first, count, linkPages, [&](const ShadowPageData& page) {
+        return new PageParser(ShadowPageData(page), params, builder);
+    });
+}
+
+void FixDocLayout::docmentOFDParser(ShadowDocumentData&& document, const extractParamas& params,
+                                    std::vector<PageParser*>& parsers, int first, int count, bool linkPages,
+                                    bool /*reserved*/) {
+    LayoutBuilder builder;
+    ParseRange(document, params, parsers, first, count, linkPages, [&](ShadowPageData& page) {
+        return new PageParser(std::move(page), params, builder);
+    });
 }
 
 void FixDocLayout::ConjointAnalysis(const std::vector<PageParser*>& parsers) {

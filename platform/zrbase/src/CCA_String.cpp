@@ -188,26 +188,31 @@ CCA_WString CCA_StringConverter::utf8_to_unicode(const char* s, int len) {
 
 CCA_String CCA_StringConverter::unicode_to_utf8(const wchar_t* s, int len) {
     if (!s) return CCA_String();
-    size_t n = len < 0 ? std::char_traits<wchar_t>::length(s) : static_cast<size_t>(len);
-    std::string out;
-    out.reserve(n);
+    const size_t n = len < 0 ? std::char_traits<wchar_t>::length(s) : static_cast<size_t>(len);
+    size_t bytes = 0;
     for (size_t i = 0; i < n; ++i) {
-        unsigned long cp = static_cast<unsigned long>(s[i]);
+        const unsigned long cp = static_cast<unsigned long>(s[i]);
         if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return CCA_String();
+        bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    }
+    std::string out(bytes, '\0');
+    char* o = &out[0];
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned long cp = static_cast<unsigned long>(s[i]);
         if (cp < 0x80) {
-            out += static_cast<char>(cp);
+            *o++ = static_cast<char>(cp);
         } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *o++ = static_cast<char>(0xC0 | (cp >> 6));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *o++ = static_cast<char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *o++ = static_cast<char>(0xF0 | (cp >> 18));
+            *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
     return CCA_String(std::move(out));

@@ -94,6 +94,12 @@ struct FIXDOCLAYOUT_API extractParamas {
 
 class LayoutBuilder;
 
+// A character of a paragraph: its code and its box (page units, y down).
+struct LayoutChar {
+    uint32_t code = 0;
+    CCA_GRect box;
+};
+
 // Outline level of a paragraph that is not a heading.
 constexpr int kBodyLevel = 9999;
 
@@ -114,10 +120,9 @@ public:
 private:
     friend class GapText::LayoutBuilder;
     friend class Paragraph;
-    const uint32_t* m_codes = nullptr;
-    const LayoutRect* m_boxes = nullptr;
+    const LayoutChar* m_chars = nullptr;  // in the parser's list, or a copied paragraph's own
     int m_count = 0;
-    size_t m_first = 0;  // position in the paragraph's lists
+    double m_pageHeight = 0;  // page units, for the boxes in points
     LayoutRect m_box;
 };
 
@@ -162,12 +167,9 @@ public:
 
 private:
     friend class GapText::LayoutBuilder;
-    // Points the lines at the character lists.
-    void Bind();
-
     std::vector<Line> m_lines;
-    std::vector<uint32_t> m_codes;  // the characters of all lines
-    std::vector<LayoutRect> m_boxes;
+    // A copy's own characters; a parser's paragraphs use the parser's list.
+    std::vector<LayoutChar> m_chars;
     CCA_WString m_text;
     LayoutRect m_box;
     int m_level = kBodyLevel;
@@ -215,6 +217,8 @@ private:
 class FIXDOCLAYOUT_API PageParser {
 public:
     PageParser(const ShadowPageData& page, const extractParamas& params);
+    // The same, taking the page's records instead of copying them.
+    PageParser(ShadowPageData&& page, const extractParamas& params);
     ~PageParser();
     PageParser(const PageParser&) = delete;
     PageParser& operator=(const PageParser&) = delete;
@@ -240,11 +244,13 @@ public:
 private:
     friend class GapText::LayoutBuilder;
     friend class FixDocLayout;
+    PageParser(ShadowPageData&& page, const extractParamas& params, LayoutBuilder& builder);
     // The last and first body paragraphs (null when there are none).
     const TextLayout::Paragraph* LastBody() const;
     TextLayout::Paragraph* FirstBody();
 
     ShadowPageData m_page;
+    std::vector<LayoutChar> m_chars;  // the characters of the paragraphs' lines
     std::vector<TextLayout::Block> m_blocks;
     std::vector<CTable> m_tables;
     double m_bodyLeft = 0;   // left and right extent of the body lines, millimetres
@@ -262,6 +268,11 @@ public:
     // pages of `document` from `first` on, in order. With `linkPages`, paragraphs
     // running on from one of these pages to the next are linked. `reserved` is not used.
     void docmentOFDParser(const ShadowDocumentData& document, const extractParamas& params,
+                          std::vector<PageParser*>& parsers, int first, int count, bool linkPages,
+                          bool reserved);
+    // The same, the parsers taking the pages' records instead of copying them; the
+    // pages of the range are left empty.
+    void docmentOFDParser(ShadowDocumentData&& document, const extractParamas& params,
                           std::vector<PageParser*>& parsers, int first, int count, bool linkPages,
                           bool reserved);
 
