@@ -2,6 +2,9 @@
 // beside a floor that only walks the same pages' text records and copies their
 // strings (at 1000 and 4000 pages, to tell the kit's own growth from the
 // extraction's). Targets: at most 3x the floor, and 4000 pages at most 4.4x 1000 pages.
+// BM_BatchesOnly is what every extraction by batches costs before its layout: the
+// pages' records handed over, read once and freed. Run with --benchmark_repetitions
+// and read the "min" rows on a shared machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FakeModel.h"
 #include "LayoutRecords.h"
@@ -105,10 +109,13 @@ void Extract(benchmark::State& state, const char* options) {
 void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
 void BM_DocumentParserRender(benchmark::State& state) { Extract(state, kAllRender); }
 
-BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BatchesOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond);
+// With repetitions, "min" is the figure least disturbed by other work on the machine.
+double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_BatchesOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 }  // namespace
 
