@@ -144,7 +144,6 @@ void JoinText(std::wstring& text, const std::wstring& next) {
     text += next;
 }
 
-// Groups glyphs into lines: top to bottom, each line's characters by x.
 // Sorts stably by `less`; input mostly comes in order already.
 template <typename It, typename Less>
 void SortStable(It first, It last, Less less) {
@@ -327,12 +326,7 @@ private:
         for (const auto& t : m_p->m_page.texts) total += t ? t->codes.size() : 0;
         m_glyphs.reserve(total);
         m_heights.reserve(total);
-        const ShadowTextList& texts = m_p->m_page.texts;
-        for (size_t k = 0; k < texts.size(); ++k) {
-            // The records lie apart in memory: fetch the next ones ahead.
-            if (k + 2 < texts.size()) __builtin_prefetch(texts[k + 2].get());
-            if (k + 1 < texts.size() && texts[k + 1]) Prefetch(*texts[k + 1]);
-            const ShadowTextObjectData* t = texts[k].get();
+        for (const auto& t : m_p->m_page.texts) {
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
             for (size_t i = 0; i < n; ++i) {
@@ -351,16 +345,6 @@ private:
                 if (IsVisible(g)) m_heights.push_back(g.box.Height());
             }
         }
-    }
-
-    // Asks for the record's lists ahead of their use.
-    static void Prefetch(const ShadowTextObjectData& t) {
-        constexpr size_t kLine = 64;
-        const char* codes = reinterpret_cast<const char*>(t.codes.data());
-        const char* boxes = reinterpret_cast<const char*>(t.boxes.data());
-        const size_t codeBytes = t.codes.size() * sizeof(uint32_t), boxBytes = t.boxes.size() * sizeof(CCA_GRect);
-        for (size_t i = 0; i < codeBytes; i += kLine) __builtin_prefetch(codes + i);
-        for (size_t i = 0; i < boxBytes; i += kLine) __builtin_prefetch(boxes + i);
     }
 
     bool Ignored(const CCA_GPoint& c) const {
