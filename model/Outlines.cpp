@@ -122,7 +122,12 @@ ZRErrorCode IG_Document::GenerateOutlines(ZRSharedPtr<const ZRJson> options) {
             return ZR_OUTLINE_BAD_CATALOG;
     }
 
-    if (swap) RemoveAllOutlines(root);
+    // The items there before stay until every new one is placed, so that a node the
+    // tree refuses leaves the outline as it was; with IsSwap they go then, and the
+    // placement does not see them.
+    const int hidden = swap ? root->SubNodeCount() : 0;
+    std::vector<G_TreeNode*> added;
+    added.reserve(levels.size());
 
     G_TreeNode* parent = root;
     int depth = 0;
@@ -136,7 +141,8 @@ ZRErrorCode IG_Document::GenerateOutlines(ZRSharedPtr<const ZRJson> options) {
             first = false;
         } else if (level > previous) {
             auto held = depthOfLevel.find(level);
-            G_TreeNode* last = parent->SubNode(parent->SubNodeCount() - 1);
+            const int count = parent->SubNodeCount();
+            G_TreeNode* last = parent == root && count <= hidden ? nullptr : parent->SubNode(count - 1);
             if ((held == depthOfLevel.end() || held->second != depth) && last) {
                 parent = last;
                 ++depth;
@@ -155,7 +161,17 @@ ZRErrorCode IG_Document::GenerateOutlines(ZRSharedPtr<const ZRJson> options) {
         }
         previous = level;
         depthOfLevel.emplace(level, depth);  // a recorded level keeps its first depth
-        if (!parent->AddSubNode(-1, MakeItem(*this, *catalog->At(i)))) return ZR_OUTLINE_NO_ROOT;
+        G_TreeNode* node = parent->AddSubNode(-1, MakeItem(*this, *catalog->At(i)));
+        if (!node) {
+            // Newest first: each node taken back is a leaf by then.
+            for (auto it = added.rbegin(); it != added.rend(); ++it) (*it)->ParentNode()->RemoveSubNode((*it)->Index());
+            return ZR_OUTLINE_BAD_CATALOG;
+        }
+        added.push_back(node);
+    }
+    for (int k = 0; k < hidden; ++k) {
+        RemoveAllOutlines(root->SubNode(0));
+        root->RemoveSubNode(0);
     }
     return ZR_OK;
 }

@@ -125,6 +125,65 @@ TEST_F(OutlinesTest, RefusedCataloguesLeaveTheOutlineAsItWas) {
     }
 }
 
+// A derived tree that makes nodes of its own class and refuses a node once its
+// budget of new nodes (shared by the whole tree; -1: none) is spent.
+class BudgetNode : public G_TreeNode {
+public:
+    explicit BudgetNode(int* budget, Lines* removed, G_NodeData* data = nullptr)
+        : G_TreeNode(data), m_budget(budget), m_removed(removed) {}
+
+protected:
+    G_TreeNode* _AddSubNode(int, G_NodeData* data) override {
+        if (*m_budget == 0) {
+            delete data;
+            return nullptr;
+        }
+        if (*m_budget > 0) --*m_budget;
+        return new BudgetNode(m_budget, m_removed, data);
+    }
+    void _RemoveSubNode(int index) override { m_removed->push_back(SubNode(index)->NodeText().c_str()); }
+
+private:
+    int* m_budget;
+    Lines* m_removed;
+};
+
+TEST_F(OutlinesTest, ARefusedNodeTakesBackWhatTheCallAdded) {
+    const std::string existing = "{\"catalog\":[{\"text\":\"x\",\"lvl\":\"1\"},{\"text\":\"y\",\"lvl\":\"2\"}]}";
+    const struct {
+        const char* name;
+        bool withItems;  // the outline holds x(y) before
+        int budget;
+        std::string options;
+        Lines removed;  // in the order the tree is told
+    } rows[] = {
+        {"Empty", false, 1, Catalog({"\"1\"", "\"2\""}), {"a"}},
+        {"Swap", true, 2, Catalog({"\"1\"", "\"2\"", "\"1\""}, "\"IsSwap\":true"), {"b", "a"}},
+        {"SwapDeep", true, 2, Catalog({"\"1\"", "\"2\"", "\"3\""}, "\"IsSwap\":true"), {"b", "a"}},
+        {"EndInsert", true, 3, Catalog({"\"1\"", "\"1\"", "\"2\"", "\"2\""}, "\"IsEndInsert\":true"),
+         {"c", "b", "a"}},
+        {"FirstRefused", true, 0, Catalog({"\"1\""}, "\"IsSwap\":true,\"IsEndInsert\":true"), {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        FakeDocument d;
+        int budget = -1;
+        Lines removed;
+        d.outlineRoot.reset(new BudgetNode(&budget, &removed));
+        if (r.withItems) {
+            ASSERT_EQ(d.GenerateOutlines(Json(existing)), ZR_OK);
+        }
+        const std::string before = Shape(d.outlineRoot.get());
+        budget = r.budget;
+        EXPECT_EQ(d.GenerateOutlines(Json(r.options)), ZR_OUTLINE_BAD_CATALOG);
+        EXPECT_EQ(Shape(d.outlineRoot.get()), before);
+        EXPECT_EQ(removed, r.removed);
+        // Once the tree takes nodes again the same call succeeds.
+        budget = -1;
+        EXPECT_EQ(d.GenerateOutlines(Json(r.options)), ZR_OK);
+    }
+}
+
 TEST_F(OutlinesTest, ItemsCarryTheirTitleAndDestination) {
     ASSERT_EQ(Generate(R"({"catalog":[{"text":"Intro","lvl":"1","pageIndex":4,)"
                        R"("rect":{"left":1.5,"top":2,"right":30,"bottom":40.25}},{"lvl":"1"}]})"),
