@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "api/ZRGuard.h"
@@ -139,10 +140,13 @@ bool JudgeValue(const Observed& observed, const JUDGE_DATA& judge) {
                Compare<double>(observed.number, static_cast<unsigned>(judge.secondIntValue), judge.op);
     case JUDGE_DATA::kDouble: return !observed.isText && CompareDouble(observed.number, judge.doubleValue, judge.op);
     // Text values get the line text's replacements, so that ":" and "," in them match.
-    case JUDGE_DATA::kNarrow:
-        return observed.isText &&
-               CompareText(observed.text.str(), ReplacedText(CCA_StringConverter::utf8_to_unicode(judge.text)).str(),
-                           judge.op);
+    // A narrow value that is not UTF-8 converts to an empty text and matches nothing.
+    case JUDGE_DATA::kNarrow: {
+        if (!observed.isText) return false;
+        const CCA_WString value = CCA_StringConverter::utf8_to_unicode(judge.text);
+        if (value.IsEmpty() && !judge.text.IsEmpty()) return false;
+        return CompareText(observed.text.str(), ReplacedText(value).str(), judge.op);
+    }
     case JUDGE_DATA::kWide:
         return observed.isText && CompareText(observed.text.str(), ReplacedText(judge.wtext).str(), judge.op);
     default: return false;
@@ -255,25 +259,26 @@ void ZRApiCtxConditionGetData::DealWithJudgeData(FEATURE_JUDGE_DATA& feature, OF
                                                  bool ascending) {
     if (!m_pPrivate) return;
     const int count = m_pPrivate->document->PageCount();
-    int first = 0, last = count - 1;
+    // Wide enough that v + 1 and v - 1 cannot overflow at the ends of the int range.
+    int64_t first = 0, last = count - 1;
     std::vector<int> excluded;
     bool stop = false;
     for (const JUDGE_DATA& judge : feature.judges) {
         if (judge.code == JUDGE_DATA::kStopAtFirst) stop = true;
         if (judge.code != JUDGE_DATA::kPage) continue;
-        const int v = judge.intValue;
+        const int64_t v = judge.intValue;
         switch (judge.op) {
         case JUDGE_DATA::kGreater: first = v + 1; break;
         case JUDGE_DATA::kLess: last = v - 1; break;
         case JUDGE_DATA::kEqual: first = last = v; break;
         case JUDGE_DATA::kGreaterOrEqual: first = v; break;
         case JUDGE_DATA::kLessOrEqual: last = v; break;
-        case JUDGE_DATA::kNotEqual: excluded.push_back(v); break;
+        case JUDGE_DATA::kNotEqual: excluded.push_back(judge.intValue); break;
         default: break;
         }
     }
-    const int end = std::min(count - 1, std::max(first, last));
-    const int start = std::max(0, std::min(first, last));
+    const int end = static_cast<int>(std::min<int64_t>(count - 1, std::max(first, last)));
+    const int start = static_cast<int>(std::max<int64_t>(0, std::min(first, last)));
     if (end < 0) return;
     // Only the pages on which this feature matched stop it.
     const size_t before = result->lines.size();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -188,6 +189,10 @@ std::vector<JudgeCase> TextCases() {
         {"NarrowEqual", J::Narrow(J::kText, J::kEqual, " Total:12,5"), true},
         {"NarrowContains", J::Narrow(J::kText, J::kContains, "al:1"), true},
         {"NarrowNotContains", J::Narrow(J::kText, J::kNotContains, "al:1"), false},
+        // Not UTF-8: the value converts to nothing and matches no line.
+        {"NarrowNotUtf8Contains", J::Narrow(J::kText, J::kContains, "\xff\xfe"), false},
+        {"NarrowCutUtf8Contains", J::Narrow(J::kText, J::kContains, "Total\xc3"), false},
+        {"NarrowEmptyContains", J::Narrow(J::kText, J::kContains, ""), true},
         {"WideGreaterIsNoTextOperator", J::Wide(J::kText, J::kGreater, L"A"), false},
         {"NumberAgainstText", J::Double(J::kText, J::kEqual, 0), false},
         {"TextAgainstNumber", J::Wide(J::kLeft, J::kEqual, L"10"), false},
@@ -270,7 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"EqualBeyondEnd", {J::Int(J::kPage, 13, 7)}, true, {}},
         PageCase{"EqualNegative", {J::Int(J::kPage, 13, -1)}, true, {}},
         PageCase{"FromBeyondEndClamps", {J::Int(J::kPage, 14, 9)}, true, {4}},
-        PageCase{"BelowFirstClamps", {J::Int(J::kPage, 12, 0)}, true, {0}}),
+        PageCase{"BelowFirstClamps", {J::Int(J::kPage, 12, 0)}, true, {0}},
+        PageCase{"GreaterBeyondEndClamps", {J::Int(J::kPage, 11, 1000)}, true, {4}},
+        PageCase{"GreaterThanIntMax", {J::Int(J::kPage, 11, INT_MAX)}, true, {4}},
+        PageCase{"LessThanIntMin", {J::Int(J::kPage, 12, INT_MIN)}, true, {0}},
+        PageCase{"IntMinToIntMax", {J::Int(J::kPage, 14, INT_MIN), J::Int(J::kPage, 15, INT_MAX)}, true,
+                 {0, 1, 2, 3, 4}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ConditionSearchTest, StopAtFirstEndsAfterTheFirstLineOfItsOwnFeature) {
