@@ -298,8 +298,9 @@ bool WMFontMgr::GetFontInfo(const CCA_WString& fontName, CCA_String& mappedName,
 }
 
 bool WMFontMgr::GetUnicode(const CCA_String& fontName, const unsigned int& code, unsigned short& unicode) {
+    // A retired manager (handle 0) is unknown to a library started again since.
     WMCharEmbedFn charEmbed = g_wm.charEmbed;
-    if (!charEmbed) return false;
+    if (!charEmbed || m_handle == 0) return false;
     int found = 0;
     const int rc = charEmbed(m_handle, fontName.c_str(), code, &found, &unicode);
     if (rc != 0) {

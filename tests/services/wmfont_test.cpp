@@ -324,6 +324,36 @@ TEST_F(WMFontTest, ShutdownReleasesHeldHandlesAndLateCallsAreHarmless) {
     EXPECT_EQ(m_control->Calls("uninit").size(), 2u);
 }
 
+TEST_F(WMFontTest, ARetiredManagerCallsNothingOnceTheLibraryStartsAgain) {
+    Install();
+    Start();
+    IZRApi* other = ZRApi_Create(&m_log);
+    ASSERT_NE(other, nullptr);
+    ZRSharedPtr<ZRJson> param = ZRJsonFactory::CreateObject();
+    param->SetString("APIDirPath", m_folder.path().c_str());
+    other->Init(param);
+    WMFontMgr* old = Get("F");
+    ASSERT_NE(old, nullptr);
+    // The other root's shutdown retires this root's manager; a new request starts the library again.
+    ZRApi_Destroy(other);
+    EXPECT_EQ(old->GetHandle(), 0u);
+    WMFontMgr* fresh = Get("F");
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->GetHandle(), 0u);
+    m_control->found = 1;
+    m_control->unicode = 0x4E2D;
+    unsigned short u = 0;
+    EXPECT_FALSE(old->GetUnicode("F", 65u, u));
+    EXPECT_EQ(u, 0u);
+    EXPECT_TRUE(fresh->GetUnicode("F", 65u, u));
+    auto embeds = m_control->Calls("embed");
+    ASSERT_EQ(embeds.size(), 1u);
+    EXPECT_EQ(embeds[0].handle, fresh->GetHandle());
+    Release(old);  // no longer live: ignored
+    Release(fresh);
+    EXPECT_EQ(m_control->Calls("uninit").size(), 2u);
+}
+
 // ---- threads
 
 TEST_F(WMFontTest, ThreadsShareManagersFromTheFirstCall) {
