@@ -1,6 +1,7 @@
 #include "zrofdapi/IG_Document.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "api/ZRGuard.h"
@@ -96,13 +97,37 @@ void IG_Document::RemoveAllAnnotProxies() {
 
 // ---- stored parameters
 
-void IG_Document::SetTextPageParseParam(ZRSharedPtr<ZRJson> param) { m_textPageParam = param; }
+namespace {
 
-ZRSharedPtr<ZRJson> IG_Document::TextPageParseParam() const { return zr::TextPageParamsOf(m_textPageParam.get()); }
+// Several threads may store and read a parameter at once: the pointer is replaced
+// and copied under the lock; the one replaced goes with `param`, after the lock.
+void StoreParam(const CCA_MutexObject& lock, ZRSharedPtr<ZRJson>& stored, ZRSharedPtr<ZRJson> param) {
+    CCA_MutexLock hold(&lock);
+    std::swap(stored, param);
+}
 
-void IG_Document::SetDocTextractorParam(ZRSharedPtr<ZRJson> param) { m_textractorParam = param; }
+ZRSharedPtr<ZRJson> LoadParam(const CCA_MutexObject& lock, const ZRSharedPtr<ZRJson>& stored) {
+    CCA_MutexLock hold(&lock);
+    return stored;
+}
 
-ZRSharedPtr<ZRJson> IG_Document::GetDocTextractorParam() const { return m_textractorParam; }
+}  // namespace
+
+void IG_Document::SetTextPageParseParam(ZRSharedPtr<ZRJson> param) {
+    StoreParam(m_pPrivate->m_paramLock, m_textPageParam, std::move(param));
+}
+
+ZRSharedPtr<ZRJson> IG_Document::TextPageParseParam() const {
+    return zr::TextPageParamsOf(LoadParam(m_pPrivate->m_paramLock, m_textPageParam).get());
+}
+
+void IG_Document::SetDocTextractorParam(ZRSharedPtr<ZRJson> param) {
+    StoreParam(m_pPrivate->m_paramLock, m_textractorParam, std::move(param));
+}
+
+ZRSharedPtr<ZRJson> IG_Document::GetDocTextractorParam() const {
+    return LoadParam(m_pPrivate->m_paramLock, m_textractorParam);
+}
 
 // ---- read-only flag (kept in the authority bits)
 

@@ -127,4 +127,6 @@ public:
     CCA_MutexObject m_cacheLock;
 
     CCA_MutexObject m_saveLock;
+    // Guards the document's stored text-page and text-extraction parameters.
+    CCA_MutexObject m_paramLock;
 };

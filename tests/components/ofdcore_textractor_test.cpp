@@ -1,7 +1,9 @@
 // Text extraction end to end: the DOM proxy's DocTextractor reaches the OFD core
 // component, which runs the library's extractor over the document's text pages.
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,28 @@ TEST_F(OfdTextractorTest, ServedForOfdAndStoredInTheDocument) {
     EXPECT_NEAR(rect->GetDouble("top"), 45, 1e-3);
     EXPECT_NEAR(rect->GetDouble("right"), 190, 1e-3);
     EXPECT_NEAR(rect->GetDouble("bottom"), 62, 1e-3);
+}
+
+TEST_F(OfdTextractorTest, ThreadsExtractingOneDocumentShareItsStoredResult) {
+    IG_Document* doc = Open(Write("report.ofd", Report()));
+    ASSERT_NE(doc, nullptr) << Error();
+    const int kThreads = 3, kRounds = 100;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int r = 0; r < kRounds; ++r) {
+                const ZRSharedPtr<ZRJson> result = Extract();
+                if (!result || Texts(result->GetArray("footer")) != std::vector<std::string>{"1", "2"}) ++wrong;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    // One of the results stays stored, held by the document alone.
+    const ZRSharedPtr<ZRJson> stored = doc->GetDocTextractorParam();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored.use_count(), 2);
+    EXPECT_EQ(Texts(stored->GetArray("header")), std::vector<std::string>{"Quarterly report"});
 }
 
 TEST_F(OfdTextractorTest, NoOptionsGiveEmptyArrays) {

@@ -269,6 +269,27 @@ TEST_F(DocumentTest, TextractorParameterIsSharedNotCopied) {
     EXPECT_EQ(result.use_count(), 2);
 }
 
+TEST_F(DocumentTest, StoredParametersAreReplacedAndReadByThreadsAtOnce) {
+    FakeDocument doc;
+    const int kThreads = 4, kRounds = 2000;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < kRounds; ++r) {
+                doc.SetDocTextractorParam(ZRJsonFactory::Parse(t % 2 ? "{\"text\":[1]}" : "{\"text\":[]}"));
+                doc.SetTextPageParseParam(ZRJsonFactory::Parse(t % 2 ? "{\"IsMerge\":true}" : "{}"));
+                const ZRSharedPtr<ZRJson> result = doc.GetDocTextractorParam();
+                if (!result || !result->GetArray("text")) ++wrong;
+                if (!doc.TextPageParseParam()) ++wrong;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    // The last stored result is held by the document alone.
+    EXPECT_EQ(doc.GetDocTextractorParam().use_count(), 2);
+}
+
 // ---- read-only flag
 
 TEST_F(DocumentTest, TheBaseAuthorityBodiesMakeEveryDocumentReadOnly) {
