@@ -11,6 +11,7 @@
 
 #include "KeyServiceServer.h"
 #include "RecordingLogger.h"
+#include "protection/DQTJson.h"
 #include "protection/DQTServiceClient.h"
 #include "zrofdapi/IZRApi.h"
 
@@ -176,6 +177,36 @@ TEST(ServiceText, ParseServiceResponse) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "JSON parse error!\n");
 }
 
+// Nesting costs no stack: beyond the bound an answer is a parse error like any other.
+TEST(ServiceText, TooDeepAnswersAreParseErrors) {
+    const auto nested = [](int depth) {
+        return R"({"Code":0,"Message":"m","Data":"d","Timestamp":"t","x":)" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "}";
+    };
+    std::string objects;
+    while (objects.size() + 5 <= kMaxServiceAnswer) objects += R"({"a":)";
+    struct Case {
+        const char* name;
+        std::string answer;
+        int rc;
+    } cases[] = {
+        {"arrays to the answer cap", std::string(kMaxServiceAnswer, '['), 2002},
+        {"objects to the answer cap", objects, 2002},
+        {"closed arrays beyond the bound", std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'),
+         2002},
+        {"a member at the bound", nested(kMaxJsonDepth), 0},
+        {"a member beyond the bound", nested(kMaxJsonDepth + 1), 2002},
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        std::string m, d, t;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ParseServiceResponse(c.answer, code, m, d, t), c.rc) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.rc ? "JSON parse error!\n" : "") << c.name;
+        EXPECT_EQ(code, 0) << c.name;
+    }
+}
+
 TEST(ServiceText, WriteCallbackStopsAtTheCap) {
     std::string answer(kMaxServiceAnswer - 2, 'a');
     char data[4] = {'b', 'c', 'd', 'e'};
@@ -251,6 +282,7 @@ TEST_F(ServiceClient, Answers) {
         {"data not Base64", KitAnswer(0, "m", "%%%%", ts), 1019, ""},
         {"data under another timestamp", KitAnswer(0, "m", KitSeal("1", "W"), ts), 1019, ""},
         {"any result length", WrapAnswer(std::string(100, 'w')), 0, std::string(100, 'w')},
+        {"nested to the answer cap", std::string(kMaxServiceAnswer, '['), 2002, ""},
     };
     for (const Case& c : cases) {
         server.Script(Body(c.body));
