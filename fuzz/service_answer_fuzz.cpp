@@ -1,6 +1,7 @@
 // Answers of the remote key service: the JSON object with "Code", "Message",
 // "Data" and "Timestamp".
 #include "FuzzTarget.h"
+#include "protection/DQTJson.h"
 #include "protection/DQTServiceClient.h"
 
 namespace {
@@ -15,9 +16,13 @@ int Run(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::string> Seeds() {
+    const std::string nested = std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']');
     return {R"({"Code":0,"Message":"success","Data":"QUJD","Timestamp":"20261231120000000"})",
             R"({"Code":2147483648,"Message":"m","Data":"d","Timestamp":"t"})",
-            R"({"Code":"0","Message":"","Data":null})", "[]", "{"};
+            R"({"Code":"0","Message":"","Data":null})", "[]", "{",
+            // Nesting at the depth bound, and to the answer cap.
+            R"({"Code":0,"Message":"m","Data":"d","Timestamp":"t","x":)" + nested + "}",
+            std::string(kMaxServiceAnswer, '[')};
 }
 
 }  // namespace

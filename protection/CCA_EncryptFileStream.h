@@ -16,7 +16,10 @@
 
 // Draws a fresh key and IV, has them wrapped by the key service and encrypts what
 // is written to it. The file is written beside the target and replaces it only
-// when Finish succeeds; a writer deleted unfinished removes what it wrote.
+// when Finish succeeds; a writer deleted unfinished removes what it wrote. Where
+// the target's folder takes no new file, the target is written in place: it is
+// emptied only once the service has wrapped the key, and a later write failure
+// (WriteBlock false, Finish 1011) leaves it unreadable.
 class ZR_INTERNAL_API CCA_EncryptFileStreamWriter : public ICA_StreamWriter {
 public:
     CCA_EncryptFileStreamWriter();

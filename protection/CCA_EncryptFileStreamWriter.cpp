@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,19 @@ bool WriteAll(int fd, int64_t offset, const uint8_t* data, size_t size) {
         offset += n;
     }
     return true;
+}
+
+// A regular file is written from an empty start; a device or a pipe is written as
+// a stream and never truncated.
+bool EmptyRegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || st.st_size == 0) return true;
+    int rc;
+    do {
+        rc = ftruncate(fd, 0);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 // 16 random bytes; false (with the message) when the source fails or the cipher
@@ -95,6 +109,8 @@ int CCA_EncryptFileStreamWriter::Open(const wchar_t* path, const CCA_String& ser
         fputs("HttpEncrypt fail\n", stdout);
         return Fail(rc);
     }
+    // A target written in place loses its old content only now that the key is wrapped.
+    if (!EmptyRegularFile(m_fd)) return Fail(DQT_E_CREATE_FILE);
     if (wrapped.size() > INT_MAX - kDQTFixedHeader) return Fail(DQT_E_HEADER_WRITE);
     const std::string header = DQTHeader(wrapped, 0);
     m_headerLength = static_cast<int>(header.size());

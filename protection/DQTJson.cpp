@@ -1,10 +1,46 @@
 #include "protection/DQTJson.h"
 
 #include <openssl/crypto.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstdint>
+
 namespace {
+
+// Builds the document from the reader's events and refuses a container nested
+// deeper than kMaxJsonDepth, which ends the parse with an error.
+class BoundedBuilder {
+public:
+    explicit BoundedBuilder(rapidjson::Document& doc) : m_doc(doc) {}
+    bool Null() { return m_doc.Null(); }
+    bool Bool(bool b) { return m_doc.Bool(b); }
+    bool Int(int i) { return m_doc.Int(i); }
+    bool Uint(unsigned u) { return m_doc.Uint(u); }
+    bool Int64(int64_t i) { return m_doc.Int64(i); }
+    bool Uint64(uint64_t u) { return m_doc.Uint64(u); }
+    bool Double(double d) { return m_doc.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return m_doc.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return m_doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return m_doc.Key(s, n, copy); }
+    bool StartObject() { return Open() && m_doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return Close() && m_doc.EndObject(n); }
+    bool StartArray() { return Open() && m_doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return Close() && m_doc.EndArray(n); }
+
+private:
+    bool Open() { return ++m_depth <= kMaxJsonDepth; }
+    bool Close() {
+        --m_depth;
+        return true;
+    }
+
+    rapidjson::Document& m_doc;
+    int m_depth = 0;
+};
 
 rapidjson::Value& Member(rapidjson::Document& doc, const char* name) {
     if (!doc.IsObject()) doc.SetObject();
@@ -21,8 +57,19 @@ bool JsonFromString(const std::string& text, rapidjson::Document& doc) {
         doc.SetObject();
         return true;
     }
-    doc.Parse(text.data(), text.size());
-    return !doc.HasParseError();
+    // Iterative, so that no nesting costs stack; the builder bounds the depth.
+    bool parsed = false;
+    auto generate = [&text, &parsed](rapidjson::Document& target) {
+        BoundedBuilder builder(target);
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        rapidjson::Reader reader;
+        parsed = !reader.Parse<rapidjson::kParseIterativeFlag>(in, builder).IsError();
+        return parsed;
+    };
+    doc.SetNull();
+    doc.Populate(generate);
+    return parsed;
 }
 
 void JsonSetString(rapidjson::Document& doc, const char* name, const std::string& value) {

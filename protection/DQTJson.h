@@ -7,7 +7,11 @@
 
 #include "api/ZRInternal.h"
 
-// Parses `text` into `doc` (an empty text gives an empty object); false on a parse error.
+// Containers nested deeper than this make a text a parse error.
+constexpr int kMaxJsonDepth = 512;
+
+// Parses `text` into `doc` (an empty text gives an empty object); false on a parse
+// error, nesting beyond kMaxJsonDepth among them.
 ZR_INTERNAL_API bool JsonFromString(const std::string& text, rapidjson::Document& doc);
 // Replaces the member's value when `name` exists, else adds it at the end. A document
 // that is not an object becomes an empty one first.

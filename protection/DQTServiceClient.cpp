@@ -57,6 +57,7 @@ struct ServiceUrl {
     UrlPtr url;               // null when the client may not send to it
     bool plainHttp = false;   // http rather than https
     bool plainRemote = false; // http to a host other than the loopback names
+    bool loopback = false;    // one of the loopback names
 };
 
 ServiceUrl ParseServiceUrl(const char* text, bool allowHttp) {
@@ -65,9 +66,10 @@ ServiceUrl ParseServiceUrl(const char* text, bool allowHttp) {
     UrlPtr u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, text, 0) != CURLUE_OK) return out;
     const std::string scheme = UrlPart(u.get(), CURLUPART_SCHEME);
+    out.loopback = IsLoopbackHost(UrlPart(u.get(), CURLUPART_HOST));
     if (scheme == "http") {
         out.plainHttp = true;
-        out.plainRemote = !IsLoopbackHost(UrlPart(u.get(), CURLUPART_HOST));
+        out.plainRemote = !out.loopback;
         if (out.plainRemote && !allowHttp) return out;
     } else if (scheme != "https") {
         return out;
@@ -184,6 +186,9 @@ int HttpPostJson(const CCA_String& url, bool allowHttp, const std::string& body,
     curl_easy_setopt(c, CURLOPT_CURLU, target.url.get());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, target.plainHttp ? "http" : "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    // A proxy would read the file key of a plain request, and has no business with
+    // a loopback one; only https to another host may take the environment's proxy.
+    if (target.plainHttp || target.loopback) curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

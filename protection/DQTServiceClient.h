@@ -8,7 +8,9 @@
 // host then works, and every such request exposes the key and IV it carries on
 // the network; each is logged once at warning level). Every other URL and scheme
 // gives 1 (CURLE_UNSUPPORTED_PROTOCOL) with nothing sent. TLS peers are verified;
-// redirects are not followed.
+// redirects are not followed. Plain http and requests to the loopback names never
+// go through a proxy; https to another host may use the environment's proxy (a
+// tunnel: TLS stays end to end).
 #pragma once
 
 #include <cstddef>

@@ -46,6 +46,29 @@ CCA_WString Wide(const CCA_String& path) { return CCA_StringConverter::utf8_to_u
 // Reads exactly `size` bytes; false for a short or failed read.
 bool ReadExactly(ICA_StreamReader* reader, void* out, int size) { return size >= 0 && reader->ReadBlock(out, size); }
 
+// The one-piece DQT file of the reader's whole content, under a fresh key that the
+// service wrapped; the reader is left at its end.
+int EncryptedFile(const DQTHandlePrivate& s, ICA_StreamReader* reader, std::string& file) {
+    SecretBytes key(16), iv(16);
+    if (RAND_bytes(iv.data(), 16) != 1) return DQT_E_RANDOM_IV;
+    if (RAND_bytes(key.data(), 16) != 1) return DQT_E_RANDOM_KEY;
+    std::string wrapped;
+    if (int rc = WrapFileKey(s.url, s.allowHttp, s.connectMs, s.readMs, s.keyIndex, key, iv, wrapped)) return rc;
+
+    const int64_t size = reader->GetSize();
+    if (size < 0 || size > INT_MAX - static_cast<int64_t>(kSm4BlockSize)) return DQT_E_SHORT_CONTENT;
+    std::string content(static_cast<size_t>(size), '\0');
+    if (!reader->SetPosition(0) || !ReadExactly(reader, &content[0], static_cast<int>(size)))
+        return DQT_E_SHORT_CONTENT;
+    SecretBytes cipher;
+    if (int rc = Sm4CbcEncrypt(iv, key, content.data(), content.size(), cipher)) return rc;
+
+    file = DQTHeader(wrapped, static_cast<uint64_t>(size));
+    if (cipher.size() > static_cast<size_t>(INT_MAX) - file.size()) return DQT_E_HEADER_WRITE;
+    file.append(cipher.begin(), cipher.end());
+    return 0;
+}
+
 }  // namespace
 
 // ---- settings
@@ -128,13 +151,16 @@ void IZRApiDQTHandle::Encrypt(ICA_StreamReader* reader, const CCA_String& path) 
     }
     if (!m_ready || !reader) return;
     // Written beside the target, which is replaced only by a whole encrypted file.
+    // A target written in place is opened, and so emptied, only once the file is made.
     ReplacingFile target;
     if (!target.Create(Wide(path).c_str())) return;
+    std::string file;
+    if (EncryptedFile(*m_private, reader, file) != 0) return;
     std::unique_ptr<ICA_StreamWriter> writer(CreateFileStreamWriter(target.Path()));
     if (!writer) return;
-    const int rc = EncryptStream(reader, writer.get());
+    const bool written = writer->WriteBlock(file.data(), static_cast<int>(file.size())) && writer->Flush();
     writer.reset();
-    if (rc == 0) target.Commit();
+    if (written) target.Commit();
 }
 
 void IZRApiDQTHandle::Encrypt(ICA_StreamReader* reader, ICA_StreamWriter* writer) {
@@ -160,25 +186,8 @@ void IZRApiDQTHandle::Encrypt(ICA_StreamReader* reader, ICA_StreamWriter* writer
 
 int IZRApiDQTHandle::EncryptStream(ICA_StreamReader* reader, ICA_StreamWriter* writer) {
     if (!reader || !writer) return DQT_E_CREATE_FILE;
-    SecretBytes key(16), iv(16);
-    if (RAND_bytes(iv.data(), 16) != 1) return DQT_E_RANDOM_IV;
-    if (RAND_bytes(key.data(), 16) != 1) return DQT_E_RANDOM_KEY;
-    const DQTHandlePrivate& s = *m_private;
-    std::string wrapped;
-    if (int rc = WrapFileKey(s.url, s.allowHttp, s.connectMs, s.readMs, s.keyIndex, key, iv, wrapped)) return rc;
-
-    // The whole content in one block; the reader is left at its end.
-    const int64_t size = reader->GetSize();
-    if (size < 0 || size > INT_MAX - static_cast<int64_t>(kSm4BlockSize)) return DQT_E_SHORT_CONTENT;
-    std::string content(static_cast<size_t>(size), '\0');
-    if (!reader->SetPosition(0) || !ReadExactly(reader, &content[0], static_cast<int>(size)))
-        return DQT_E_SHORT_CONTENT;
-    SecretBytes cipher;
-    if (int rc = Sm4CbcEncrypt(iv, key, content.data(), content.size(), cipher)) return rc;
-
-    std::string file = DQTHeader(wrapped, static_cast<uint64_t>(size));
-    if (cipher.size() > static_cast<size_t>(INT_MAX) - file.size()) return DQT_E_HEADER_WRITE;
-    file.append(cipher.begin(), cipher.end());
+    std::string file;
+    if (int rc = EncryptedFile(*m_private, reader, file)) return rc;
     return writer->WriteBlock(file.data(), static_cast<int>(file.size())) ? 0 : DQT_E_HEADER_WRITE;
 }
 

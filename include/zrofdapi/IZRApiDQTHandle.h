@@ -49,7 +49,8 @@ public:
     // `reader` (which stays the caller's); null on any failure.
     ICA_StreamReader* Decrypt(ICA_StreamReader* reader);
     // Writes the content of `reader` to `path`, encrypted when on. The file is
-    // replaced only when all of it was written.
+    // replaced only when all of it was written; a file written in place (its
+    // folder takes no new file) is touched only once the service wrapped the key.
     void Encrypt(ICA_StreamReader* reader, const CCA_String& path);
     // Writes the content of `reader` to `writer` (encrypted when on); the
     // reader's position is kept when off.

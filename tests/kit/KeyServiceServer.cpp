@@ -96,7 +96,11 @@ SSL_CTX* SelfSignedContext() {
     return ctx;
 }
 
-int Listen(int family, int port) {
+// Listens on `ipv4` (AF_INET, a loopback address only) or on ::1.
+int Listen(int family, int port, const std::string& ipv4 = "127.0.0.1") {
+    in_addr v4{};
+    if (family == AF_INET && (inet_pton(AF_INET, ipv4.c_str(), &v4) != 1 || (ntohl(v4.s_addr) >> 24) != 127))
+        return -1;
     const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     int one = 1;
@@ -106,7 +110,7 @@ int Listen(int family, int port) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr = v4;
         rc = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     } else {
         setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
@@ -320,10 +324,10 @@ private:
     std::unique_ptr<SSL, SslFree> m_ssl;
 };
 
-KeyServiceServer::KeyServiceServer(bool tls, bool start) {
+KeyServiceServer::KeyServiceServer(bool tls, bool start, const std::string& ipv4) {
     if (tls && !(m_tls = SelfSignedContext())) throw std::runtime_error("no TLS context");
-    const int v4 = Listen(AF_INET, 0);
-    if (v4 < 0) throw std::runtime_error("cannot listen on 127.0.0.1");
+    const int v4 = Listen(AF_INET, 0, ipv4);
+    if (v4 < 0) throw std::runtime_error("cannot listen on " + ipv4);
     m_listeners.push_back(v4);
     m_port = BoundPort(v4);
     const int v6 = Listen(AF_INET6, m_port);
@@ -493,6 +497,59 @@ void KeyServiceServer::Answer(Connection& c, KeyServiceRequest& request) {
     for (size_t k = 0; k < body.size() && !m_stop; k += 16) {
         if (!c.Send(body.data() + k, std::min<size_t>(16, body.size() - k))) return;
         wait(reply.trickleMs);
+    }
+}
+
+// ---- recording listener
+
+RecordingListener::RecordingListener(const std::string& ipv4, bool start) : m_address(ipv4) {
+    m_fd = Listen(AF_INET, 0, ipv4);
+    if (m_fd < 0) throw std::runtime_error("cannot listen on " + ipv4);
+    m_port = BoundPort(m_fd);
+    if (start) Start();
+}
+
+RecordingListener::~RecordingListener() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    close(m_fd);
+}
+
+void RecordingListener::Start() {
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+}
+
+std::string RecordingListener::url() const { return "http://" + m_address + ":" + std::to_string(m_port); }
+
+std::string RecordingListener::received() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+void RecordingListener::Run() {
+    constexpr size_t kKeep = 64 * 1024;
+    while (!m_stop) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (poll(&p, 1, kPollMs) <= 0) continue;
+        const int fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        ++m_connections;
+        // What arrives until the request's head is complete, the peer stops or the bound runs out.
+        std::string in;
+        const auto end = Clock::now() + kRequestLimit;
+        char buf[4096];
+        while (!m_stop && Clock::now() < end && in.size() < kKeep && in.find("\r\n\r\n") == std::string::npos) {
+            pollfd c{fd, POLLIN, 0};
+            if (poll(&c, 1, kPollMs) <= 0) continue;
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_received += in;
+        }
+        close(fd);  // after recording: a client that sees the close finds its bytes here
     }
 }
 

@@ -1,5 +1,5 @@
-// A key service for tests on 127.0.0.1 and ::1 (one port, chosen by the system),
-// served by one thread. Every wait is bounded.
+// A key service for tests on 127.0.0.1 (or another loopback address) and ::1 (one
+// port, chosen by the system), served by one thread. Every wait is bounded.
 //
 // Protocol mode (the default): decrypts each request with OpenSSL itself, checks
 // its method, members and their order, wraps or unwraps under its own key of the
@@ -68,9 +68,9 @@ public:
     // Code of a protocol answer to a request that broke the protocol.
     static const int kProtocolError = 9999;
 
-    // Listens at once; serves from construction on, or from Start() when `start` is
-    // false (connections wait in the queue until then).
-    explicit KeyServiceServer(bool tls = false, bool start = true);
+    // Listens at once, on `ipv4` (a loopback address) and ::1; serves from construction
+    // on, or from Start() when `start` is false (connections wait in the queue until then).
+    explicit KeyServiceServer(bool tls = false, bool start = true, const std::string& ipv4 = "127.0.0.1");
     ~KeyServiceServer();
     KeyServiceServer(const KeyServiceServer&) = delete;
     KeyServiceServer& operator=(const KeyServiceServer&) = delete;
@@ -100,6 +100,37 @@ private:
     mutable std::mutex m_mutex;
     std::deque<KeyServiceReply> m_script;
     std::vector<KeyServiceRequest> m_seen;
+    std::thread m_thread;
+};
+
+// A listener on a loopback address that answers nothing and records what arrives
+// (a proxy that must see no request): it reads each connection up to the end of a
+// request's head, within bounds, and closes it. Served by one thread.
+class RecordingListener {
+public:
+    // Listens at once on `ipv4`, a loopback address; serves as KeyServiceServer does.
+    explicit RecordingListener(const std::string& ipv4 = "127.0.0.2", bool start = true);
+    ~RecordingListener();
+    RecordingListener(const RecordingListener&) = delete;
+    RecordingListener& operator=(const RecordingListener&) = delete;
+
+    void Start();
+    // "http://address:port", as a proxy setting names it.
+    std::string url() const;
+    int connections() const { return m_connections.load(); }
+    // The bytes of every connection so far.
+    std::string received() const;
+
+private:
+    void Run();
+
+    std::string m_address;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    mutable std::mutex m_mutex;
+    std::string m_received;
     std::thread m_thread;
 };
 

@@ -18,6 +18,7 @@
 #include "protection/CCA_EncryptFileStream.h"
 #include "protection/DQTFormat.h"
 #include "protection/DQTHandlePrivate.h"
+#include "protection/DQTServiceClient.h"
 #include "zrbase/CA_Memory.h"
 #include "zrofdapi/IZRApiDQTHandle.h"
 
@@ -338,6 +339,44 @@ TEST_F(DQTHandle, FailuresLeaveTheTarget) {
         EXPECT_EQ(h->Decrypt(r.get()), nullptr) << bytes.size();
     }
     EXPECT_EQ(m_server->requests(), before);
+}
+
+// Nesting to the answer cap costs no stack: each call fails as on any bad answer,
+// leaving the target and no temporary file.
+TEST_F(DQTHandle, AnAnswerNestedToTheCapIsABadAnswer) {
+    auto h = Make(On());
+    m_server->Start();
+    const std::string content = KitContent(40);
+    auto source = Memory(content);
+    h->Encrypt(source.get(), CCA_String(Path("sealed.dqt").c_str()));
+    const std::string sealed = m_dir.read("sealed.dqt");
+    ASSERT_FALSE(sealed.empty());
+    const std::string old = "the old content";
+    m_dir.write("t.bin", old);
+
+    KeyServiceReply deep;
+    deep.body = std::string(kMaxServiceAnswer, '[');
+    const int before = m_server->requests();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    m_server->Script(deep);
+    h->Encrypt(source.get(), CCA_String(Path("t.bin").c_str()));
+    m_server->Script(deep);
+    EXPECT_EQ(h->CreateStreamWriter(Path("t.bin").c_str()), nullptr);
+    m_server->Script(deep);
+    EXPECT_EQ(h->Decrypt(Path("sealed.dqt").c_str()), nullptr);
+    m_server->Script(deep);
+    auto raw = Memory(sealed);
+    EXPECT_EQ(h->Decrypt(raw.get()), nullptr);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "JSON parse error!\nJSON parse error!\nJSON parse error!\nJSON parse error!\n");
+    EXPECT_EQ(m_server->requests() - before, 4);
+    EXPECT_EQ(m_dir.read("t.bin"), old);
+    EXPECT_EQ(m_dir.names(), (std::set<std::string>{"sealed.dqt", "t.bin"}));
+    std::unique_ptr<ICA_StreamReader> back(h->Decrypt(Path("sealed.dqt").c_str()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ReadAll(back.get()), content);
 }
 
 TEST_F(DQTHandle, CopiesShareTheStateAndOutliveTheOriginal) {

@@ -1,6 +1,7 @@
 // DQT encrypted file streams against the kit's key service.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -345,6 +346,17 @@ TEST_F(EncryptedStream, AFailedFinishLeavesTheTarget) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(m_dir.read("t.dqt"), "old content");
     EXPECT_EQ(m_dir.names(), std::set<std::string>{"t.dqt"});
+}
+
+// A device is written where it is, as a stream: never truncated, never replaced.
+TEST_F(EncryptedStream, ADeviceIsWrittenInPlaceAndNotTruncated) {
+    CCA_EncryptFileStreamWriter w;
+    ASSERT_EQ(w.Open(L"/dev/null", m_server.url().c_str(), false, 2000, 2000, 3), 0);
+    EXPECT_TRUE(w.WriteBlock(KitContent(40).data(), 40));
+    EXPECT_EQ(w.Finish(), 0);
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(EncryptedStream, AFinishedWriterReplacesTheTarget) {

@@ -1,4 +1,7 @@
 // The key-service client against the kit's key service on 127.0.0.1.
+#include <stdlib.h>
+
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -8,6 +11,7 @@
 
 #include "KeyServiceServer.h"
 #include "RecordingLogger.h"
+#include "protection/DQTJson.h"
 #include "protection/DQTServiceClient.h"
 #include "zrofdapi/IZRApi.h"
 
@@ -61,6 +65,36 @@ KeyServiceReply Body(const std::string& body, int status = 200) {
     r.body = body;
     return r;
 }
+
+// Every variable through which libcurl finds a proxy or an exception to one: all
+// unset while the object lives but the one Set() names; restored at the end. Made
+// and changed only while no other thread runs.
+class ProxyEnvironment {
+public:
+    ProxyEnvironment() {
+        for (const char* v : kVariables) {
+            const char* old = getenv(v);
+            m_saved.emplace_back(v, old ? std::make_unique<std::string>(old) : nullptr);
+            unsetenv(v);
+        }
+    }
+    ~ProxyEnvironment() {
+        for (const auto& s : m_saved) {
+            if (s.second)
+                setenv(s.first, s.second->c_str(), 1);
+            else
+                unsetenv(s.first);
+        }
+    }
+    ProxyEnvironment(const ProxyEnvironment&) = delete;
+    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+    void Set(const char* variable, const std::string& value) { setenv(variable, value.c_str(), 1); }
+
+private:
+    static constexpr const char* kVariables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                                 "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    std::vector<std::pair<const char*, std::unique_ptr<std::string>>> m_saved;
+};
 
 }  // namespace
 
@@ -143,6 +177,36 @@ TEST(ServiceText, ParseServiceResponse) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "JSON parse error!\n");
 }
 
+// Nesting costs no stack: beyond the bound an answer is a parse error like any other.
+TEST(ServiceText, TooDeepAnswersAreParseErrors) {
+    const auto nested = [](int depth) {
+        return R"({"Code":0,"Message":"m","Data":"d","Timestamp":"t","x":)" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "}";
+    };
+    std::string objects;
+    while (objects.size() + 5 <= kMaxServiceAnswer) objects += R"({"a":)";
+    struct Case {
+        const char* name;
+        std::string answer;
+        int rc;
+    } cases[] = {
+        {"arrays to the answer cap", std::string(kMaxServiceAnswer, '['), 2002},
+        {"objects to the answer cap", objects, 2002},
+        {"closed arrays beyond the bound", std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'),
+         2002},
+        {"a member at the bound", nested(kMaxJsonDepth), 0},
+        {"a member beyond the bound", nested(kMaxJsonDepth + 1), 2002},
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        std::string m, d, t;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ParseServiceResponse(c.answer, code, m, d, t), c.rc) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.rc ? "JSON parse error!\n" : "") << c.name;
+        EXPECT_EQ(code, 0) << c.name;
+    }
+}
+
 TEST(ServiceText, WriteCallbackStopsAtTheCap) {
     std::string answer(kMaxServiceAnswer - 2, 'a');
     char data[4] = {'b', 'c', 'd', 'e'};
@@ -218,6 +282,7 @@ TEST_F(ServiceClient, Answers) {
         {"data not Base64", KitAnswer(0, "m", "%%%%", ts), 1019, ""},
         {"data under another timestamp", KitAnswer(0, "m", KitSeal("1", "W"), ts), 1019, ""},
         {"any result length", WrapAnswer(std::string(100, 'w')), 0, std::string(100, 'w')},
+        {"nested to the answer cap", std::string(kMaxServiceAnswer, '['), 2002, ""},
     };
     for (const Case& c : cases) {
         server.Script(Body(c.body));
@@ -321,6 +386,72 @@ TEST_F(ServiceClient, FaultMatrix) {
         }
     }
     EXPECT_EQ(tls.requests(), 0);
+}
+
+// A proxy named by the environment (a recording listener on 127.0.0.2) sees no
+// plain http request and none to a loopback name, while the service answers them;
+// https to another host may go through it.
+TEST_F(ServiceClient, OnlyHttpsToAnotherHostTakesTheEnvironmentsProxy) {
+    enum Target { kLoopback, kLocalhost, kIpv6, kPlainRemote, kTlsLoopback, kTlsRemote };
+    const char* const kTargetNames[] = {"http to 127.0.0.1", "http to localhost", "http to ::1",
+                                        "http to 127.0.0.3", "https to 127.0.0.1", "https to another host"};
+    struct Case {
+        const char* variable;
+        Target target;
+        int code;  // -1: any failure
+        bool proxied;
+    } cases[] = {
+        {"http_proxy", kLoopback, 0, false},
+        {"http_proxy", kLocalhost, 0, false},
+        {"http_proxy", kIpv6, 0, false},
+        {"http_proxy", kPlainRemote, 0, false},
+        {"all_proxy", kLoopback, 0, false},
+        {"all_proxy", kLocalhost, 0, false},
+        {"all_proxy", kPlainRemote, 0, false},
+        {"ALL_PROXY", kLoopback, 0, false},
+        {"ALL_PROXY", kPlainRemote, 0, false},
+        // The self-signed service is reached directly and refused (60), not through the proxy.
+        {"https_proxy", kTlsLoopback, 60, false},
+        {"HTTPS_PROXY", kTlsLoopback, 60, false},
+        {"all_proxy", kTlsLoopback, 60, false},
+        // A tunnel asked of the proxy, which answers nothing.
+        {"https_proxy", kTlsRemote, -1, true},
+        {"all_proxy", kTlsRemote, -1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.variable) + ", " + kTargetNames[c.target];
+        ProxyEnvironment env;
+        // Listening, but no thread runs until the environment is set.
+        KeyServiceServer server(false, false);
+        KeyServiceServer remote(false, false, "127.0.0.3");
+        KeyServiceServer tls(true, false);
+        RecordingListener proxy("127.0.0.2", false);
+        env.Set(c.variable, proxy.url());
+        server.Start();
+        remote.Start();
+        tls.Start();
+        proxy.Start();
+        const std::string urls[] = {server.url("127.0.0.1"), server.url("localhost"), server.url("::1"),
+                                    remote.url("127.0.0.3"),  tls.url(),           "https://keys.example.invalid/"};
+        std::string wrapped;
+        testing::internal::CaptureStderr();
+        const int rc = Wrap(urls[c.target], wrapped, 2000, 2000, c.target == kPlainRemote);
+        testing::internal::GetCapturedStderr();
+        if (c.code >= 0) {
+            EXPECT_EQ(rc, c.code) << name;
+        } else {
+            EXPECT_NE(rc, 0) << name;
+        }
+        EXPECT_EQ(server.requests() + remote.requests(), c.code == 0 ? 1 : 0) << name;
+        EXPECT_EQ(tls.requests(), 0) << name;
+        if (c.proxied) {
+            EXPECT_EQ(proxy.received().rfind("CONNECT keys.example.invalid:443 ", 0), 0u)
+                << name << ": " << proxy.received();
+        } else {
+            EXPECT_EQ(proxy.connections(), 0) << name;
+            EXPECT_EQ(proxy.received(), "") << name;
+        }
+    }
 }
 
 TEST_F(ServiceClient, FailureText) {

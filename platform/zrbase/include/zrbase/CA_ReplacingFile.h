@@ -14,7 +14,9 @@
 //   gets the old one's mode and, where the caller may set them, its owner and group;
 // - a new file gets the mode that creating it would have given (0666 less the umask);
 // - a target that is no regular file (a device, a pipe), and a writable file in a
-//   folder where the caller may not create files, are written in place;
+//   folder where the caller may not create files, are written in place (the caller
+//   empties a regular file itself, once what it writes is ready: there is then no
+//   old content to fall back to);
 // - a folder is refused.
 // The fresh file has a short name of its own (".zr" and six characters, with the
 // target's extension when that is at most 16 bytes), so any target name within the
