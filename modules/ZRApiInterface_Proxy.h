@@ -137,6 +137,8 @@ constexpr bool ZRProxyIndexIn(unsigned char index, const unsigned char* list, si
     return false;
 }
 
+// The body of both ZRProxyDescribesAll: each listed index is described exactly
+// when it is not one of `elsewhere`.
 constexpr bool ZRProxyCovers(const ZRProxyMethod* described, size_t n, const unsigned char* listed, size_t l,
                              const unsigned char* elsewhere, size_t e) {
     for (size_t i = 0; i < l; ++i) {
