@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "api/ZRApiConfig_Impl.h"
 #include "api/ZRApiContext_Impl.h"
@@ -13,6 +14,7 @@
 #include "api/ZRFormat.h"
 #include "api/ZRGuard.h"
 #include "api/ZRLog.h"
+#include "sealkit/sealkit.h"
 #include "services/WMFontLibrary.h"
 #include "zrbase/CA_MD5.h"
 #include "zrbase/CCA_Context.h"
@@ -383,10 +385,13 @@ void ZRApi_Impl::SetHostObject2(ZRHostObject* object) { Replace(m_hostObject2, o
 
 void ZRApi_Impl::SetPointSelector(IG_PointSelector* selector) { Replace(m_pointSelector, selector); }
 
+static_assert(std::is_same<ZRDeviceCreatorCallback, sealkit::DeviceCreator>::value,
+              "the seal kit takes the host's device creator as it is");
+
 void ZRApi_Impl::SetDeviceCreatorCallback(ZRDeviceCreatorCallback fn, void* userData) {
     m_deviceCreator = fn;
     m_deviceCreatorUserData = userData;
-    // Handed on to the seal kit as well once it is part of the build.
+    sealkit::SetDeviceCreator(fn, userData);
 }
 
 ICA_Device* ZRApi_Impl::CreateDevice(int width, int height, CA_DibFormat format, unsigned flags) {

@@ -17,7 +17,8 @@ if(ZR_BUILD_TESTS)
     ${PROJECT_SOURCE_DIR}/include/zrofdapi/*.h
     ${PROJECT_SOURCE_DIR}/platform/zrbase/include/zrbase/*.h
     ${PROJECT_SOURCE_DIR}/platform/zrutility/include/zrutility/*.h
-    ${PROJECT_SOURCE_DIR}/platform/FixDocLayout/include/FixDocLayout/*.h)
+    ${PROJECT_SOURCE_DIR}/platform/FixDocLayout/include/FixDocLayout/*.h
+    ${PROJECT_SOURCE_DIR}/platform/sealkit/include/sealkit/*.h)
   list(APPEND ZR_ALL_HEADERS ${ZR_UMBRELLA_DIR}/zrofdapi/zrofdapi.h)
   set(check_sources "")
   foreach(h ${ZR_ALL_HEADERS})
@@ -27,6 +28,6 @@ if(ZR_BUILD_TESTS)
     list(APPEND check_sources ${src})
   endforeach()
   add_library(zr_header_check OBJECT ${check_sources})
-  target_link_libraries(zr_header_check PRIVATE zrofdapi)
+  target_link_libraries(zr_header_check PRIVATE zrofdapi sealkit)
   zr_warnings(zr_header_check)
 endif()

@@ -1,6 +1,6 @@
 include(CMakePackageConfigHelpers)
 
-install(TARGETS zrofdapi zrbase zrutility FixDocLayout
+install(TARGETS zrofdapi zrbase zrutility FixDocLayout sealkit
   EXPORT zrofdapiTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -10,6 +10,7 @@ install(DIRECTORY include/zrofdapi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY platform/zrbase/include/zrbase DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY platform/zrutility/include/zrutility DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY platform/FixDocLayout/include/FixDocLayout DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY platform/sealkit/include/sealkit DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT zrofdapiTargets NAMESPACE zrofdapi:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zrofdapi)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zrofdapiConfig.cmake.in

@@ -18,71 +18,62 @@ constexpr uint16_t kOption = ZRProxy_UseOption;
 
 using M = IZRApiDom_Dev;
 
-// One row per proxy method: its description's name, the method's name (the trace
-// line is "ZRApiDom_Proxy::" and it), its index, the source of its document type,
-// the types it serves and its variants. Fixed types and the fallback of the
-// "DocType" option are OFD throughout.
-#define ZR_DOM_PROXY_METHODS(D)                                                                           \
-    /* Opening goes to the context, which checks everything itself. */                                    \
-    D(kOpenFromFile, "OpenFromFile", M::kOpenFromFile, From::None, kAll, 0)                              \
-    D(kOpenFromBuffer, "OpenFromBuffer", M::kOpenFromBuffer, From::None, kAll, 0)                        \
-    D(kOpenFromStream, "OpenFromStream", M::kOpenFromStream, From::None, kAll, 0)                        \
-    D(kOpenFromNetStream, "OpenFromNetStream", M::kOpenFromNetStream, From::None, kAll, 0)               \
-    /* The first form asks no interface: the context finds it. */                                         \
-    D(kCreateDocumentTarget, "CreateDocument", M::kCreateDocumentStream, From::Option, kOfdPdf,          \
-      ZRProxy_NoLookup)                                                                                   \
-    D(kCreateDocumentPath, "CreateDocument", M::kCreateDocumentFile, From::File, kOfdPdf, kOption)       \
-    D(kExtractDocument, "ExtractDocument", M::kExtractDocument, From::Argument, kOfdPdf, 0)              \
-    D(kSplitDocument, "SplitDocument", M::kSplitDocument, From::Argument, kAll, 0)                       \
-    D(kClose, "Close", M::kClose, From::None, kAll, ZRProxy_SilentWithoutDocument)                       \
-    D(kSave, "Save", M::kSave, From::Document, kOfdPdf, kLocked)                                         \
-    D(kSaveAs, "SaveAs", M::kSaveAs, From::Document, kOfdPdf, kLocked)                                   \
-    D(kSaveToFile, "SaveToFile", M::kSaveToFile, From::Document, kOfdPdf, kLocked)                       \
-    D(kSaveToStream, "SaveToStream", M::kSaveToStream, From::Document, kOfdPdf, kLocked)                 \
-    D(kGetMetadata, "GetMetadata", M::kGetMetadata, From::Document, kOfdPdfOpg, 0)                       \
-    D(kGetPageInfo, "GetPageInfo", M::kGetPageInfo, From::Document, kOfdPdfOpg, 0)                       \
-    D(kConvertToSearchableDoc, "ConvertToSearchableDoc", M::kConvertToSearchableDoc, From::Document,     \
-      kAll, 0)                                                                                            \
-    D(kPtVector, "PtVector", M::kPtVector, From::Document, kOfd, 0)                                      \
-    D(kDesensitization, "Desensitization", M::kDesensitization, From::Document, kOfd, 0)                 \
-    D(kEncrypt, "Encrypt", M::kEncrypt, From::Document, kOfdPdf, 0)                                      \
-    D(kEncryptToFile, "EncryptToFile", M::kEncryptToFile, From::Document, kOfdPdf, 0)                    \
-    /* Needs the open document but asks the OFD interface whatever its type. */                           \
-    D(kDecrypt, "Decrypt", M::kDecrypt, From::Fixed, kAll, ZRProxy_NeedsDocument)                        \
-    D(kDecryptToFile, "DecryptToFile", M::kDecryptToFile, From::Document, kOfdPdf, 0)                    \
-    D(kGetAbstract, "GetAbstract", M::kGetAbstract, From::Fixed, kAll, 0)                                \
-    D(kGetRandKey, "GetRandKey", M::kGetRandKey, From::Fixed, kAll, kQuiet)                              \
-    D(kQuerySecurity, "QuerySecurity", M::kQuerySecurity, From::Fixed, kAll, kQuiet)                     \
-    D(kGetDocSecAttributeStream, "GetDocSecAttribute", M::kGetDocSecAttribute, From::Stream, kOfdPdf,    \
-      kQuiet | kOption)                                                                                   \
-    D(kGetDocSecAttributePath, "GetDocSecAttribute", M::kGetDocSecAttribute, From::File, kOfdPdf,        \
-      kQuiet | kOption)                                                                                   \
-    D(kDocTextractor, "DocTextractor", M::kDocTextractor, From::Document, kAll,                          \
-      ZRProxy_SilentWithoutInterface)                                                                     \
-    D(kEnhanceImage, "EnhanceImage", M::kEnhanceImage, From::Document, kOfdPdf, kQuiet)                  \
-    D(kProcessFile, "ProcessFile", M::kProcessFile, From::Fixed, kAll, kQuiet)                           \
-    D(kGetEncDocCertInfo, "GetEncDocCertInfo", M::kGetEncDocCertInfo, From::File, kOfdPdf, kQuiet)       \
-    D(kOptimizeToFile, "OptimizeToFile", M::kOptimizeToFile, From::File, kOfdPdf, kQuiet | kOption)      \
-    D(kSplitPage, "SplitPage", M::kSplitPage, From::Fixed, kAll, kQuiet)                                 \
-    D(kAddEdition, "AddEdition", M::kAddEdition, From::Fixed, kAll, 0)                                   \
-    D(kAddEditionByMode, "AddEditionByMode", M::kAddEditionByMode, From::Fixed, kAll, 0)                 \
-    D(kEncryptType, "Encrypt", M::kEncrypt, From::Document, kOfd, 0)                                     \
-    D(kGetSecExtendProperty, "GetSecExtendProperty", M::kGetSecExtendProperty, From::Fixed, kAll, kQuiet) \
-    D(kGetSecProperty, "GetSecProperty", M::kGetSecProperty, From::Fixed, kAll, kQuiet)                  \
-    D(kGetDecryptSeed, "GetDecryptSeed", M::kGetDecryptSeed, From::Fixed, kAll, kQuiet)                  \
-    D(kGetFileType, "GetFileType", M::kGetFileType, From::Fixed, kAll, kQuiet)                           \
-    D(kGetDecryptMode, "GetDecryptMode", M::kGetDecryptMode, From::Fixed, kAll, kQuiet)
+// One row per proxy method. Fixed types and the fallback of the "DocType" option
+// are OFD throughout.
+#define ZR_DOM_PROXY_METHODS(D, P)                                                                             \
+    /* Opening goes to the context, which checks everything itself. */                                         \
+    D(P, kOpenFromFile, "OpenFromFile", M::kOpenFromFile, From::None, kAll, 0, )                               \
+    D(P, kOpenFromBuffer, "OpenFromBuffer", M::kOpenFromBuffer, From::None, kAll, 0, )                         \
+    D(P, kOpenFromStream, "OpenFromStream", M::kOpenFromStream, From::None, kAll, 0, )                         \
+    D(P, kOpenFromNetStream, "OpenFromNetStream", M::kOpenFromNetStream, From::None, kAll, 0, )                \
+    /* The first form asks no interface: the context finds it. */                                              \
+    D(P, kCreateDocumentTarget, "CreateDocument", M::kCreateDocumentStream, From::Option, kOfdPdf,             \
+      ZRProxy_NoLookup, )                                                                                      \
+    D(P, kCreateDocumentPath, "CreateDocument", M::kCreateDocumentFile, From::File, kOfdPdf, kOption, )        \
+    D(P, kExtractDocument, "ExtractDocument", M::kExtractDocument, From::Argument, kOfdPdf, 0, )               \
+    D(P, kSplitDocument, "SplitDocument", M::kSplitDocument, From::Argument, kAll, 0, )                        \
+    D(P, kClose, "Close", M::kClose, From::None, kAll, ZRProxy_SilentWithoutDocument, )                        \
+    D(P, kSave, "Save", M::kSave, From::Document, kOfdPdf, kLocked, )                                          \
+    D(P, kSaveAs, "SaveAs", M::kSaveAs, From::Document, kOfdPdf, kLocked, )                                    \
+    D(P, kSaveToFile, "SaveToFile", M::kSaveToFile, From::Document, kOfdPdf, kLocked, )                        \
+    D(P, kSaveToStream, "SaveToStream", M::kSaveToStream, From::Document, kOfdPdf, kLocked, )                  \
+    D(P, kGetMetadata, "GetMetadata", M::kGetMetadata, From::Document, kOfdPdfOpg, 0, )                        \
+    D(P, kGetPageInfo, "GetPageInfo", M::kGetPageInfo, From::Document, kOfdPdfOpg, 0, )                        \
+    D(P, kConvertToSearchableDoc, "ConvertToSearchableDoc", M::kConvertToSearchableDoc, From::Document,        \
+      kAll, 0, )                                                                                               \
+    D(P, kPtVector, "PtVector", M::kPtVector, From::Document, kOfd, 0, )                                       \
+    D(P, kDesensitization, "Desensitization", M::kDesensitization, From::Document, kOfd, 0, )                  \
+    D(P, kEncrypt, "Encrypt", M::kEncrypt, From::Document, kOfdPdf, 0, )                                       \
+    D(P, kEncryptToFile, "EncryptToFile", M::kEncryptToFile, From::Document, kOfdPdf, 0, )                     \
+    /* Needs the open document but asks the OFD interface whatever its type. */                                \
+    D(P, kDecrypt, "Decrypt", M::kDecrypt, From::Fixed, kAll, ZRProxy_NeedsDocument, )                         \
+    D(P, kDecryptToFile, "DecryptToFile", M::kDecryptToFile, From::Document, kOfdPdf, 0, )                     \
+    D(P, kGetAbstract, "GetAbstract", M::kGetAbstract, From::Fixed, kAll, 0, )                                 \
+    D(P, kGetRandKey, "GetRandKey", M::kGetRandKey, From::Fixed, kAll, kQuiet, )                               \
+    D(P, kQuerySecurity, "QuerySecurity", M::kQuerySecurity, From::Fixed, kAll, kQuiet, )                      \
+    D(P, kGetDocSecAttributeStream, "GetDocSecAttribute", M::kGetDocSecAttribute, From::Stream, kOfdPdf,       \
+      kQuiet | kOption, )                                                                                      \
+    D(P, kGetDocSecAttributePath, "GetDocSecAttribute", M::kGetDocSecAttribute, From::File, kOfdPdf,           \
+      kQuiet | kOption, )                                                                                      \
+    D(P, kDocTextractor, "DocTextractor", M::kDocTextractor, From::Document, kAll,                             \
+      ZRProxy_SilentWithoutInterface, )                                                                        \
+    D(P, kEnhanceImage, "EnhanceImage", M::kEnhanceImage, From::Document, kOfdPdf, kQuiet, )                   \
+    D(P, kProcessFile, "ProcessFile", M::kProcessFile, From::Fixed, kAll, kQuiet, )                            \
+    D(P, kGetEncDocCertInfo, "GetEncDocCertInfo", M::kGetEncDocCertInfo, From::File, kOfdPdf, kQuiet, )        \
+    D(P, kOptimizeToFile, "OptimizeToFile", M::kOptimizeToFile, From::File, kOfdPdf, kQuiet | kOption, )       \
+    D(P, kSplitPage, "SplitPage", M::kSplitPage, From::Fixed, kAll, kQuiet, )                                  \
+    D(P, kAddEdition, "AddEdition", M::kAddEdition, From::Fixed, kAll, 0, )                                    \
+    D(P, kAddEditionByMode, "AddEditionByMode", M::kAddEditionByMode, From::Fixed, kAll, 0, )                  \
+    D(P, kEncryptType, "Encrypt", M::kEncrypt, From::Document, kOfd, 0, )                                      \
+    D(P, kGetSecExtendProperty, "GetSecExtendProperty", M::kGetSecExtendProperty, From::Fixed, kAll, kQuiet, ) \
+    D(P, kGetSecProperty, "GetSecProperty", M::kGetSecProperty, From::Fixed, kAll, kQuiet, )                   \
+    D(P, kGetDecryptSeed, "GetDecryptSeed", M::kGetDecryptSeed, From::Fixed, kAll, kQuiet, )                   \
+    D(P, kGetFileType, "GetFileType", M::kGetFileType, From::Fixed, kAll, kQuiet, )                            \
+    D(P, kGetDecryptMode, "GetDecryptMode", M::kGetDecryptMode, From::Fixed, kAll, kQuiet, )
 
-#define ZR_DOM_DESCRIPTION(name, method, index, from, served, flags) \
-    ZRProxyDescribe("ZRApiDom_Proxy::" method, index, from, served, flags)
-#define ZR_DOM_CONSTANT(name, method, index, from, served, flags) \
-    constexpr ZRProxyMethod name = ZR_DOM_DESCRIPTION(name, method, index, from, served, flags);
-#define ZR_DOM_ELEMENT(name, method, index, from, served, flags) \
-    ZR_DOM_DESCRIPTION(name, method, index, from, served, flags),
+ZR_DOM_PROXY_METHODS(ZR_PROXY_CONSTANT, "ZRApiDom_Proxy::")
 
-ZR_DOM_PROXY_METHODS(ZR_DOM_CONSTANT)
-
-constexpr ZRProxyMethod kDomMethods[] = {ZR_DOM_PROXY_METHODS(ZR_DOM_ELEMENT)};
+constexpr ZRProxyMethod kDomMethods[] = {ZR_DOM_PROXY_METHODS(ZR_PROXY_ELEMENT, _)};
 constexpr unsigned char kListed[] = {ZR_DOM_METHODS(ZR_METHOD_INDEX, _)};
 static_assert(ZRProxyDescribesAll(kDomMethods, kListed), "every DOM method index has a description");
 

@@ -1,11 +1,15 @@
 // Base of the module proxies: the common order of a proxy method, run once for
 // every method from a small constant description of it.
 //
-// A proxy method names its description (made with ZRProxyDescribe from the
-// method's index in its module's `enum Method`) and forwards:
+// Every proxy keeps its descriptions in one list of rows, `D(P, name, method,
+// index, from, served, flags, variants)` (see ZR_PROXY_CONSTANT), expanded into
+// named constants and into the array its Methods() answers; a static_assert with
+// ZRProxyDescribesAll checks the array against the module's method list. A proxy
+// method names its description and forwards:
 //
-//     constexpr ZRProxyMethod kGetMetadata = ZRProxyDescribe(
-//         "ZRApiDom_Proxy::GetMetadata", IZRApiDom_Dev::kGetMetadata, ZRProxyDocType::Document, kOfdPdfOpg);
+//     #define ZR_DOM_PROXY_METHODS(D, P) ...
+//         D(P, kGetMetadata, "GetMetadata", M::kGetMetadata, From::Document, kOfdPdfOpg, 0, ) ...
+//     ZR_DOM_PROXY_METHODS(ZR_PROXY_CONSTANT, "ZRApiDom_Proxy::")
 //
 //     Json ZRApiDom_Proxy::GetMetadata(IZRApiContext* ctx, Options options) {
 //         return Call(kGetMetadata, ctx, ZRProxyInput(),
@@ -98,6 +102,12 @@ struct ZRProxyMethod {
         m.missingText = text;
         return m;
     }
+    // The same description under another trace name, for methods that share one row.
+    constexpr ZRProxyMethod Traced(const char* name) const {
+        ZRProxyMethod m = *this;
+        m.traceName = name;
+        return m;
+    }
 };
 
 // The description of a method: fixed type OFD, empty integer 0, the common
@@ -121,15 +131,35 @@ struct ZRProxyMethodSet {
     size_t count;
 };
 
+constexpr bool ZRProxyIndexIn(unsigned char index, const unsigned char* list, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (list[i] == index) return true;
+    return false;
+}
+
+// The body of both ZRProxyDescribesAll: each listed index is described exactly
+// when it is not one of `elsewhere`.
+constexpr bool ZRProxyCovers(const ZRProxyMethod* described, size_t n, const unsigned char* listed, size_t l,
+                             const unsigned char* elsewhere, size_t e) {
+    for (size_t i = 0; i < l; ++i) {
+        bool found = false;
+        for (size_t j = 0; j < n && !found; ++j) found = described[j].methodIndex == listed[i];
+        if (found == ZRProxyIndexIn(listed[i], elsewhere, e)) return false;
+    }
+    return true;
+}
+
 // True when every index of a module's method list has a description in `described`.
 template <size_t N, size_t L>
 constexpr bool ZRProxyDescribesAll(const ZRProxyMethod (&described)[N], const unsigned char (&listed)[L]) {
-    for (size_t i = 0; i < L; ++i) {
-        bool found = false;
-        for (size_t j = 0; j < N && !found; ++j) found = described[j].methodIndex == listed[i];
-        if (!found) return false;
-    }
-    return true;
+    return ZRProxyCovers(described, N, listed, L, nullptr, 0);
+}
+// The same but for the indices of `elsewhere`, which no description uses: the
+// module tests them outside its proxy's descriptions, or no method uses them.
+template <size_t N, size_t L, size_t E>
+constexpr bool ZRProxyDescribesAll(const ZRProxyMethod (&described)[N], const unsigned char (&listed)[L],
+                                   const unsigned char (&elsewhere)[E]) {
+    return ZRProxyCovers(described, N, listed, L, elsewhere, E);
 }
 
 constexpr uint32_t ZRServed() { return 0; }

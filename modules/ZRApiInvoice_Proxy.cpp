@@ -37,21 +37,11 @@ constexpr uint16_t kByContent = ZRProxy_ProbeContent;
 ZR_INVOICE_PROXY_METHODS(ZR_PROXY_CONSTANT, "ZRApiInvoice_Proxy::")
 
 constexpr ZRProxyMethod kInvoiceMethods[] = {ZR_INVOICE_PROXY_METHODS(ZR_PROXY_ELEMENT, _)};
-// The two "_FROMFILE" indices are named in the table but used by no method.
-constexpr bool IsNamedOnly(unsigned char index) {
-    return index == M::kGetInvoiceDataFromFile || index == M::kInvoiceDataToXmlFromFile;
-}
 constexpr unsigned char kListed[] = {ZR_INVOICE_METHODS(ZR_METHOD_INDEX, _)};
-template <size_t N, size_t L>
-constexpr bool DescribesAllButNamedOnly(const ZRProxyMethod (&described)[N], const unsigned char (&listed)[L]) {
-    for (size_t i = 0; i < L; ++i) {
-        bool found = false;
-        for (size_t j = 0; j < N && !found; ++j) found = described[j].methodIndex == listed[i];
-        if (found == IsNamedOnly(listed[i])) return false;
-    }
-    return true;
-}
-static_assert(DescribesAllButNamedOnly(kInvoiceMethods, kListed),
+// The two "_FROMFILE" indices are named in the table but used by no method: the
+// file forms test the flags of their document forms.
+constexpr unsigned char kNamedOnly[] = {M::kGetInvoiceDataFromFile, M::kInvoiceDataToXmlFromFile};
+static_assert(ZRProxyDescribesAll(kInvoiceMethods, kListed, kNamedOnly),
               "every INVOICE method index but the named-only ones has a description");
 
 ZRProxyInput NonEmpty(const IZRApiInvoice::Texts& list) {

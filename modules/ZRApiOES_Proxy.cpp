@@ -5,25 +5,27 @@
 namespace {
 
 using From = ZRProxyDocType;
+using M = IZRApiOES_Dev;
 
-// Every forwarder: the interface for ANY, no document, no support test, and
-// 0x2000016 "OES" when none is registered.
-constexpr ZRProxyMethod Forwarder(const char* traceName, unsigned char index = ZRMethodNone, uint16_t flags = ZRProxy_NoFlagTest) {
-    return ZRProxyDescribe(traceName, index, From::Fixed, 0, flags)
-        .FixedType(ZRDocType_ANY)
-        .WhenMissing(ZR_E_NO_OES, "OES");
-}
+// The interface for ANY, no document, and 0x2000016 "OES" when none is registered.
+#define ZR_OES_ANY .FixedType(ZRDocType_ANY).WhenMissing(ZR_E_NO_OES, "OES")
+constexpr uint16_t kNoFlag = ZRProxy_NoFlagTest;
 
-// The methods written by hand.
-constexpr ZRProxyMethod kCloseOESSession =
-    Forwarder("ZRApiOES_Proxy::CloseOESSession", ZRMethodNone, ZRProxy_NoFlagTest | ZRProxy_SilentWithoutArgument);
-// The first form of GetTimeStampInfo tests its support flag.
-constexpr ZRProxyMethod kGetTimeStampInfo = Forwarder("ZRApiOES_Proxy::GetTimeStampInfo", IZRApiOES_Dev::kGetTimeStampInfo, 0);
-// No trace line, nothing cleared; -1 when no interface is registered.
-constexpr ZRProxyMethod kGetSealImageByType =
-    Forwarder("ZRApiOES_Proxy::GetSealImageByType", ZRMethodNone, ZRProxy_NoFlagTest | ZRProxy_Quiet).EmptyInt(-1);
+// Most operations have no method index and no support test and differ only in
+// their trace line: they share the row kForward, each under its own name.
+#define ZR_OES_PROXY_METHODS(D, P)                                                                         \
+    D(P, kForward, "", ZRMethodNone, From::Fixed, 0, kNoFlag, ZR_OES_ANY)                                  \
+    D(P, kCloseOESSession, "CloseOESSession", ZRMethodNone, From::Fixed, 0,                                \
+      kNoFlag | ZRProxy_SilentWithoutArgument, ZR_OES_ANY)                                                 \
+    /* The first form of GetTimeStampInfo tests its support flag. */                                       \
+    D(P, kGetTimeStampInfo, "GetTimeStampInfo", M::kGetTimeStampInfo, From::Fixed, 0, 0, ZR_OES_ANY)       \
+    /* No trace line, nothing cleared; -1 when no interface is registered. */                              \
+    D(P, kGetSealImageByType, "GetSealImageByType", ZRMethodNone, From::Fixed, 0, kNoFlag | ZRProxy_Quiet, \
+      ZR_OES_ANY.EmptyInt(-1))
 
-constexpr ZRProxyMethod kOesMethods[] = {kCloseOESSession, kGetTimeStampInfo, kGetSealImageByType};
+ZR_OES_PROXY_METHODS(ZR_PROXY_CONSTANT, "ZRApiOES_Proxy::")
+
+constexpr ZRProxyMethod kOesMethods[] = {ZR_OES_PROXY_METHODS(ZR_PROXY_ELEMENT, _)};
 constexpr unsigned char kListed[] = {ZR_OES_METHODS(ZR_METHOD_INDEX, _)};
 static_assert(ZRProxyDescribesAll(kOesMethods, kListed), "every OES method index has a description");
 
@@ -46,10 +48,10 @@ bool ZRApiOES_Proxy::IsSupportMethod(ZRDocType, unsigned char methodIndex) {
 #define ZR_OES_IF_Op_Gen(x) x
 #define ZR_OES_IF_Init_Gen(x) x
 #define ZR_OES_IF_Hand_Gen(x)
-#define ZR_OES_FORWARD(R, op, params, args)                                                             \
-    auto ZRApiOES_Proxy::op params -> R {                                                               \
-        static constexpr ZRProxyMethod kThis = Forwarder("ZRApiOES_Proxy::" #op);                      \
-        return Call(kThis, ctx, {}, [&](ZRProxyCall& c) { return Oes(c)->op args; });                    \
+#define ZR_OES_FORWARD(R, op, params, args)                                             \
+    auto ZRApiOES_Proxy::op params -> R {                                               \
+        static constexpr ZRProxyMethod kThis = kForward.Traced("ZRApiOES_Proxy::" #op); \
+        return Call(kThis, ctx, {}, [&](ZRProxyCall& c) { return Oes(c)->op args; });   \
     }
 #define ZR_OES_PROXY_BODY(A, kind, slot, R, op, params, args) ZR_OES_IF_##kind##_Gen(ZR_OES_FORWARD(R, op, params, args))
 

@@ -9,48 +9,50 @@ namespace {
 using From = ZRProxyDocType;
 using M = IZRApiStandardCheck_Dev;
 
-// One description per row of the operation list, in its order: the name, the
-// index of the support flag and where the document type comes from ("file": the
-// path's extension only; "stream": the content; "document": the open document;
-// "fixed": OFD, no document needed).
-#define ZR_STANDARDCHECK_PROXY_METHODS(D, P) \
-    D(P, "DocStandardCheck", M::kDocStandardCheck, From::File)                                                     \
-    D(P, "DocStandardCheck", M::kDocStandardCheck, From::Document)                                                 \
-    D(P, "OFDDocumentRepair", M::kOFDDocumentRepair, From::Document)                                               \
-    D(P, "OFDDocumentRepair", M::kOFDDocumentRepair, From::Stream)                                                 \
-    D(P, "OFDDocumentRepair", M::kOFDDocumentRepair, From::File)                                                   \
-    D(P, "OFD2OFDA", M::kOFD2OFDA, From::Stream)                                                                   \
-    D(P, "OFD2OFDA", M::kOFD2OFDA, From::File)                                                                     \
-    D(P, "OFDAStandardCheck", M::kOFDAStandardCheck, From::Stream)                                                 \
-    D(P, "OFDAStandardCheck", M::kOFDAStandardCheck, From::File)                                                   \
-    D(P, "OFDAStandardCheck", M::kOFDAStandardCheck, From::Document)                                               \
-    D(P, "IsOFDADocument", M::kIsOFDADocument, From::Fixed)                                                        \
-    D(P, "GJBDocStandardCheck", M::kGJBDocStandardCheck, From::Fixed)                                              \
-    D(P, "GJBDocStandardCheck", M::kGJBDocStandardCheck, From::Fixed)                                              \
-    D(P, "GJBArchivePackageCheck", M::kGJBArchivePackageCheck, From::Fixed)                                        \
-    D(P, "GJBSignedDataCheck", M::kGJBSignedDataCheck, From::Fixed)                                                \
-    D(P, "GJBSignedDataCheck", M::kGJBSignedDataCheck, From::Fixed)                                                \
-    D(P, "FileDataFormatCheck", M::kFileDataFormatCheck, From::Fixed)                                              \
-    D(P, "DZSignedDataCheck", M::kDZSignedDataCheck, From::Fixed)                                                  \
-    D(P, "DZFixedLayoutDocCheck", M::kDZFixedLayoutDocCheck, From::Fixed)                                          \
-    D(P, "OPGZipCheck", M::kOPGZipCheck, From::Fixed)                                                              \
-    D(P, "GetStandardCnfData", M::kGetStandardCnfData, From::Fixed)                                                \
-    D(P, "AddStandardCnfData", M::kAddStandardCnfData, From::Fixed)                                                \
-    D(P, "UpdateStandardCnfData", M::kUpdateStandardCnfData, From::Fixed)                                          \
-    D(P, "DelStandardCnfData", M::kDelStandardCnfData, From::Fixed)                                                \
-    D(P, "ReloadStandardCnfData", M::kReloadStandardCnfData, From::Fixed)                                          \
-    D(P, "PDF2OFDA", M::kPDF2OFDA, From::Stream)                                                                   \
-    D(P, "PDF2OFDA", M::kPDF2OFDA, From::File)                                                                     \
-    D(P, "OFDInvoiceCheck", M::kOFDInvoiceCheck, From::Fixed)
+constexpr uint32_t kAll = 0;
 
-#define ZR_STANDARDCHECK_DESCRIPTION(P, method, index, from) ZRProxyDescribe(P method, index, from),
-constexpr ZRProxyMethod kDescriptions[] = {
-    ZR_STANDARDCHECK_PROXY_METHODS(ZR_STANDARDCHECK_DESCRIPTION, "ZRApiStandardCheck_Proxy::")};
+// One row per operation of the operation list, in its order ("file": the path's
+// extension only; "stream": the content; "document": the open document; "fixed":
+// OFD, no document needed). The forwarders are made from the operation list and
+// take their row by slot, so the rows follow that list row for row.
+#define ZR_STANDARDCHECK_PROXY_METHODS(D, P)                                                                    \
+    D(P, kDocStandardCheckFile, "DocStandardCheck", M::kDocStandardCheck, From::File, kAll, 0, )                \
+    D(P, kDocStandardCheck, "DocStandardCheck", M::kDocStandardCheck, From::Document, kAll, 0, )                \
+    D(P, kOFDDocumentRepair, "OFDDocumentRepair", M::kOFDDocumentRepair, From::Document, kAll, 0, )             \
+    D(P, kOFDDocumentRepairStream, "OFDDocumentRepair", M::kOFDDocumentRepair, From::Stream, kAll, 0, )         \
+    D(P, kOFDDocumentRepairFile, "OFDDocumentRepair", M::kOFDDocumentRepair, From::File, kAll, 0, )             \
+    D(P, kOFD2OFDAStream, "OFD2OFDA", M::kOFD2OFDA, From::Stream, kAll, 0, )                                    \
+    D(P, kOFD2OFDAFile, "OFD2OFDA", M::kOFD2OFDA, From::File, kAll, 0, )                                        \
+    D(P, kOFDAStandardCheckStream, "OFDAStandardCheck", M::kOFDAStandardCheck, From::Stream, kAll, 0, )         \
+    D(P, kOFDAStandardCheckFile, "OFDAStandardCheck", M::kOFDAStandardCheck, From::File, kAll, 0, )             \
+    D(P, kOFDAStandardCheck, "OFDAStandardCheck", M::kOFDAStandardCheck, From::Document, kAll, 0, )             \
+    D(P, kIsOFDADocument, "IsOFDADocument", M::kIsOFDADocument, From::Fixed, kAll, 0, )                         \
+    D(P, kGJBDocStandardCheckValue, "GJBDocStandardCheck", M::kGJBDocStandardCheck, From::Fixed, kAll, 0, )     \
+    D(P, kGJBDocStandardCheck, "GJBDocStandardCheck", M::kGJBDocStandardCheck, From::Fixed, kAll, 0, )          \
+    D(P, kGJBArchivePackageCheck, "GJBArchivePackageCheck", M::kGJBArchivePackageCheck, From::Fixed, kAll, 0, ) \
+    D(P, kGJBSignedDataCheckFile, "GJBSignedDataCheck", M::kGJBSignedDataCheck, From::Fixed, kAll, 0, )         \
+    D(P, kGJBSignedDataCheckStream, "GJBSignedDataCheck", M::kGJBSignedDataCheck, From::Fixed, kAll, 0, )       \
+    D(P, kFileDataFormatCheck, "FileDataFormatCheck", M::kFileDataFormatCheck, From::Fixed, kAll, 0, )          \
+    D(P, kDZSignedDataCheck, "DZSignedDataCheck", M::kDZSignedDataCheck, From::Fixed, kAll, 0, )                \
+    D(P, kDZFixedLayoutDocCheck, "DZFixedLayoutDocCheck", M::kDZFixedLayoutDocCheck, From::Fixed, kAll, 0, )    \
+    D(P, kOPGZipCheck, "OPGZipCheck", M::kOPGZipCheck, From::Fixed, kAll, 0, )                                  \
+    D(P, kGetStandardCnfData, "GetStandardCnfData", M::kGetStandardCnfData, From::Fixed, kAll, 0, )             \
+    D(P, kAddStandardCnfData, "AddStandardCnfData", M::kAddStandardCnfData, From::Fixed, kAll, 0, )             \
+    D(P, kUpdateStandardCnfData, "UpdateStandardCnfData", M::kUpdateStandardCnfData, From::Fixed, kAll, 0, )    \
+    D(P, kDelStandardCnfData, "DelStandardCnfData", M::kDelStandardCnfData, From::Fixed, kAll, 0, )             \
+    D(P, kReloadStandardCnfData, "ReloadStandardCnfData", M::kReloadStandardCnfData, From::Fixed, kAll, 0, )    \
+    D(P, kPDF2OFDAStream, "PDF2OFDA", M::kPDF2OFDA, From::Stream, kAll, 0, )                                    \
+    D(P, kPDF2OFDAFile, "PDF2OFDA", M::kPDF2OFDA, From::File, kAll, 0, )                                        \
+    D(P, kOFDInvoiceCheck, "OFDInvoiceCheck", M::kOFDInvoiceCheck, From::Fixed, kAll, 0, )
+
+ZR_STANDARDCHECK_PROXY_METHODS(ZR_PROXY_CONSTANT, "ZRApiStandardCheck_Proxy::")
+
+constexpr ZRProxyMethod kStandardCheckMethods[] = {ZR_STANDARDCHECK_PROXY_METHODS(ZR_PROXY_ELEMENT, _)};
 
 constexpr unsigned char kListed[] = {ZR_STANDARDCHECK_METHODS(ZR_METHOD_INDEX, _)};
-static_assert(ZRProxyDescribesAll(kDescriptions, kListed), "every STANDARDCHECK method index has a description");
+static_assert(ZRProxyDescribesAll(kStandardCheckMethods, kListed),
+              "every STANDARDCHECK method index has a description");
 
-// The descriptions follow the operation list row for row.
 #define ZR_STANDARDCHECK_NAME(slot, R, op, params, args) #op,
 constexpr const char* kOperationNames[] = {ZR_STANDARDCHECK_OPERATIONS(ZR_STANDARDCHECK_NAME)};
 constexpr bool SameText(const char* a, const char* b) {
@@ -59,9 +61,10 @@ constexpr bool SameText(const char* a, const char* b) {
 }
 constexpr bool DescriptionsFollowTheOperations() {
     constexpr size_t kPrefix = sizeof("ZRApiStandardCheck_Proxy::") - 1;
-    if (sizeof kDescriptions / sizeof *kDescriptions != sizeof kOperationNames / sizeof *kOperationNames) return false;
-    for (size_t i = 0; i < sizeof kOperationNames / sizeof *kOperationNames; ++i)
-        if (!SameText(kDescriptions[i].traceName + kPrefix, kOperationNames[i])) return false;
+    constexpr size_t kCount = sizeof kOperationNames / sizeof *kOperationNames;
+    if (sizeof kStandardCheckMethods / sizeof *kStandardCheckMethods != kCount) return false;
+    for (size_t i = 0; i < kCount; ++i)
+        if (!SameText(kStandardCheckMethods[i].traceName + kPrefix, kOperationNames[i])) return false;
     return true;
 }
 static_assert(DescriptionsFollowTheOperations(), "one description per operation, in the list's order");
@@ -89,7 +92,7 @@ IZRApiStandardCheck_Dev* ZRApiStandardCheck_Proxy::Check(const ZRProxyCall& call
 }
 
 ZRProxyMethodSet ZRApiStandardCheck_Proxy::Methods() {
-    return ZRProxyMethodSet{kDescriptions, sizeof kDescriptions / sizeof *kDescriptions};
+    return ZRProxyMethodSet{kStandardCheckMethods, sizeof kStandardCheckMethods / sizeof *kStandardCheckMethods};
 }
 
 bool ZRApiStandardCheck_Proxy::IsSupportMethod(ZRDocType docType, unsigned char methodIndex) {
@@ -111,9 +114,9 @@ void ZRApiStandardCheck_Proxy::SetStandardCheckCallback(ZRStandardCheckCallback 
 
 // ---- every other operation: its row's description, then the plugin operation at its slot
 
-#define ZR_STANDARDCHECK_FORWARD(slot, R, op, params, args)                                   \
-    auto ZRApiStandardCheck_Proxy::op params -> R {                                           \
-        return Call(kDescriptions[slot - 3], ctx, InputOf args,                               \
-                    [&](ZRProxyCall& call) { return Check(call)->op args; });                       \
+#define ZR_STANDARDCHECK_FORWARD(slot, R, op, params, args)                   \
+    auto ZRApiStandardCheck_Proxy::op params -> R {                           \
+        return Call(kStandardCheckMethods[slot - 3], ctx, InputOf args,       \
+                    [&](ZRProxyCall& call) { return Check(call)->op args; }); \
     }
 ZR_STANDARDCHECK_OPERATIONS(ZR_STANDARDCHECK_FORWARD)

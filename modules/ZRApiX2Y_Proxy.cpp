@@ -28,11 +28,21 @@ const char kYDocType[] = "YDocType";
 
 using End = ZRApiX2Y_Proxy::End;
 
+using From = ZRProxyDocType;
+
 // Every Convert writes the same trace line; the ones with a document argument end
-// silently, before clearing the error record, when that document is null.
-constexpr ZRProxyMethod kConvert = ZRProxyDescribe("ZRApiX2Y_Proxy::Convert", ZRMethodNone, ZRProxyDocType::None);
-constexpr ZRProxyMethod kConvertDocument = ZRProxyDescribe("ZRApiX2Y_Proxy::Convert", ZRMethodNone,
-                                                           ZRProxyDocType::None, 0, ZRProxy_SilentWithoutArgument);
+// silently, before clearing the error record, when that document is null. The
+// rows have no method index: a conversion walks a route, and the routes are made
+// from the flags of the registered conversions (ConvertRoutes).
+#define ZR_X2Y_PROXY_METHODS(D, P)                              \
+    D(P, kConvert, "Convert", ZRMethodNone, From::None, 0, 0, ) \
+    D(P, kConvertDocument, "Convert", ZRMethodNone, From::None, 0, ZRProxy_SilentWithoutArgument, )
+
+ZR_X2Y_PROXY_METHODS(ZR_PROXY_CONSTANT, "ZRApiX2Y_Proxy::")
+
+constexpr ZRProxyMethod kX2YMethods[] = {ZR_X2Y_PROXY_METHODS(ZR_PROXY_ELEMENT, _)};
+constexpr unsigned char kListed[] = {ZR_X2Y_METHODS(ZR_METHOD_INDEX, _)};
+static_assert(ZRProxyDescribesAll(kX2YMethods, kListed, kListed), "the CONVERT indices are the route graph's");
 
 End FileEnd(const wchar_t* path) {
     End e{ConvertMedia_File};
@@ -96,6 +106,10 @@ bool RunConvertHop(IZRApiX2Y_Dev* x2y, IZRApiContext* ctx, const End& in, const 
 ZRApiX2Y_Proxy::ZRApiX2Y_Proxy(ZRProxyHost* host) : ZRApiInterface_Proxy(host, ZRInterfaceType_CONVERT) {}
 
 ZRApiX2Y_Proxy::~ZRApiX2Y_Proxy() = default;
+
+ZRProxyMethodSet ZRApiX2Y_Proxy::Methods() {
+    return ZRProxyMethodSet{kX2YMethods, sizeof kX2YMethods / sizeof *kX2YMethods};
+}
 
 bool ZRApiX2Y_Proxy::IsSupportMethod(ZRDocType x, ZRDocType y, unsigned char methodIndex) {
     return Host()->IsX2YMethodSupported(x, y, methodIndex);

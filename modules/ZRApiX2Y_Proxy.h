@@ -5,6 +5,7 @@
 // before the call returns.
 #pragma once
 
+#include "api/ZRInternal.h"
 #include "modules/ZRApiInterface_Proxy.h"
 #include "zrofdapi/IZRApiX2Y.h"
 
@@ -14,6 +15,8 @@ public:
     ~ZRApiX2Y_Proxy();
     ZRApiX2Y_Proxy(const ZRApiX2Y_Proxy&) = delete;
     ZRApiX2Y_Proxy& operator=(const ZRApiX2Y_Proxy&) = delete;
+
+    ZR_INTERNAL_API static ZRProxyMethodSet Methods();
 
     bool IsSupportMethod(ZRDocType x, ZRDocType y, unsigned char methodIndex) override;
 

@@ -18,6 +18,9 @@
 // an absent key resets a scalar member to the getter default (empty, 0, false);
 // nested records and lists are read only when their key holds an object or array,
 // and list elements are appended to what the record holds.
+//
+// Threads: records take no lock; a record must not be changed by one thread
+// while another reads or changes it.
 class ZR_API G_Object {
 public:
     G_Object() = default;

@@ -124,6 +124,10 @@ protected:
 
 // A named annotation policy. A document keeps at most one proxy of each name and
 // owns the proxies registered on it.
+//
+// Threads: a policy is asked on whichever threads ask permission questions, also
+// several at once, and takes no lock; it is added or removed only while no other
+// thread uses its document (IG_Document).
 class ZR_API IG_AnnotProxy {
 public:
     explicit IG_AnnotProxy(const char* name) : m_name(name) {}

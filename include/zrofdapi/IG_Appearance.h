@@ -15,6 +15,10 @@ class TextEdit_TextParagraphData;
 
 // The library part: index rules, the container lock and the JSON form. The plugin
 // derives the real container and keeps (and owns) the objects behind the hooks.
+//
+// Threads: lookups and changes hold the container lock (PageObjectCount takes
+// none), so they may run on several threads at once; an object a lookup answered
+// may be removed, and freed, by another thread before the caller uses it.
 class ZR_API IG_Appearance {
 public:
     virtual ~IG_Appearance();

@@ -67,6 +67,9 @@ public:
 // Threads: LoadPage, ClosePage, the cache and ParseDocument may run on several
 // threads at once (page-table, page-cache and parse locks); page edits hold the
 // page-table lock; the undo and redo stacks are used from one thread at a time.
+// The annotation proxies are not guarded: adding or removing one while another
+// thread asks an annotation's permission question (IG_Annot::CanEdit ...) frees a
+// policy in use, so change them only while no other thread uses the document.
 // Ownership: the document belongs to its package; a page from LoadPage is given
 // back with ClosePage; actions pushed on the undo stacks become the document's.
 class ZR_API IG_Document : public IG_Base {

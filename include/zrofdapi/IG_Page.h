@@ -46,7 +46,9 @@ struct TextpageParseParam {
 // document's page table and cache.
 //
 // Threads: parsing, annotations and layers each have their own lock, so those
-// calls may run on several threads at once. Ownership: the page belongs to its
+// calls may run on several threads at once; but LayerCount, the page-object hit
+// tests and ClearPageInvisibleObject walk the layers without the layer lock and
+// must not run beside InsertLayer or RemoveLayer. Ownership: the page belongs to its
 // document; annotations, layers and text pages it returns belong to the page.
 class ZR_API IG_Page {
 public:

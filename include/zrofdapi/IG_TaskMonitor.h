@@ -4,6 +4,8 @@
 #include "zrbase/CCA_String.h"
 #include "zrofdapi/ZRExport.h"
 
+// Threads: the library's monitors take no lock; one monitor serves one operation
+// at a time, which polls IsCancelled (nothing is signalled).
 class ZR_API IG_TaskMonitor {
 public:
     virtual ~IG_TaskMonitor();

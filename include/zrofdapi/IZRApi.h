@@ -78,6 +78,7 @@ public:
     virtual void SetPointSelector(IG_PointSelector* selector) = 0;
     virtual void SetDigestCallback(ZRDigestCallback callback) = 0;
     virtual void SetHostValue(int value) = 0;
+    // Also hands both on to the seal kit, which holds one creator for the process.
     virtual void SetDeviceCreatorCallback(ZRDeviceCreatorCallback fn, void* userData) = 0;
     virtual const char* GetDocTypeName(ZRDocType type) = 0;
     virtual ZRDocType GetDocTypeByName(const char* name) = 0;

@@ -16,6 +16,9 @@
 // A handle that is on but whose settings are unusable answers every call with
 // null or nothing; it never falls back to plain files.
 //
+// Threads: the state does not change after the handle is made, so several threads
+// may use one handle (or its copies) at once, each with its own streams; a stream
+// is used by one thread at a time.
 // Copies share one state; streams returned belong to the caller, who deletes them.
 #pragma once
 

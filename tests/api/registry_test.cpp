@@ -7,6 +7,8 @@
 
 #include "ApiTestSupport.h"
 #include "api/ZRApi_Impl.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
+#include "zrofdapi/IZRApiForm_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/IZRApi_DevInterface.h"
 
@@ -17,6 +19,12 @@ namespace {
 struct Iface : IZRApi_DevInterface {
     Iface(unsigned char type, ZRDocType doc) : IZRApi_DevInterface(type, doc) {}
 };
+
+using Dom = IZRApiDom_Dev;
+
+// The first and last index that has a support flag.
+constexpr unsigned char kFirstFlag = 0;
+constexpr unsigned char kLastFlag = 254;
 
 struct X2Y : IZRApi_DevX2YInterface {
     X2Y(ZRDocType x, ZRDocType y) : IZRApi_DevX2YInterface(x, y) {}
@@ -45,15 +53,15 @@ TEST(DevInterface, FlagsAndCopies) {
     EXPECT_EQ(a.DocType(), ZRDocType_PDF);
     for (int m = 0; m < 256; ++m) EXPECT_FALSE(a.CheckSupportMethod(static_cast<unsigned char>(m)));
     for (int m = 0; m < 256; ++m) a.SetSupportMethod(static_cast<unsigned char>(m));
-    EXPECT_TRUE(a.CheckSupportMethod(0));
-    EXPECT_TRUE(a.CheckSupportMethod(254));
-    EXPECT_FALSE(a.CheckSupportMethod(255));  // no method
-    a.SetSupportMethod(7, false);
+    EXPECT_TRUE(a.CheckSupportMethod(kFirstFlag));
+    EXPECT_TRUE(a.CheckSupportMethod(kLastFlag));
+    EXPECT_FALSE(a.CheckSupportMethod(ZRMethodNone));
+    a.SetSupportMethod(Dom::kExtractDocument, false);
     Iface b(a);
     EXPECT_EQ(b.GetInterfaceType(), ZRInterfaceType_DOM);
     EXPECT_EQ(b.DocType(), ZRDocType_PDF);
-    EXPECT_TRUE(b.CheckSupportMethod(254));
-    EXPECT_FALSE(b.CheckSupportMethod(7));
+    EXPECT_TRUE(b.CheckSupportMethod(kLastFlag));
+    EXPECT_FALSE(b.CheckSupportMethod(Dom::kExtractDocument));
 
     X2Y c(ZRDocType_CEB, ZRDocType_OFD);
     EXPECT_EQ(c.GetInterfaceType(), ZRInterfaceType_CONVERT);
@@ -196,8 +204,8 @@ TEST_F(RegistryTest, Conversions) {
 
 TEST_F(RegistryTest, MethodSupportQueries) {
     Iface dom(ZRInterfaceType_DOM, ZRDocType_OFD);
-    for (int m = 0; m < 255; ++m) dom.SetSupportMethod(static_cast<unsigned char>(m));
-    dom.SetSupportMethod(3, false);
+    for (int m = kFirstFlag; m <= kLastFlag; ++m) dom.SetSupportMethod(static_cast<unsigned char>(m));
+    dom.SetSupportMethod(Dom::kOpenFromStream, false);
     ASSERT_EQ(dev()->RegisterInterface(&dom), 0u);
     X2Y conv(ZRDocType_OFD, ZRDocType_PDF);
     conv.SetSupportMethod(IZRApiX2Y_Dev::DocToDoc);
@@ -208,10 +216,21 @@ TEST_F(RegistryTest, MethodSupportQueries) {
         int type, doc, method;
         bool supported;
     };
+    const int domType = ZRInterfaceType_DOM, ofd = ZRDocType_OFD, openFile = Dom::kOpenFromFile;
     const Case cases[] = {
-        {1, 2, 1, true},    {1, 2, 254, true},  {1, 2, 3, false},  {1, 2, 255, false}, {1, 3, 1, false},
-        {2, 2, 1, false},   {0, 2, 1, false},   {14, 2, 1, false}, {1, 0, 1, false},   {1, 21, 1, false},
-        {1, -5, 1, false},  {9, 2, 9, false},
+        {domType, ofd, openFile, true},
+        {domType, ofd, kLastFlag, true},
+        {domType, ofd, Dom::kOpenFromStream, false},
+        {domType, ofd, ZRMethodNone, false},
+        {domType, ZRDocType_PDF, openFile, false},
+        {ZRInterfaceType_FORM, ofd, IZRApiForm_Dev::kFillForm, false},
+        {ZRInterfaceType_Unknown, ofd, openFile, false},
+        {ZRInterfaceTypeCount, ofd, openFile, false},
+        {domType, ZRDocType_Unknown, openFile, false},
+        {domType, ZRDocTypeCount, openFile, false},
+        {domType, -5, openFile, false},
+        // Conversions answer through IsX2YMethodSupported only.
+        {ZRInterfaceType_CONVERT, ofd, IZRApiX2Y_Dev::DocToDoc, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(impl()->IsInterfaceMethodSupported(static_cast<unsigned char>(c.type), static_cast<ZRDocType>(c.doc),
@@ -230,6 +249,6 @@ TEST_F(RegistryTest, MethodSupportQueries) {
 
     dev()->UnregisterInterface(&dom);
     dev()->UnregisterInterface(&conv);
-    EXPECT_FALSE(impl()->IsInterfaceMethodSupported(1, ZRDocType_OFD, 1));
+    EXPECT_FALSE(impl()->IsInterfaceMethodSupported(ZRInterfaceType_DOM, ZRDocType_OFD, Dom::kOpenFromFile));
     EXPECT_FALSE(impl()->IsX2YMethodSupported(ZRDocType_OFD, ZRDocType_PDF, IZRApiX2Y_Dev::DocToDoc));
 }

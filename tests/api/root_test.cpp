@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "ApiTestSupport.h"
+#include "sealkit/sealkit.h"
+#include "zrbase/CCA_Dib.h"
 #include "zrofdapi/IG_PointSelector.h"
 #include "zrofdapi/IZRApiConfig.h"
 #include "zrofdapi/IZRApiContext.h"
@@ -32,6 +34,30 @@ struct CountedSelector : IG_PointSelector {
     bool IsPointOnPath(CCA_GPoint, float, CCA_Path*, float, bool, CA_FillMode) override { return true; }
     int* m_deleted;
 };
+
+// What the device creator was last asked for, and how often it was called.
+struct DeviceRequest {
+    int width = 0, height = 0;
+    CA_DibFormat format = CA_DibFormat_Invalid;
+    unsigned flags = 0;
+    void* userData = nullptr;
+    int calls = 0;
+};
+DeviceRequest g_request;
+
+// A device creator that records its request and answers the user data as the device.
+ICA_Device* RecordingCreator(int width, int height, CA_DibFormat format, unsigned flags, void* userData) {
+    g_request = DeviceRequest{width, height, format, flags, userData, g_request.calls + 1};
+    return reinterpret_cast<ICA_Device*>(userData);
+}
+
+void ExpectRequest(int width, int height, CA_DibFormat format, unsigned flags, void* userData) {
+    EXPECT_EQ(g_request.width, width);
+    EXPECT_EQ(g_request.height, height);
+    EXPECT_EQ(g_request.format, format);
+    EXPECT_EQ(g_request.flags, flags);
+    EXPECT_EQ(g_request.userData, userData);
+}
 
 std::string Hex(const CCA_String& bytes) {
     static const char* digits = "0123456789abcdef";
@@ -408,26 +434,27 @@ TEST_F(ApiTest, StoredValuesAndCallbacks) {
     EXPECT_EQ(dev()->GetHostValue(), 42);
 
     EXPECT_EQ(dev()->GetDeviceCreatorCallback(), nullptr);
-    EXPECT_EQ(dev()->CreateDevice(1, 2, static_cast<CA_DibFormat>(0), 3), nullptr);
-    static int seen[4];
-    static void* seenUser;
-    ZRDeviceCreatorCallback fn = [](int w, int h, CA_DibFormat f, unsigned flags, void* user) -> ICA_Device* {
-        seen[0] = w;
-        seen[1] = h;
-        seen[2] = static_cast<int>(f);
-        seen[3] = static_cast<int>(flags);
-        seenUser = user;
-        return reinterpret_cast<ICA_Device*>(user);
-    };
+    EXPECT_EQ(dev()->CreateDevice(1, 2, CA_DibFormat_Invalid, 3), nullptr);
     int token = 0;
-    m_api->SetDeviceCreatorCallback(fn, &token);
-    EXPECT_EQ(dev()->GetDeviceCreatorCallback(), fn);
-    EXPECT_EQ(dev()->CreateDevice(10, 20, static_cast<CA_DibFormat>(2), 7), reinterpret_cast<ICA_Device*>(&token));
-    EXPECT_EQ(seen[0], 10);
-    EXPECT_EQ(seen[1], 20);
-    EXPECT_EQ(seen[2], 2);
-    EXPECT_EQ(seen[3], 7);
-    EXPECT_EQ(seenUser, &token);
+    m_api->SetDeviceCreatorCallback(RecordingCreator, &token);
+    EXPECT_EQ(dev()->GetDeviceCreatorCallback(), &RecordingCreator);
+    EXPECT_EQ(dev()->CreateDevice(10, 20, CA_DibFormat_1bppRgb, 7), reinterpret_cast<ICA_Device*>(&token));
+    ExpectRequest(10, 20, CA_DibFormat_1bppRgb, 7, &token);
+}
+
+// The creator set on the root object is the one the seal kit makes its devices
+// with, user data and all; clearing it on the root object clears it there too.
+TEST_F(ApiTest, DeviceCreatorIsHandedOnToTheSealKit) {
+    int token = 0;
+    m_api->SetDeviceCreatorCallback(RecordingCreator, &token);
+    g_request = DeviceRequest();
+    EXPECT_EQ(sealkit::CreateDevice(30, 40, CA_DibFormat_Argb, 5), reinterpret_cast<ICA_Device*>(&token));
+    EXPECT_EQ(g_request.calls, 1);
+    ExpectRequest(30, 40, CA_DibFormat_Argb, 5, &token);
+
+    m_api->SetDeviceCreatorCallback(nullptr, &token);
+    EXPECT_EQ(sealkit::CreateDevice(30, 40, CA_DibFormat_Argb, 5), nullptr);
+    EXPECT_EQ(g_request.calls, 1);
 }
 
 TEST_F(ApiTest, DefaultDigestIsMd5) {

@@ -12,6 +12,7 @@
 #include "RecordingMonitor.h"
 #include "TestData.h"
 #include "zrofdapi/IG_Document.h"
+#include "zrofdapi/IZRApiDom_Dev.h"
 
 using zrtest::OfdWriter;
 
@@ -59,7 +60,7 @@ OfdWriter Report() {
 }
 
 TEST_F(OfdTextractorTest, ServedForOfdAndStoredInTheDocument) {
-    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, 34));
+    EXPECT_TRUE(m_dom->IsSupportMethod(ZRDocType_OFD, IZRApiDom_Dev::kDocTextractor));
     IG_Document* doc = Open(Write("report.ofd", Report()));
     ASSERT_NE(doc, nullptr) << Error();
     zrtest::RecordingMonitor monitor;

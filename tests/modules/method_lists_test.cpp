@@ -10,9 +10,13 @@
 #include "modules/ZRApiDataExtraction_Proxy.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "modules/ZRApiForm_Proxy.h"
+#include "modules/ZRApiInvoice_Proxy.h"
 #include "modules/ZRApiOES_Proxy.h"
 #include "modules/ZRApiOfficial_Proxy.h"
+#include "modules/ZRApiRender_Proxy.h"
 #include "modules/ZRApiSign_Proxy.h"
+#include "modules/ZRApiStandardCheck_Proxy.h"
+#include "modules/ZRApiX2Y_Proxy.h"
 #include "zrofdapi/IZRApiAnnot_Dev.h"
 #include "zrofdapi/IZRApiDataExtraction_Dev.h"
 #include "zrofdapi/IZRApiDom_Dev.h"
@@ -20,7 +24,9 @@
 #include "zrofdapi/IZRApiInvoice_Dev.h"
 #include "zrofdapi/IZRApiOES_Dev.h"
 #include "zrofdapi/IZRApiOfficial_Dev.h"
+#include "zrofdapi/IZRApiRender_Dev.h"
 #include "zrofdapi/IZRApiSign_Dev.h"
+#include "zrofdapi/IZRApiStandardCheck_Dev.h"
 #include "zrofdapi/IZRApiX2Y_Dev.h"
 #include "zrofdapi/ZRMethodName.h"
 
@@ -43,6 +49,8 @@ const Listed kListed[] = {
     ZR_SIGN_METHODS(ZR_TEST_LISTED, ZRInterfaceType_SIGN)
     ZR_DATAEXTRACTION_METHODS(ZR_TEST_LISTED, ZRInterfaceType_DATAEXTRACTION)
     ZR_ANNOT_METHODS(ZR_TEST_LISTED, ZRInterfaceType_ANNOT)
+    ZR_RENDER_METHODS(ZR_TEST_LISTED, ZRInterfaceType_RENDER)
+    ZR_STANDARDCHECK_METHODS(ZR_TEST_LISTED, ZRInterfaceType_STANDARDCHECK)
 };
 #undef ZR_TEST_LISTED
 
@@ -53,7 +61,8 @@ TEST(MethodLists, EveryListedMethodHasItsNameInTheTable) {
 TEST(MethodLists, TheTableNamesNothingBesideTheLists) {
     for (unsigned char type : {ZRInterfaceType_DOM, ZRInterfaceType_CONVERT, ZRInterfaceType_FORM, ZRInterfaceType_OES,
                                ZRInterfaceType_OFFICIAL, ZRInterfaceType_SIGN,
-                               ZRInterfaceType_INVOICE, ZRInterfaceType_DATAEXTRACTION, ZRInterfaceType_ANNOT}) {
+                               ZRInterfaceType_INVOICE, ZRInterfaceType_DATAEXTRACTION, ZRInterfaceType_ANNOT,
+                               ZRInterfaceType_RENDER, ZRInterfaceType_STANDARDCHECK}) {
         std::set<int> named;
         for (const Listed& m : kListed)
             if (m.interfaceType == type && *m.name) named.insert(m.index);
@@ -80,35 +89,46 @@ TEST(MethodLists, DomDescriptionsCoverTheListAndComeFromIt) {
     EXPECT_EQ(described, listed);
 }
 
-// Every description of these proxies names the proxy and an index of its list (or
-// none, for the seal system's untested forwarders), and together they cover the list.
+// Every description of the other proxies names the proxy and an index of its list
+// (or none, for the seal system's untested forwarders and the conversions), and
+// together they cover the list but the indices used elsewhere.
 struct ProxyDescriptions {
     const char* prefix;
     unsigned char interfaceType;
     ZRProxyMethodSet (*methods)();
+    std::set<int> elsewhere;
 };
 
-TEST(MethodLists, ThinProxyDescriptionsCoverTheirLists) {
-    for (const ProxyDescriptions& p : {ProxyDescriptions{"ZRApiForm_Proxy::", ZRInterfaceType_FORM, ZRApiForm_Proxy::Methods},
-                                       ProxyDescriptions{"ZRApiOES_Proxy::", ZRInterfaceType_OES, ZRApiOES_Proxy::Methods},
-                                       ProxyDescriptions{"ZRApiAnnot_Proxy::", ZRInterfaceType_ANNOT,
-                                                         ZRApiAnnot_Proxy::Methods},
-                                       ProxyDescriptions{"ZRApiOfficial_Proxy::", ZRInterfaceType_OFFICIAL,
-                                                         ZRApiOfficial_Proxy::Methods},
-                                       ProxyDescriptions{"ZRApiSign_Proxy::", ZRInterfaceType_SIGN, ZRApiSign_Proxy::Methods},
-                                       ProxyDescriptions{"ZRApiDataExtraction_Proxy::", ZRInterfaceType_DATAEXTRACTION,
-                                                         ZRApiDataExtraction_Proxy::Methods}}) {
-        std::set<int> listed, described;
+TEST(MethodLists, ProxyDescriptionsCoverTheirLists) {
+    std::set<int> conversions;
+    for (const Listed& m : kListed)
+        if (m.interfaceType == ZRInterfaceType_CONVERT) conversions.insert(m.index);
+    const ProxyDescriptions proxies[] = {
+        {"ZRApiForm_Proxy::", ZRInterfaceType_FORM, ZRApiForm_Proxy::Methods, {}},
+        {"ZRApiOES_Proxy::", ZRInterfaceType_OES, ZRApiOES_Proxy::Methods, {}},
+        {"ZRApiAnnot_Proxy::", ZRInterfaceType_ANNOT, ZRApiAnnot_Proxy::Methods, {}},
+        {"ZRApiOfficial_Proxy::", ZRInterfaceType_OFFICIAL, ZRApiOfficial_Proxy::Methods, {}},
+        {"ZRApiSign_Proxy::", ZRInterfaceType_SIGN, ZRApiSign_Proxy::Methods, {}},
+        {"ZRApiDataExtraction_Proxy::", ZRInterfaceType_DATAEXTRACTION, ZRApiDataExtraction_Proxy::Methods, {}},
+        {"ZRApiRender_Proxy::", ZRInterfaceType_RENDER, ZRApiRender_Proxy::Methods, {}},
+        {"ZRApiStandardCheck_Proxy::", ZRInterfaceType_STANDARDCHECK, ZRApiStandardCheck_Proxy::Methods, {}},
+        {"ZRApiInvoice_Proxy::", ZRInterfaceType_INVOICE, ZRApiInvoice_Proxy::Methods,
+         {IZRApiInvoice_Dev::kGetInvoiceDataFromFile, IZRApiInvoice_Dev::kInvoiceDataToXmlFromFile}},
+        {"ZRApiX2Y_Proxy::", ZRInterfaceType_CONVERT, ZRApiX2Y_Proxy::Methods, conversions},
+    };
+    for (const ProxyDescriptions& p : proxies) {
+        std::set<int> expected, described;
         for (const Listed& m : kListed)
-            if (m.interfaceType == p.interfaceType) listed.insert(m.index);
+            if (m.interfaceType == p.interfaceType && !p.elsewhere.count(m.index)) expected.insert(m.index);
         const ZRProxyMethodSet set = p.methods();
+        ASSERT_GT(set.count, 0u) << p.prefix;
         for (size_t i = 0; i < set.count; ++i) {
             EXPECT_EQ(std::string(set.methods[i].traceName).rfind(p.prefix, 0), 0u) << set.methods[i].traceName;
             if (set.methods[i].methodIndex == ZRMethodNone) continue;
-            EXPECT_EQ(listed.count(set.methods[i].methodIndex), 1u) << set.methods[i].traceName;
+            EXPECT_EQ(expected.count(set.methods[i].methodIndex), 1u) << set.methods[i].traceName;
             described.insert(set.methods[i].methodIndex);
         }
-        EXPECT_EQ(described, listed) << p.prefix;
+        EXPECT_EQ(described, expected) << p.prefix;
     }
 }
 

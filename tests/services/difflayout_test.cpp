@@ -50,9 +50,20 @@ TEST_F(DiffLayoutPass, APageNotBuiltOnTheLayoutLeavesAllUnanalysed) {
 }
 
 TEST_F(DiffLayoutPass, EmptyListAndNullPages) {
+    AnalyseTextPagesForDiff({&a, &b});
+    ASSERT_TRUE(a.parser->ContinuesOnNextPage());
+    journal.Clear();
+    // The empty list asks no page for its parser, and the last analysis stands.
     AnalyseTextPagesForDiff({});
-    AnalyseTextPagesForDiff({&a, nullptr, &b});
-    EXPECT_FALSE(a.parser->ContinuesOnNextPage());
+    EXPECT_TRUE(journal.Lines().empty());
+    EXPECT_TRUE(a.parser->ContinuesOnNextPage());
+    EXPECT_TRUE(b.parser->GetBlock(0)->GetParagraph(0)->IsContinuation());
+
+    // A null page ends the pass before the pages after it are asked; nothing is analysed.
+    KitTextPage fresh{Body(L""), 4, &journal, true};
+    AnalyseTextPagesForDiff({&fresh, nullptr, &b});
+    EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"LayoutParser(4)"}));
+    EXPECT_FALSE(fresh.parser->ContinuesOnNextPage());
 }
 
 TEST_F(DiffLayoutPass, OnePageAloneRunsOnToNothing) {

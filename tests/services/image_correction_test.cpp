@@ -154,6 +154,7 @@ void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.label; }
 
 class BadRecordTest : public ImageCorrectionTest, public ::testing::WithParamInterface<BadRecord> {};
 
+// The engine ran and answered success; the record it gave is what is refused.
 TEST_P(BadRecordTest, GivesNull) {
     Start();
     control->answerCode = 7;
@@ -161,6 +162,8 @@ TEST_P(BadRecordTest, GivesNull) {
     GetParam().spoil(*control);
     std::unique_ptr<CCA_Dib> dib = MakeDib(6, 6, CA_DibFormat_Rgb);
     EXPECT_EQ(CorrectImageWithDib(m_api, dib.get()), nullptr);
+    EXPECT_EQ(control->augments, 1);
+    EXPECT_TRUE(m_log.Has(Level::Trace, "CorrectImageWithDib.ZRSDC_Augment.retval=0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

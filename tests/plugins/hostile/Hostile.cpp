@@ -135,7 +135,7 @@ private:
 
 class Dom : public IZRApiDom_Dev {
 public:
-    Dom() : IZRApiDom_Dev(ZRDocType_OFD) { SetSupportMethod(1); }
+    Dom() : IZRApiDom_Dev(ZRDocType_OFD) { SetSupportMethod(kOpenFromFile); }
     IG_Package* OpenPackage(IZRApiContext*, const wchar_t* path, Options) override {
         const int fd = open(CCA_StringConverter::unicode_to_utf8(path).c_str(), O_RDONLY | O_CLOEXEC);
         std::unique_ptr<HostilePackage> package(new HostilePackage(fd));
