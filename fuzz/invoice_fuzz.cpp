@@ -9,6 +9,9 @@
 
 namespace {
 
+// Levels of the deep seed: its text stays below the target's MAX_LEN.
+constexpr int kDeepLevels = 100000;
+
 CCA_String PrintedXml(const G_InvoiceInfoData& record) {
     CCA_XMLFactory factory;
     ICA_XMLNode* node = record.ToXml(&factory);
@@ -64,6 +67,11 @@ std::vector<std::string> Seeds() {
     seeds.push_back(PrintedXml(d).str());
     seeds.push_back(d.ToString().str());
     seeds.push_back("<!DOCTYPE eInvoice [<!ENTITY e \"x\">]><eInvoice><Note>&e;&#x41;</Note></eInvoice>");
+    // Deep nesting, which parsing must take in time linear in the text.
+    std::string deep = "<eInvoice><InvoiceNo>1</InvoiceNo>";
+    for (int i = 0; i < kDeepLevels; ++i) deep += "<x>";
+    for (int i = 0; i < kDeepLevels; ++i) deep += "</x>";
+    seeds.push_back(deep + "</eInvoice>");
     return seeds;
 }
 

@@ -44,6 +44,9 @@ TEST(XmlNode, AppendRefusesWhatWouldBreakOwnership) {
     EXPECT_FALSE(t.root->AppendChild(b));  // already has a parent
     EXPECT_FALSE(b->AppendChild(t.root));  // its own ancestor
     EXPECT_FALSE(b->AppendChild(b));
+    ICA_XMLNode* c = t.factory.CreateXMLNode("c");
+    ASSERT_TRUE(b->AppendChild(c));
+    EXPECT_FALSE(c->AppendChild(t.root));  // an ancestor further up
     EXPECT_EQ(1, t.root->CountElements());
     b->Release();  // leaves its parent's children
     EXPECT_EQ(0, t.root->CountElements());

@@ -31,9 +31,12 @@ ICA_XMLNode* ICA_XMLNode::GetElement(int index) const {
 }
 
 bool ICA_XMLNode::AppendChild(ICA_XMLNode* child) {
-    if (!child || child->m_parent) return false;
-    for (const ICA_XMLNode* n = this; n; n = n->m_parent)
-        if (n == child) return false;
+    if (!child || child->m_parent || child == this) return false;
+    // A node without children can be no other ancestor of this one, so building a
+    // tree downwards costs nothing per level.
+    if (!child->m_children.empty())
+        for (const ICA_XMLNode* n = m_parent; n; n = n->m_parent)
+            if (n == child) return false;
     m_children.push_back(child);
     child->m_parent = this;
     return true;
