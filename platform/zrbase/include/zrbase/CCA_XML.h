@@ -1,8 +1,10 @@
 // XML element trees of the base library: elements with a name, a text and child
 // elements, made, parsed and printed by CCA_XMLFactory. Text is stored unescaped;
-// printing escapes it. Parsing reads no DTD, expands only the predefined and
-// numeric character references, and reads no file or network resource. Parsing
-// takes time linear in the text at any depth.
+// printing escapes it, so that it reads back as it was, but for each unit of bad
+// UTF-8 and each character that XML 1.0 cannot carry, which is printed as U+FFFD.
+// Parsing keeps white-space text only in elements without child elements, reads
+// no DTD, expands only the predefined and numeric character references, and reads
+// no file or network resource. Parsing and printing take time linear in the text.
 #pragma once
 
 #include <cstddef>
