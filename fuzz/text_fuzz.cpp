@@ -1,6 +1,7 @@
 // The text parsers of the utility and base layers: UTF-8 and wide conversions,
 // path checks and extensions, absolute paths, Base64.
 #include <cstring>
+#include <cwchar>
 
 #include "FuzzTarget.h"
 #include "zrbase/CA_Base64.h"
@@ -28,8 +29,17 @@ int Run(const uint8_t* data, size_t size) {
     // Wide text straight from the bytes, surrogates and values beyond U+10FFFF included.
     std::vector<wchar_t> raw(size / sizeof(wchar_t) + 1, 0);
     std::memcpy(raw.data(), data, size / sizeof(wchar_t) * sizeof(wchar_t));
-    (void)CCA_StringConverter::unicode_to_utf8(raw.data());
+    const CCA_String strict = CCA_StringConverter::unicode_to_utf8(raw.data());
     (void)CCA_StringConverter::utf16_length(raw.data());
+    // The replacing conversions give valid UTF-8 and change nothing that is valid.
+    const CCA_String replaced = CCA_StringConverter::unicode_to_valid_utf8(raw.data());
+    ZR_FUZZ_CHECK(strict.IsEmpty() || replaced == strict);
+    ZR_FUZZ_CHECK(CCA_StringConverter::utf8_to_unicode(replaced.c_str()).GetLength() ==
+                  static_cast<int>(std::wcslen(raw.data())));
+    const CCA_String valid = CCA_StringConverter::valid_utf8(bytes.data(), bytes.size());
+    ZR_FUZZ_CHECK(valid.IsEmpty() || !CCA_StringConverter::utf8_to_unicode(valid.c_str(), valid.GetLength()).IsEmpty());
+    ZR_FUZZ_CHECK(CCA_StringConverter::valid_utf8(valid.c_str(), valid.str().size()) == valid);
+    if (!wide.IsEmpty() && length == static_cast<int>(size)) ZR_FUZZ_CHECK(valid.str() == bytes);
 
     ZR_FUZZ_CHECK(Utf82Local(text) == CCA_String(text));
     (void)CheckFilePath(text, ZRFilePath_WellFormed);

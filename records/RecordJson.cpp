@@ -55,7 +55,7 @@ JsonOut& JsonOut::String(const char* key, const CCA_String& value) {
 }
 
 JsonOut& JsonOut::WString(const char* key, const CCA_WString& value) {
-    return String(key, CCA_StringConverter::unicode_to_utf8(value.c_str(), value.GetLength()));
+    return String(key, CCA_StringConverter::unicode_to_valid_utf8(value.c_str(), value.GetLength()));
 }
 
 JsonOut& JsonOut::Int(const char* key, int32_t value) {

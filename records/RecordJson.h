@@ -96,7 +96,7 @@ public:
     JsonOut();
 
     JsonOut& String(const char* key, const CCA_String& value);
-    // Written as UTF-8.
+    // Written as UTF-8; a unit that is no character becomes U+FFFD.
     JsonOut& WString(const char* key, const CCA_WString& value);
     JsonOut& Int(const char* key, int32_t value);
     JsonOut& UInt(const char* key, uint32_t value);

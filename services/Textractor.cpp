@@ -45,7 +45,8 @@ void SetRect(ZRJson* entry, const GapText::TextLayout::Paragraph& p, double h) {
     rect->SetDouble("bottom", h - p.GetBottom());
 }
 
-CCA_String Utf8(const CCA_WString& w) { return CCA_StringConverter::unicode_to_utf8(w.c_str(), w.GetLength()); }
+// A unit that is no character becomes U+FFFD, so a bad unit never empties a text.
+CCA_String Utf8(const CCA_WString& w) { return CCA_StringConverter::unicode_to_valid_utf8(w.c_str(), w.GetLength()); }
 
 void AddNote(ZRJson* array, int& counter, int pageIndex, const CCA_String& text) {
     ZRJson* entry = array->AppendObject();

@@ -192,49 +192,7 @@ void ForEachCodePoint(const std::string& utf8, F f) {
 }  // namespace
 
 std::string ValidUtf8(const std::string& in) {
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(in.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-    const size_t n = in.size();
-    auto cont = [&](size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        size_t len = 0;
-        if (c < 0x80) {
-            len = 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = cont(i + 1) ? 2 : 0;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
-            if (i + 1 < n && p[i + 1] >= lo && p[i + 1] <= 0xBF && cont(i + 2)) {
-                if (c == 0xED && p[i + 1] >= 0xA0) {  // a surrogate, as a character reference gives it
-                    out += kReplacement;
-                    i += 3;
-                    continue;
-                }
-                len = 3;
-            }
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-            if (i + 1 < n && p[i + 1] >= lo && p[i + 1] <= hi && cont(i + 2) && cont(i + 3)) len = 4;
-        }
-        if (len == 0) {
-            // The longest start of a valid sequence counts as one unit.
-            size_t bad = 1;
-            if (c >= 0xE0 && c <= 0xF4 && cont(i + 1)) {
-                const unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-                const unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-                if (p[i + 1] >= lo && p[i + 1] <= hi) bad = c >= 0xF0 && cont(i + 2) ? 3 : 2;
-            }
-            out += kReplacement;
-            i += bad;
-            continue;
-        }
-        out.append(in, i, len);
-        i += len;
-    }
-    return out;
+    return CCA_StringConverter::valid_utf8(in.data(), in.size()).str();
 }
 
 std::vector<OfdLine> OfdPageData::Lines(bool withChars) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "zrbase/CA_Memory.h"
 #include "zrbase/CCA_String.h"
 
@@ -20,6 +22,31 @@ TEST(StringConverter, InvalidUtf8GivesEmpty) {
     EXPECT_TRUE(CCA_StringConverter::utf8_to_unicode(nullptr).IsEmpty());
     const wchar_t lone[] = {0xD800, 0};
     EXPECT_TRUE(CCA_StringConverter::unicode_to_utf8(lone).IsEmpty());
+}
+
+// Only the units that are no character become U+FFFD; the rest of the text stays.
+TEST(StringConverter, WideUnitsThatAreNoCharacterBecomeReplacements) {
+    struct Case {
+        const char* name;
+        std::wstring in;
+        std::string out;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"valid", L"a\u00E9\U0001F600", "a\xC3\xA9\xF0\x9F\x98\x80"},
+        {"lone high surrogate", {L'a', static_cast<wchar_t>(0xD800), L'b'}, "a" + r + "b"},
+        {"lone low surrogate at the end", {L'a', static_cast<wchar_t>(0xDFFF)}, "a" + r},
+        {"surrogate pair, one unit each", {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)}, r + r},
+        {"beyond U+10FFFF", {static_cast<wchar_t>(0x110000), L'z'}, r + "z"},
+        {"negative", {static_cast<wchar_t>(-1)}, r},
+        {"last character", {static_cast<wchar_t>(0x10FFFF)}, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CCA_StringConverter::unicode_to_valid_utf8(c.in.c_str(), static_cast<int>(c.in.size())).str(), c.out)
+            << c.name;
+        EXPECT_EQ(CCA_StringConverter::unicode_to_valid_utf8(c.in.c_str()).str(), c.out) << c.name;
+    }
+    EXPECT_TRUE(CCA_StringConverter::unicode_to_valid_utf8(nullptr).IsEmpty());
 }
 
 TEST(String, BasicOperations) {

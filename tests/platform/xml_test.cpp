@@ -44,6 +44,9 @@ TEST(XmlNode, AppendRefusesWhatWouldBreakOwnership) {
     EXPECT_FALSE(t.root->AppendChild(b));  // already has a parent
     EXPECT_FALSE(b->AppendChild(t.root));  // its own ancestor
     EXPECT_FALSE(b->AppendChild(b));
+    ICA_XMLNode* c = t.factory.CreateXMLNode("c");
+    ASSERT_TRUE(b->AppendChild(c));
+    EXPECT_FALSE(c->AppendChild(t.root));  // an ancestor further up
     EXPECT_EQ(1, t.root->CountElements());
     b->Release();  // leaves its parent's children
     EXPECT_EQ(0, t.root->CountElements());
@@ -64,6 +67,62 @@ TEST(XmlNode, TextIsEscapedAndReadBack) {
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(text, back->GetText().c_str());
     back->Release();
+}
+
+// Text that reads back as it was written, and text that XML 1.0 cannot carry.
+TEST(XmlNode, PrintedTextReadsBackAsItWas) {
+    struct Case {
+        const char* name;
+        std::string text, back;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"tab only", "\t", "\t"},
+        {"space only", " ", " "},
+        {"line breaks only", "\n\n", "\n\n"},
+        {"carriage return", "a\rb", "a\rb"},
+        {"CR LF", "a\r\nb\r", "a\r\nb\r"},
+        {"spaces around", "  a b  ", "  a b  "},
+        {"control character", "a\x01" "b\x1F", "a" + r + "b" + r},
+        {"NUL", std::string("a\0b", 3), "a" + r + "b"},
+        {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", r + r},
+        {"bad UTF-8", "a\xFF\xC3z", "a" + r + r + "z"},
+        {"surrogate", "\xED\xA0\x80", r},
+        {"allowed edges", "\x7F\xC2\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "\x7F\xC2\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        t.root = t.factory.CreateXMLNode("a");
+        ASSERT_TRUE(t.root->AppendChild(t.factory.CreateXMLNode("b")));
+        t.root->GetElement(0)->SetText(CCA_String(c.text));
+        const std::string printed = t.Printed();
+        // Nothing that a parser would change or that XML 1.0 forbids.
+        EXPECT_EQ(std::string::npos, printed.find('\r'));
+        for (char ch : printed) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n');
+        EXPECT_EQ(std::string::npos, printed.find("&#0"));
+        ICA_XMLNode* back = t.factory.ParseXML(printed.c_str(), printed.size());
+        ASSERT_NE(nullptr, back);
+        EXPECT_EQ(c.back, back->GetElement(0)->GetText().str());
+        back->Release();
+    }
+}
+
+TEST(XmlParse, WhiteSpaceIsTextOnlyInElementsWithoutChildElements) {
+    Tree t;
+    const std::string xml =
+        "<r>\n  <a> </a>\n  <b>\t\r\n</b>\n  <c>x <d/> </c>\n  <e> <![CDATA[y]]> </e><f>&#32;</f><g>l1\r\nl2</g>\n</r>";
+    t.root = t.factory.ParseXML(xml.c_str(), xml.size());
+    ASSERT_NE(nullptr, t.root);
+    EXPECT_EQ("", t.root->GetText().str());
+    const struct {
+        const char* name;
+        const char* text;
+    } expected[] = {{"a", " "}, {"b", "\t\n"}, {"c", "x "}, {"e", " y "}, {"f", " "}, {"g", "l1\nl2"}};
+    for (const auto& e : expected) {
+        ASSERT_NE(nullptr, t.root->GetElement(e.name)) << e.name;
+        EXPECT_EQ(e.text, t.root->GetElement(e.name)->GetText().str()) << e.name;
+    }
 }
 
 TEST(XmlParse, ReadsElementsTextAndCdata) {

@@ -271,6 +271,48 @@ TEST(InvoiceXml, RoundTripThroughPrintedTextKeepsEveryCharacter) {
     EXPECT_EQ(0, back.GoodsInfos[0].ExtenionDatas.GetSize());
 }
 
+// White space, line breaks and carriage returns survive the printed form; a
+// character that XML 1.0 cannot carry comes back as U+FFFD.
+TEST(InvoiceXml, FieldTextsSurviveThePrintedForm) {
+    const struct {
+        const char* text;
+        const char* back;
+    } cases[] = {{"\t", "\t"},
+                 {" ", " "},
+                 {"a\rb", "a\rb"},
+                 {"\r\n", "\r\n"},
+                 {" x\n", " x\n"},
+                 {"a\x01z", "a\xEF\xBF\xBDz"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        G_InvoiceInfoData d = FullInvoice();
+        d.Note = c.text;
+        d.Buyer.BuyerAddrTel = c.text;
+        d.GoodsInfos[0].Quantity = c.text;
+        d.Seller.Extention.ValueType = c.text;
+        G_InvoiceInfoData back;
+        FromXmlText(back, Xml(d));
+        EXPECT_EQ(c.back, back.Note.str());
+        EXPECT_EQ(c.back, back.Buyer.BuyerAddrTel.str());
+        ASSERT_EQ(1, back.GoodsInfos.GetSize());
+        EXPECT_EQ(c.back, back.GoodsInfos[0].Quantity.str());
+        EXPECT_EQ(c.back, back.Seller.Extention.ValueType.str());
+        EXPECT_EQ("seller", back.Seller.SellerName.str());
+    }
+}
+
+// The indentation of outside XML is no text; a field of white space only is.
+TEST(InvoiceXml, IndentedXmlReadsTheFieldsOnly) {
+    G_InvoiceInfoData d;
+    FromXmlText(d,
+                "<eInvoice>\n  <InvoiceNo>7</InvoiceNo>\n  <Note> </Note>\n  <GoodsInfos>\n    <GoodsInfo>\n"
+                "      <Item>\tpen</Item>\n    </GoodsInfo>\n  </GoodsInfos>\n</eInvoice>\n");
+    EXPECT_EQ("7", d.InvoiceNo.str());
+    EXPECT_EQ(" ", d.Note.str());
+    ASSERT_EQ(1, d.GoodsInfos.GetSize());
+    EXPECT_EQ("\tpen", d.GoodsInfos[0].Item.str());
+}
+
 TEST(InvoiceXml, ReadingResetsFieldsAppendsGoodsOfAnyNameAndIgnoresDeclaredEntities) {
     G_InvoiceInfoData d = FullInvoice();
     FromXmlText(d,

@@ -123,6 +123,18 @@ TEST(TextCode, RoundTripWithWideText) {
     EXPECT_EQ(back.XPos.GetSize(), 4);
 }
 
+// A unit that is no character costs that unit only, not the whole text.
+TEST(TextCode, LoneSurrogateBecomesOneReplacement) {
+    G_TextCode code;
+    const wchar_t text[] = {L'a', static_cast<wchar_t>(0xD800), L'\u4E2D', static_cast<wchar_t>(0x110000), 0};
+    code.TextCode = text;
+    code.XPos.Add(1.0f);
+    EXPECT_EQ(Text(code), "{\"TextCode\":\"a\xEF\xBF\xBD\xE4\xB8\xAD\xEF\xBF\xBD\",\"XPos\":[1.0],\"YPos\":[]}");
+    G_TextCode back;
+    back.FromString(code.ToString());
+    EXPECT_EQ(back.TextCode, CCA_WString(L"a\uFFFD\u4E2D\uFFFD"));
+}
+
 TEST(TextCode, CopiesAreIndependent) {
     auto* src = new G_TextCode;
     src->TextCode = L"t";

@@ -154,6 +154,26 @@ TEST_F(TextractorTest, RenderFormHasTextWithoutBlanksAndCharacterBoxes) {
     EXPECT_EQ(r->GetArray("catalog")->Size(), 2);
 }
 
+// A unit that is no character (here a lone surrogate) is U+FFFD in the text of a
+// paragraph and of a table cell, in both forms; the rest of the text stays.
+TEST_F(TextractorTest, UnitThatIsNoCharacterCostsThatUnitOnly) {
+    const std::wstring bad = std::wstring(L"ab") + static_cast<wchar_t>(0xD800) + L"c";
+    GapText::ShadowPageData page =
+        LayoutPage({{bad, 20, 100}, {L"A1", 22, 131}, {bad, 82, 131}, {L"A2", 22, 141}, {L"B2", 82, 141}});
+    zrtest::AddGrid(page, {20, 80, 140}, {130, 140, 150});
+    extractor.pages.clear();
+    extractor.pages[0] = std::move(page);
+    const std::string expected = "ab\xEF\xBF\xBD" "c";
+    for (const char* options : {kAll, kAllRender}) {
+        SCOPED_TRACE(options);
+        const ZRSharedPtr<ZRJson> r = Run(options);
+        ASSERT_EQ(r->GetArray("text")->Size(), 1);
+        EXPECT_EQ(r->GetArray("text")->At(0)->GetString("text"), expected);
+        ASSERT_EQ(r->GetArray("table")->Size(), 1);
+        EXPECT_EQ(r->GetArray("table")->At(0)->GetString("node1"), expected);
+    }
+}
+
 TEST_F(TextractorTest, NoOptionsGiveSevenEmptyArraysStoredInTheDocument) {
     const ZRSharedPtr<ZRJson> r = Run(nullptr);
     ASSERT_TRUE(r);

@@ -602,14 +602,14 @@ TextLayout::Paragraph& TextLayout::Paragraph::operator=(const Paragraph& other) 
 }
 
 CCA_String TextLayout::Paragraph::GetTextA() const {
-    return CCA_StringConverter::unicode_to_utf8(m_text.c_str(), m_text.GetLength());
+    return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
     std::wstring text;
     for (const Line& line : m_lines)
         for (int i = 0; i < line.CharCount(); ++i)
             if (!IsBlank(line.CharCode(i))) text += static_cast<wchar_t>(line.CharCode(i));
-    return CCA_StringConverter::unicode_to_utf8(text.c_str(), static_cast<int>(text.size()));
+    return CCA_StringConverter::unicode_to_valid_utf8(text.c_str(), static_cast<int>(text.size()));
 }
 const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {
     return index >= 0 && index < GetLinesCount() ? &m_lines[static_cast<size_t>(index)] : nullptr;

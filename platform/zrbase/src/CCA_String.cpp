@@ -186,19 +186,30 @@ CCA_WString CCA_StringConverter::utf8_to_unicode(const char* s, int len) {
     return CCA_WString(std::move(out));
 }
 
-CCA_String CCA_StringConverter::unicode_to_utf8(const wchar_t* s, int len) {
-    if (!s) return CCA_String();
-    const size_t n = len < 0 ? std::char_traits<wchar_t>::length(s) : static_cast<size_t>(len);
+namespace {
+
+const char kReplacementUtf8[] = "\xEF\xBF\xBD";
+
+bool IsCodePoint(unsigned long cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+
+// UTF-8 of wide text; a unit that is no character is U+FFFD, or, unless
+// `replaceBad`, makes the whole result empty.
+CCA_String EncodeUtf8(const wchar_t* s, size_t n, bool replaceBad) {
     size_t bytes = 0;
     for (size_t i = 0; i < n; ++i) {
         const unsigned long cp = static_cast<unsigned long>(s[i]);
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return CCA_String();
+        if (!IsCodePoint(cp)) {
+            if (!replaceBad) return CCA_String();
+            bytes += 3;
+            continue;
+        }
         bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
     }
     std::string out(bytes, '\0');
     char* o = &out[0];
     for (size_t i = 0; i < n; ++i) {
-        const unsigned long cp = static_cast<unsigned long>(s[i]);
+        unsigned long cp = static_cast<unsigned long>(s[i]);
+        if (!IsCodePoint(cp)) cp = 0xFFFD;
         if (cp < 0x80) {
             *o++ = static_cast<char>(cp);
         } else if (cp < 0x800) {
@@ -214,6 +225,65 @@ CCA_String CCA_StringConverter::unicode_to_utf8(const wchar_t* s, int len) {
             *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
             *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
+    }
+    return CCA_String(std::move(out));
+}
+
+size_t WideLength(const wchar_t* s, int len) {
+    return len < 0 ? std::char_traits<wchar_t>::length(s) : static_cast<size_t>(len);
+}
+
+}  // namespace
+
+CCA_String CCA_StringConverter::unicode_to_utf8(const wchar_t* s, int len) {
+    return s ? EncodeUtf8(s, WideLength(s, len), false) : CCA_String();
+}
+
+CCA_String CCA_StringConverter::unicode_to_valid_utf8(const wchar_t* s, int len) {
+    return s ? EncodeUtf8(s, WideLength(s, len), true) : CCA_String();
+}
+
+CCA_String CCA_StringConverter::valid_utf8(const char* s, size_t n) {
+    if (!s) return CCA_String();
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    std::string out;
+    out.reserve(n);
+    auto cont = [&](size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        size_t len = 0;
+        if (c < 0x80) {
+            len = 1;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = cont(i + 1) ? 2 : 0;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+            if (i + 1 < n && p[i + 1] >= lo && p[i + 1] <= 0xBF && cont(i + 2)) {
+                if (c == 0xED && p[i + 1] >= 0xA0) {  // a surrogate, as a character reference gives it
+                    out += kReplacementUtf8;
+                    i += 3;
+                    continue;
+                }
+                len = 3;
+            }
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (i + 1 < n && p[i + 1] >= lo && p[i + 1] <= hi && cont(i + 2) && cont(i + 3)) len = 4;
+        }
+        if (len == 0) {
+            // The longest start of a valid sequence counts as one unit.
+            size_t bad = 1;
+            if (c >= 0xE0 && c <= 0xF4 && cont(i + 1)) {
+                const unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+                const unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+                if (p[i + 1] >= lo && p[i + 1] <= hi) bad = c >= 0xF0 && cont(i + 2) ? 3 : 2;
+            }
+            out += kReplacementUtf8;
+            i += bad;
+            continue;
+        }
+        out.append(s + i, len);
+        i += len;
     }
     return CCA_String(std::move(out));
 }

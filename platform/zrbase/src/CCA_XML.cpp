@@ -31,9 +31,12 @@ ICA_XMLNode* ICA_XMLNode::GetElement(int index) const {
 }
 
 bool ICA_XMLNode::AppendChild(ICA_XMLNode* child) {
-    if (!child || child->m_parent) return false;
-    for (const ICA_XMLNode* n = this; n; n = n->m_parent)
-        if (n == child) return false;
+    if (!child || child->m_parent || child == this) return false;
+    // A node without children can be no other ancestor of this one, so building a
+    // tree downwards costs nothing per level.
+    if (!child->m_children.empty())
+        for (const ICA_XMLNode* n = m_parent; n; n = n->m_parent)
+            if (n == child) return false;
     m_children.push_back(child);
     child->m_parent = this;
     return true;
@@ -49,8 +52,21 @@ void ICA_XMLNode::Release() {
 
 namespace {
 
+bool IsWhiteSpace(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    return true;
+}
+
+bool HasElements(pugi::xml_node node) {
+    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) return true;
+    return false;
+}
+
 // Copies an element of the parsed document; iterative so that deep nesting cannot
-// exhaust the stack.
+// exhaust the stack. White space between child elements is layout, not text; an
+// element without child elements keeps all of its text.
 ICA_XMLNode* CopyTree(CCA_XMLFactory& factory, pugi::xml_node root) {
     struct Pending {
         pugi::xml_node source;
@@ -61,9 +77,10 @@ ICA_XMLNode* CopyTree(CCA_XMLFactory& factory, pugi::xml_node root) {
     while (!work.empty()) {
         Pending p = work.back();
         work.pop_back();
+        const bool layout = HasElements(p.source);
         CCA_String text;
         for (pugi::xml_node n = p.source.first_child(); n; n = n.next_sibling()) {
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            if (n.type() == pugi::node_cdata || (n.type() == pugi::node_pcdata && !(layout && IsWhiteSpace(n.value())))) {
                 text += n.value();
             } else if (n.type() == pugi::node_element) {
                 ICA_XMLNode* child = factory.CreateXMLNode(n.name());
@@ -76,6 +93,37 @@ ICA_XMLNode* CopyTree(CCA_XMLFactory& factory, pugi::xml_node root) {
     return top;
 }
 
+// Text as character data: markup characters and CR (which a parser would read as
+// LF) as references; every unit of bad UTF-8 and every character that XML 1.0
+// cannot carry as U+FFFD.
+std::string EscapedText(const CCA_String& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    const std::string valid = CCA_StringConverter::valid_utf8(text.c_str(), text.str().size()).str();
+    std::string out;
+    out.reserve(valid.size());
+    for (size_t i = 0; i < valid.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(valid[i]);
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '\r') {
+            out += "&#13;";
+        } else if (c < 0x20 && c != '\t' && c != '\n') {
+            out += kReplacement;
+        } else if (c == 0xEF && i + 2 < valid.size() && valid[i + 1] == '\xBF' &&
+                   (valid[i + 2] == '\xBE' || valid[i + 2] == '\xBF')) {  // U+FFFE, U+FFFF
+            out += kReplacement;
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void BuildTree(pugi::xml_node parent, const ICA_XMLNode* root) {
     struct Pending {
         const ICA_XMLNode* source;
@@ -86,7 +134,7 @@ void BuildTree(pugi::xml_node parent, const ICA_XMLNode* root) {
         Pending p = work.back();
         work.pop_back();
         if (!p.source->GetText().IsEmpty())
-            p.target.append_child(pugi::node_pcdata).set_value(p.source->GetText().c_str());
+            p.target.append_child(pugi::node_pcdata).set_value(EscapedText(p.source->GetText()).c_str());
         for (int i = 0; i < p.source->CountElements(); ++i) {
             const ICA_XMLNode* child = p.source->GetElement(i);
             work.push_back({child, p.target.append_child(child->GetName().c_str())});
@@ -105,8 +153,10 @@ ICA_XMLNode* CCA_XMLFactory::ParseXML(const char* text, size_t length) {
     if (!text) return nullptr;
     pugi::xml_document doc;
     // Default parsing skips the document type declaration and leaves references
-    // to declared entities as they stand.
-    const pugi::xml_parse_result r = doc.load_buffer(text, length, pugi::parse_default, pugi::encoding_utf8);
+    // to declared entities as they stand. White-space text is kept for CopyTree
+    // to judge.
+    const pugi::xml_parse_result r =
+        doc.load_buffer(text, length, pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!r) return nullptr;
     const pugi::xml_node root = doc.document_element();
     if (!root) return nullptr;
@@ -121,6 +171,7 @@ CCA_String CCA_XMLFactory::PrintXML(const ICA_XMLNode* node) {
     decl.append_attribute("encoding") = "UTF-8";
     BuildTree(doc, node);
     std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    // BuildTree escapes the text itself.
+    doc.save(out, "", pugi::format_raw | pugi::format_no_escapes, pugi::encoding_utf8);
     return CCA_String(out.str());
 }

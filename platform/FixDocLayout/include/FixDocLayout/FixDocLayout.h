@@ -136,9 +136,9 @@ public:
 
     // The lines joined by a blank (none between two CJK characters).
     const CCA_WString& GetText() const { return m_text; }
-    // The same in UTF-8.
+    // The same in UTF-8 (a unit that is no character as U+FFFD).
     CCA_String GetTextA() const;
-    // UTF-8 of the lines joined without blanks, white space left out.
+    // UTF-8 of the lines joined without blanks, white space left out (as GetTextA).
     CCA_String GetTextANoBlank() const;
     int GetLinesCount() const { return static_cast<int>(m_lines.size()); }
     // Null outside 0 to GetLinesCount() - 1.

@@ -120,6 +120,12 @@ class ZRBASE_API CCA_StringConverter {
 public:
     static CCA_WString utf8_to_unicode(const char* s, int len = -1);
     static CCA_String unicode_to_utf8(const wchar_t* s, int len = -1);
+    // Wide to UTF-8 with each unit that is no character (a surrogate, a value
+    // beyond U+10FFFF) written as U+FFFD; the rest of the text stays.
+    static CCA_String unicode_to_valid_utf8(const wchar_t* s, int len = -1);
+    // The text with every unit that is no part of valid UTF-8 replaced by U+FFFD
+    // (a surrogate's three bytes count as one unit).
+    static CCA_String valid_utf8(const char* s, size_t len);
     static CCA_WString local_to_unicode(const char* s, int len = -1) { return utf8_to_unicode(s, len); }
     static CCA_String unicode_to_local(const wchar_t* s, int len = -1) { return unicode_to_utf8(s, len); }
     // Number of UTF-16 code units the text takes (a character beyond U+FFFF counts 2).

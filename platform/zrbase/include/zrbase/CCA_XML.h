@@ -1,7 +1,10 @@
 // XML element trees of the base library: elements with a name, a text and child
 // elements, made, parsed and printed by CCA_XMLFactory. Text is stored unescaped;
-// printing escapes it. Parsing reads no DTD, expands only the predefined and
-// numeric character references, and reads no file or network resource.
+// printing escapes it, so that it reads back as it was, but for each unit of bad
+// UTF-8 and each character that XML 1.0 cannot carry, which is printed as U+FFFD.
+// Parsing keeps white-space text only in elements without child elements, reads
+// no DTD, expands only the predefined and numeric character references, and reads
+// no file or network resource. Parsing and printing take time linear in the text.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +32,7 @@ public:
     ICA_XMLNode* GetElement(int index) const;
     // Appends `child` and takes ownership of it. Refused (false, ownership stays
     // with the caller) for null, for a node that already has a parent and for this
-    // node or one of its ancestors.
+    // node or one of its ancestors. Constant time for a node without children.
     bool AppendChild(ICA_XMLNode* child);
     // Deletes the node with its subtree; a node that has a parent is first taken
     // out of its parent's children.
