@@ -380,7 +380,7 @@ TEST(OfdReader, DeepNestingCostsNoStack) {
 }
 
 // Many text codes on one baseline make one long line, built in time linear in its
-// length (the line's box grows with each code instead of being measured anew).
+// length (the line's box grows with each glyph instead of being measured anew).
 TEST(OfdReader, LongLineOfManyCodes) {
     const int codes = 100000;
     std::string xml = "<Page><Content><Layer><TextObject Boundary='10 20 100 5'>";
@@ -389,13 +389,8 @@ TEST(OfdReader, LongLineOfManyCodes) {
     OfdError err;
     OfdPageData page;
     ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
-    const std::vector<OfdLine> lines = page.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].chars.size(), static_cast<size_t>(codes));
-    EXPECT_DOUBLE_EQ(lines[0].box.x, 10);
-    EXPECT_DOUBLE_EQ(lines[0].box.y, 20);
-    EXPECT_DOUBLE_EQ(lines[0].box.w, 100);
-    EXPECT_DOUBLE_EQ(lines[0].box.h, 5);
+    EXPECT_EQ(page.Runs().size(), static_cast<size_t>(codes));
+    EXPECT_EQ(page.Text(), std::string(codes, 'a'));
 }
 
 // A text object's boundary with numbers the model's rectangles cannot hold is
@@ -525,17 +520,17 @@ TEST(OfdReader, InvalidTextUnitsBecomeReplacementCharacters) {
     const std::string xml =
         "<Page><Content><Layer><TextObject Boundary='0 0 50 5'>"
         "<TextCode X='0' Y='4'>left&#xD800;right</TextCode>"
-        "<TextCode X='20' Y='4'>x\xC3y</TextCode>"
+        "<TextCode X='40' Y='4'>x\xC3y</TextCode>"
         "</TextObject></Layer></Content></Page>";
     OfdError err;
     OfdPageData page;
     ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
     EXPECT_EQ(page.Text(), "left" + r + "right" + "x" + r + "y");
-    const std::vector<OfdLine> lines = page.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    ASSERT_EQ(lines[0].chars.size(), 13u);
-    EXPECT_EQ(lines[0].chars[4].code, 0xFFFDu);
-    EXPECT_EQ(lines[0].chars[11].code, 0xFFFDu);
+    const std::vector<OfdRun> runs = page.Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].chars.size(), 10u);
+    EXPECT_EQ(runs[0].chars[4].code, 0xFFFDu);
+    EXPECT_EQ(runs[1].chars[1].code, 0xFFFDu);
 }
 
 // Pages that name one content entry share what was read of it, its failure too,

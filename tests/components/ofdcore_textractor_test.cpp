@@ -87,7 +87,8 @@ TEST_F(OfdTextractorTest, ServedForOfdAndStoredInTheDocument) {
     ASSERT_NE(rect, nullptr);
     EXPECT_NEAR(rect->GetDouble("left"), 20, 1e-3);
     EXPECT_NEAR(rect->GetDouble("top"), 45, 1e-3);
-    EXPECT_NEAR(rect->GetDouble("right"), 190, 1e-3);
+    // The last glyph of a line is as wide as its own advance: half the size.
+    EXPECT_NEAR(rect->GetDouble("right"), 20 + 29 * 170.0 / 30 + 2.5, 1e-3);
     EXPECT_NEAR(rect->GetDouble("bottom"), 62, 1e-3);
 }
 

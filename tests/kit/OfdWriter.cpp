@@ -59,10 +59,10 @@ OfdWriter OfdWriter::Sample() {
     w.addDocument(210, 297);
     w.addPage();
     w.addText("zrofdapi sample: 你好，OFD！", 25, 25, 120, 8).size = 6;
-    w.addText("A portrait page in the document's default A4 area.", 25, 40, 150, 5);
+    w.addText("A portrait page in the document's default A4 area.", 25, 40, 150, 5).size = 3;
     Page& landscape = w.addPage(297, 210);
     landscape.inPageBlock = true;
-    w.addText("A landscape page with an area of its own.", 25, 25, 150, 5);
+    w.addText("A landscape page with an area of its own.", 25, 25, 150, 5).size = 3;
     return w;
 }
 
@@ -90,6 +90,18 @@ OfdWriter::Text& OfdWriter::addText(const std::string& text, double x, double y,
     t.h = h;
     documents.back().pages.back().texts.push_back(t);
     return documents.back().pages.back().texts.back();
+}
+
+OfdWriter::Path& OfdWriter::addPath(const std::string& data, double x, double y, double w, double h) {
+    if (documents.empty() || documents.back().pages.empty()) addPage();
+    Path p;
+    p.data = data;
+    p.x = x;
+    p.y = y;
+    p.w = w;
+    p.h = h;
+    documents.back().pages.back().paths.push_back(p);
+    return documents.back().pages.back().paths.back();
 }
 
 std::string OfdWriter::DocumentEntry(int doc) { return "Doc_" + std::to_string(doc) + "/Document.xml"; }
@@ -131,7 +143,7 @@ std::vector<OfdWriter::PageIds> OfdWriter::numbering(int doc, unsigned* maxId) c
         n.layer = next++;
         n.block = p.inPageBlock ? next++ : 0;
         n.firstText = next;
-        next += static_cast<unsigned>(p.texts.size());
+        next += static_cast<unsigned>(p.texts.size() + p.paths.size());
         top = std::max({top, n.page, next - 1});
         ids.push_back(n);
     }
@@ -175,9 +187,25 @@ std::string OfdWriter::pageXml(int doc, int page) const {
     if (p.inPageBlock) x += "<ofd:PageBlock ID=\"" + std::to_string(n.block) + "\">";
     unsigned id = n.firstText;
     for (const Text& t : p.texts) {
+        const double size = t.size > 0 ? t.size : t.h;
         x += "<ofd:TextObject ID=\"" + std::to_string(id++) + "\" Boundary=\"" + Box(t.x, t.y, t.w, t.h) +
-             "\" Font=\"1\" Size=\"" + Num(t.size) + "\"><ofd:TextCode X=\"0\" Y=\"" + Num(t.size) + "\">" +
-             XmlEscape(t.text) + "</ofd:TextCode></ofd:TextObject>";
+             "\" Font=\"1\" Size=\"" + Num(size) + "\"";
+        if (!t.ctm.empty()) x += " CTM=\"" + t.ctm + "\"";
+        x += "><ofd:TextCode X=\"" + Num(t.codeX.value_or(0)) + "\" Y=\"" + Num(t.codeY.value_or(0.8 * size)) + "\"";
+        std::string deltaX = t.deltaX;
+        const size_t chars = static_cast<size_t>(
+            std::count_if(t.text.begin(), t.text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (deltaX.empty() && t.deltaY.empty() && chars > 1)
+            deltaX = "g " + std::to_string(chars - 1) + " " + Num(t.w / static_cast<double>(chars));
+        if (!deltaX.empty()) x += " DeltaX=\"" + deltaX + "\"";
+        if (!t.deltaY.empty()) x += " DeltaY=\"" + t.deltaY + "\"";
+        x += ">" + XmlEscape(t.text) + "</ofd:TextCode></ofd:TextObject>";
+    }
+    for (const Path& path : p.paths) {
+        x += "<ofd:PathObject ID=\"" + std::to_string(id++) + "\" Boundary=\"" + Box(path.x, path.y, path.w, path.h) +
+             "\" LineWidth=\"" + Num(path.lineWidth) + "\"";
+        if (!path.ctm.empty()) x += " CTM=\"" + path.ctm + "\"";
+        x += "><ofd:AbbreviatedData>" + XmlEscape(path.data) + "</ofd:AbbreviatedData></ofd:PathObject>";
     }
     if (p.inPageBlock) x += "</ofd:PageBlock>";
     x += "</ofd:Layer></ofd:Content></ofd:Page>\n";

@@ -10,8 +10,17 @@ namespace GapText {
 
 namespace {
 
-// Lines: characters overlapping vertically by this share of the smaller height.
+// Lines: a glyph joins a line whose baseline is within half the smaller
+// height, looking back over this many lines.
+constexpr double kBaselineShare = 0.5;
+constexpr size_t kLineWindow = 8;
+// Lines on one row: overlapping vertically by this share of the smaller height.
 constexpr double kLineOverlap = 0.5;
+// Superscripts and subscripts: glyphs at most this share of the line's height,
+// raised or lowered at most these shares of it.
+constexpr double kScriptShare = 0.75;
+constexpr double kScriptRise = 0.1;
+constexpr double kScriptDrop = 0.3;
 // A line joins the paragraph above when the gap is at most this share of the line
 // height and the heights differ by at most this share.
 constexpr double kJoinGap = 0.8;
@@ -47,10 +56,14 @@ struct GlyphSpan {
     const Glyph& front() const { return *first; }
 };
 
+// Class of a line of text drawn at an angle.
+constexpr int kRotatedClass = 3;
+
 struct LineData {
     GlyphSpan glyphs;  // in the page's glyph list
     CCA_GRect box;
-    int cls = 0;  // 0 body, 1 header, 2 footer
+    double size = 0;  // typical glyph height
+    int cls = 0;      // 0 body, 1 header, 2 footer, kRotatedClass
     double Height() const { return box.bottom - box.top; }
 };
 
@@ -150,52 +163,213 @@ void SortStable(It first, It last, Less less) {
     if (!std::is_sorted(first, last, less)) std::stable_sort(first, last, less);
 }
 
-// Groups glyphs into `lines`: top to bottom, each line's characters by x. The
-// glyphs are sorted in place; each line is a run of them.
-void BuildLines(std::vector<Glyph>& glyphs, std::vector<LineData>& lines) {
+// What one line of glyphs holds while lines are formed.
+struct LineKey {
+    double base = 0;  // the baseline of its first glyph
+    double size = 0;  // and that glyph's height: the line's typical height
+    CCA_GRect box;
+    float lastLeft = 0;
+    bool byX = true;     // its glyphs came in order of x
+    uint32_t into = 0;   // itself, or the line that took it over
+};
+
+void Grow(CCA_GRect& box, const CCA_GRect& b) {
+    box.left = std::min(box.left, b.left);
+    box.top = std::min(box.top, b.top);
+    box.right = std::max(box.right, b.right);
+    box.bottom = std::max(box.bottom, b.bottom);
+}
+
+// A glyph's box reaches this share of its height below the baseline.
+constexpr double kDescentShare = 0.2;
+
+double Baseline(const CCA_GRect& b) { return b.bottom - kDescentShare * b.Height(); }
+
+uint32_t Root(const std::vector<LineKey>& keys, uint32_t k) {
+    while (keys[k].into != k) k = keys[k].into;
+    return k;
+}
+
+// A line of smaller glyphs beside a line, within its band (raised or lowered a
+// little), is its superscript or subscript and joins it.
+void MergeScripts(std::vector<LineKey>& keys) {
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        LineKey& s = keys[i];
+        const uint32_t lo = i > kLineWindow ? i - static_cast<uint32_t>(kLineWindow) : 0;
+        const uint32_t hi = std::min<uint32_t>(static_cast<uint32_t>(keys.size()), i + kLineWindow + 1);
+        for (uint32_t j = lo; j < hi; ++j) {
+            const LineKey& b = keys[j];
+            if (j == i || b.into != j || !(s.size <= kScriptShare * b.size)) continue;
+            const double gap = std::max<double>(s.box.left - b.box.right, b.box.left - s.box.right);
+            if (gap > s.size || s.box.top < b.box.top - kScriptRise * b.size ||
+                s.box.bottom > b.box.bottom + kScriptDrop * b.size)
+                continue;
+            s.into = j;
+            Grow(keys[j].box, s.box);
+            keys[j].byX = false;
+            break;
+        }
+    }
+}
+
+// Groups the glyphs of [first, last) into lines appended to `lines`: top to
+// bottom, each line's characters by x. A glyph joins a line whose baseline lies
+// within a share of the smaller of the two heights, so a tall glyph never draws
+// the next row into its line. The glyphs are reordered in place; each line is a
+// run of them.
+void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
     const auto byMiddle = [](const Glyph& a, const Glyph& b) {
         return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
     };
-    SortStable(glyphs.begin(), glyphs.end(), byMiddle);
-    lines.clear();
-    Glyph* const end = glyphs.data() + glyphs.size();
-    for (Glyph* g = glyphs.data(); g != end;) {
-        // One line: the glyphs overlapping the line's box so far by half the smaller height.
-        Glyph* first = g;
-        CCA_GRect box = g->box;
-        bool byX = true;
-        float lastLeft = g->box.left;
-        for (++g; g != end; ++g) {
-            const CCA_GRect& b = g->box;
-            if (b.top == box.top && b.bottom == box.bottom) {  // the common case: same band as the line
-                box.left = std::min(box.left, b.left);
-                box.right = std::max(box.right, b.right);
-                byX = byX && !(b.left < lastLeft);
-                lastLeft = b.left;
-                continue;
-            }
-            const double overlap = std::min<double>(box.bottom, b.bottom) - std::max<double>(box.top, b.top);
-            const double smaller = std::min<double>(box.Height(), b.Height());
-            if (!(overlap >= 0 && overlap >= kLineOverlap * smaller)) break;
-            box.top = std::min(box.top, b.top);
-            box.bottom = std::max(box.bottom, b.bottom);
-            box.left = std::min(box.left, b.left);
-            box.right = std::max(box.right, b.right);
-            byX = byX && !(b.left < lastLeft);
-            lastLeft = b.left;
+    SortStable(first, last, byMiddle);
+    const size_t n = static_cast<size_t>(last - first);
+    std::vector<LineKey> keys;
+    std::vector<uint32_t> lineOf(n);
+    bool contiguous = true;
+    for (size_t i = 0; i < n; ++i) {
+        const CCA_GRect& b = first[i].box;
+        size_t k = keys.size();
+        if (i > 0 && b.top == first[i - 1].box.top && b.bottom == first[i - 1].box.bottom) {
+            k = lineOf[i - 1];  // the common case: the band of the glyph before
+        } else {
+            const double h = b.Height();
+            const double base = Baseline(b);
+            for (size_t j = keys.size(); j-- > 0 && keys.size() - j <= kLineWindow;)
+                if (std::fabs(keys[j].base - base) <= kBaselineShare * std::min(keys[j].size, h)) {
+                    k = j;
+                    break;
+                }
         }
-        if (!byX)
-            std::stable_sort(first, g, [](const Glyph& x, const Glyph& y) { return x.box.left < y.box.left; });
-        LineData& line = lines.emplace_back();
-        line.glyphs = GlyphSpan{first, g};
-        line.box = box;
+        if (k == keys.size()) {
+            LineKey key;
+            key.base = Baseline(b);
+            key.size = b.Height();
+            key.box = b;
+            key.lastLeft = b.left;
+            key.into = static_cast<uint32_t>(k);
+            keys.push_back(key);
+        } else {
+            LineKey& key = keys[k];
+            Grow(key.box, b);
+            key.byX = key.byX && !(b.left < key.lastLeft);
+            key.lastLeft = b.left;
+            contiguous = contiguous && k + 1 == keys.size();
+        }
+        lineOf[i] = static_cast<uint32_t>(k);
     }
-    SortStable(lines.begin(), lines.end(), [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
+    MergeScripts(keys);
+    // Lines top to bottom.
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (uint32_t k = 0; k < keys.size(); ++k)
+        if (keys[k].into == k) order.push_back(k);
+    const auto byTop = [&](uint32_t a, uint32_t b) { return keys[a].box.top < keys[b].box.top; };
+    bool inOrder = order.size() == keys.size() && std::is_sorted(order.begin(), order.end(), byTop);
+    if (!inOrder) std::stable_sort(order.begin(), order.end(), byTop);
+    // Lines side by side on one row (overlapping the row's first line by half the
+    // smaller height) are read left to right.
+    for (size_t r = 0; r < order.size();) {
+        const LineKey& head = keys[order[r]];
+        size_t e = r + 1;
+        while (e < order.size()) {
+            const LineKey& k = keys[order[e]];
+            const double overlap = std::min(head.box.bottom, k.box.bottom) - std::max(head.box.top, k.box.top);
+            if (!(overlap >= kLineOverlap * std::min(head.size, k.size)) || !(k.size > 0 && head.size > 0)) break;
+            ++e;
+        }
+        if (e - r > 1) {
+            const auto byLeft = [&](uint32_t a, uint32_t b) { return keys[a].box.left < keys[b].box.left; };
+            if (!std::is_sorted(order.begin() + static_cast<long>(r), order.begin() + static_cast<long>(e), byLeft)) {
+                std::stable_sort(order.begin() + static_cast<long>(r), order.begin() + static_cast<long>(e), byLeft);
+                inOrder = false;
+            }
+        }
+        r = e;
+    }
+    std::vector<uint32_t> rank(keys.size());
+    for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+    for (const LineKey& key : keys) inOrder = inOrder && key.byX;
+    if (!contiguous || !inOrder) {
+        // Glyphs by line, then by x.
+        std::vector<uint32_t> index(n);
+        std::iota(index.begin(), index.end(), 0);
+        std::vector<uint32_t> lineRank(n);
+        for (size_t i = 0; i < n; ++i) lineRank[i] = rank[Root(keys, lineOf[i])];
+        std::stable_sort(index.begin(), index.end(), [&](uint32_t a, uint32_t b) {
+            return lineRank[a] != lineRank[b] ? lineRank[a] < lineRank[b] : first[a].box.left < first[b].box.left;
+        });
+        std::vector<Glyph> sorted(n);
+        for (size_t i = 0; i < n; ++i) sorted[i] = first[index[i]];
+        std::copy(sorted.begin(), sorted.end(), first);
+        for (size_t i = 0; i < n; ++i) lineOf[i] = lineRank[index[i]];
+    } else {
+        for (size_t i = 0; i < n; ++i) lineOf[i] = rank[lineOf[i]];
+    }
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && lineOf[j] == lineOf[i]) ++j;
+        const LineKey& key = keys[order[lineOf[i]]];
+        LineData& line = lines.emplace_back();
+        line.glyphs = GlyphSpan{first + i, first + j};
+        line.box = key.box;
+        line.size = key.size;
+        i = j;
+    }
+}
+
+// Glyphs of text drawn at an angle: `dx`, `dy` is the unit vector along their baseline.
+struct RotatedGlyph {
+    Glyph glyph;
+    float dx = 1, dy = 0;
+};
+
+// Lines of rotated glyphs, appended to `glyphs` and `lines` (whose room the caller
+// has reserved): glyphs of one direction whose centres lie within a share of their
+// size across it form a line, in order along it.
+void BuildRotatedLines(std::vector<RotatedGlyph>& rotated, std::vector<Glyph>& glyphs, std::vector<LineData>& lines) {
+    if (rotated.empty()) return;
+    struct Key {
+        double angle, across, along, size;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rotated.size());
+    for (size_t i = 0; i < rotated.size(); ++i) {
+        const RotatedGlyph& t = rotated[i];
+        const CCA_GPoint c = t.glyph.box.Center();
+        const double extent = std::min(t.glyph.box.Width(), t.glyph.box.Height());
+        const double spread = std::fabs(t.dx) + std::fabs(t.dy);
+        keys.push_back(Key{std::round(std::atan2(t.dy, t.dx) * 1000) / 1000, c.y * t.dx - c.x * t.dy,
+                           c.x * t.dx + c.y * t.dy, spread > 0 ? extent / spread : 0, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.angle != b.angle ? a.angle < b.angle : a.across < b.across;
+    });
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i + 1;
+        while (j < keys.size() && keys[j].angle == keys[i].angle &&
+               keys[j].across - keys[i].across <= kBaselineShare * std::min(keys[i].size, keys[j].size))
+            ++j;
+        std::stable_sort(keys.begin() + static_cast<long>(i), keys.begin() + static_cast<long>(j),
+                         [](const Key& a, const Key& b) { return a.along < b.along; });
+        const size_t start = glyphs.size();
+        CCA_GRect box = rotated[keys[i].index].glyph.box;
+        for (size_t k = i; k < j; ++k) {
+            glyphs.push_back(rotated[keys[k].index].glyph);
+            Grow(box, glyphs.back().box);
+        }
+        LineData& line = lines.emplace_back();
+        line.glyphs = GlyphSpan{glyphs.data() + start, glyphs.data() + glyphs.size()};
+        line.box = box;
+        line.size = keys[i].size;
+        line.cls = kRotatedClass;
+        i = j;
+    }
 }
 
 std::wstring LinesText(std::vector<Glyph>& glyphs) {
     std::vector<LineData> lines;
-    BuildLines(glyphs, lines);
+    BuildLines(glyphs.data(), glyphs.data() + glyphs.size(), lines);
     std::wstring text;
     for (const LineData& line : lines) JoinText(text, LineText(line));
     return text;
@@ -298,8 +472,14 @@ public:
                 if (IsVisible(g)) m_heights.push_back(g.box.Height());
         }
         m_p->m_bodyHeight = Median(m_heights);
-        BuildLines(m_glyphs, m_lines);
-        m_p->m_chars = std::move(m_glyphs);  // the lines' runs stay where they are
+        // Upright lines first, text at an angle after them; the list has room for
+        // both, so the runs stay where they are.
+        m_glyphs.reserve(m_glyphs.size() + m_rotated.size());
+        m_lines.clear();
+        BuildLines(m_glyphs.data(), m_glyphs.data() + m_glyphs.size(), m_lines);
+        BuildRotatedLines(m_rotated, m_glyphs, m_lines);
+        m_rotated.clear();
+        m_p->m_chars = std::move(m_glyphs);
         m_glyphs.clear();
         Classify();
         FormParagraphs();
@@ -329,6 +509,12 @@ private:
         for (const auto& t : m_p->m_page.texts) {
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
+            const CCA_Matrix& m = t->ctm;
+            const double norm = std::hypot(m.a, m.b);
+            if (std::isfinite(norm) && norm > 0 && (std::fabs(m.b) > 1e-3 * norm || m.a < 0)) {
+                AddRotated(*t, static_cast<float>(m.a / norm), static_cast<float>(m.b / norm));
+                continue;
+            }
             for (size_t i = 0; i < n; ++i) {
                 const CCA_GRect& b = t->boxes[i];
                 if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) ||
@@ -344,6 +530,19 @@ private:
                 }
                 if (IsVisible(g)) m_heights.push_back(g.box.Height());
             }
+        }
+    }
+
+    // The glyphs of a record drawn at an angle, kept apart from upright text.
+    void AddRotated(const ShadowTextObjectData& t, float dx, float dy) {
+        const size_t n = std::min(t.codes.size(), t.boxes.size());
+        for (size_t i = 0; i < n; ++i) {
+            CCA_GRect b = t.boxes[i];
+            if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) || !std::isfinite(b.bottom))
+                continue;
+            b.Normalize();
+            if (!m_params->ignoreAreas.empty() && Ignored(b.Center())) continue;
+            m_rotated.push_back(RotatedGlyph{Glyph{t.codes[i], b}, dx, dy});
         }
     }
 
@@ -382,6 +581,7 @@ private:
         const double h = m_p->m_page.height;
         bool any = false;
         for (LineData& line : m_lines) {
+            if (line.cls == kRotatedClass) continue;
             if (m_params->headerFooter && line.box.bottom <= kMarginBand * h)
                 line.cls = 1;
             else if (m_params->headerFooter && line.box.top >= (1 - kMarginBand) * h)
@@ -395,7 +595,7 @@ private:
 
     bool Joins(const LineData& prev, const LineData& cur) const {
         const double h = prev.Height();
-        return prev.cls == cur.cls && cur.box.top - prev.box.bottom <= kJoinGap * h &&
+        return prev.cls == cur.cls && cur.cls != kRotatedClass && cur.box.top - prev.box.bottom <= kJoinGap * h &&
                std::fabs(prev.Height() - cur.Height()) <= kJoinHeightTolerance * std::max(prev.Height(), cur.Height()) &&
                std::fabs(cur.box.left - prev.box.left) <= h && prev.box.right >= m_p->m_bodyRight - h;
     }
@@ -493,16 +693,23 @@ private:
             const std::wstring rest = Trimmed(text.substr(len));
             out.m_numberedTitle = CCA_WString(text.substr(0, len) + (rest.empty() ? L"" : L" " + rest));
             out.m_titleCompleted = p.titleCompleted;
-        } else if (m_lines[p.first].Height() >= kUnnumberedTitleHeight * m_p->m_bodyHeight && m_p->m_bodyHeight > 0) {
+        } else if (m_lines[p.first].size >= kUnnumberedTitleHeight * m_p->m_bodyHeight && m_p->m_bodyHeight > 0) {
             out.m_level = 1;
         }
     }
 
+    // Upright paragraphs make one block, those of text at an angle another after it.
     void Emit() {
         TextLayout::Block block;
         block.m_paragraphs.reserve(m_paras.size());
         for (const Para& p : m_paras) {
+            if (Class(p) == kRotatedClass && !block.m_paragraphs.empty() &&
+                !block.m_paragraphs.back().m_rotated) {
+                m_p->m_blocks.push_back(std::move(block));
+                block = TextLayout::Block();
+            }
             TextLayout::Paragraph& out = block.m_paragraphs.emplace_back();
+            out.m_rotated = Class(p) == kRotatedClass;
             CCA_GRect box = m_lines[p.first].box;
             bool visible = false;
             size_t chars = 0;
@@ -532,6 +739,7 @@ private:
     PageParser* m_p = nullptr;
     const extractParamas* m_params = nullptr;
     std::vector<Glyph> m_glyphs;
+    std::vector<RotatedGlyph> m_rotated;
     std::vector<float> m_heights;
     std::vector<LineData> m_lines;
     std::vector<Para> m_paras;
@@ -582,7 +790,8 @@ TextLayout::Paragraph::Paragraph(const Paragraph& other)
       m_endNote(other.m_endNote),
       m_skipped(other.m_skipped),
       m_continuation(other.m_continuation),
-      m_outlineTitle(other.m_outlineTitle) {
+      m_outlineTitle(other.m_outlineTitle),
+      m_rotated(other.m_rotated) {
     size_t chars = 0;
     for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
     m_chars.reserve(chars);
@@ -659,7 +868,9 @@ const CTable* PageParser::GetTable(int index) const {
 }
 
 namespace {
-bool IsBody(const TextLayout::Paragraph& p) { return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped(); }
+bool IsBody(const TextLayout::Paragraph& p) {
+    return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped() && !p.IsRotated();
+}
 }  // namespace
 
 const TextLayout::Paragraph* PageParser::LastBody() const {
