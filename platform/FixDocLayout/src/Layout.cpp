@@ -401,58 +401,101 @@ struct Grid {
     std::vector<double> xs, ys;
 };
 
-// Ruled grids of at least 2 x 2 cells whose rules all run the full width or height.
+// A rule: at `pos` (y of a horizontal one, x of a vertical one) from `from` to `to`.
+struct Rule {
+    double pos, from, to;
+};
+
+// Rules on one line that touch or overlap become one.
+std::vector<Rule> MergedRules(std::vector<Rule> rules) {
+    std::sort(rules.begin(), rules.end(),
+              [](const Rule& a, const Rule& b) { return a.pos != b.pos ? a.pos < b.pos : a.from < b.from; });
+    std::vector<Rule> out;
+    for (const Rule& r : rules) {
+        bool merged = false;
+        for (size_t k = out.size(); k-- > 0 && r.pos - out[k].pos <= kRuleTolerance;)
+            if (r.from <= out[k].to + kRuleTolerance && r.to >= out[k].from - kRuleTolerance) {
+                out[k].from = std::min(out[k].from, r.from);
+                out[k].to = std::max(out[k].to, r.to);
+                merged = true;
+                break;
+            }
+        if (!merged) out.push_back(r);
+    }
+    return out;
+}
+
+// True when one of `rules` lies at `pos` and runs from `from` to `to`.
+bool Covered(const std::vector<Rule>& rules, double pos, double from, double to) {
+    for (const Rule& r : rules)
+        if (std::fabs(r.pos - pos) <= kRuleTolerance && r.from <= from + kRuleTolerance && r.to >= to - kRuleTolerance)
+            return true;
+    return false;
+}
+
+// Ruled tables: bands between two horizontal rules that vertical rules cross in
+// full, at least two columns wide; neighbouring bands of the same columns are the
+// rows of one table. A rule that stops inside a band leaves the band out. A table
+// of one band takes its rows from its text lines.
 std::vector<Grid> FindGrids(const ShadowPathList& paths) {
-    std::vector<CCA_GRect> rules;
-    std::vector<bool> horizontal;
+    std::vector<Rule> hs, vs;
     for (const auto& p : paths) {
         if (!p) continue;
         CCA_GRect r = p->boundary;
         r.Normalize();
         if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
             continue;
-        if (r.Height() <= kRuleMaxThickness && r.Width() >= kRuleMinLength) {
-            rules.push_back(r);
-            horizontal.push_back(true);
-        } else if (r.Width() <= kRuleMaxThickness && r.Height() >= kRuleMinLength) {
-            rules.push_back(r);
-            horizontal.push_back(false);
-        }
+        if (r.Height() <= kRuleMaxThickness && r.Width() >= kRuleMinLength)
+            hs.push_back(Rule{r.Center().y, r.left, r.right});
+        else if (r.Width() <= kRuleMaxThickness && r.Height() >= kRuleMinLength)
+            vs.push_back(Rule{r.Center().x, r.top, r.bottom});
     }
     std::vector<Grid> grids;
-    if (rules.size() < 6 || rules.size() > kMaxRules) return grids;
-    // Rules that touch belong to one group.
-    std::vector<size_t> parent(rules.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](size_t i) {
-        while (parent[i] != i) i = parent[i] = parent[parent[i]];
-        return i;
+    if (hs.size() < 2 || vs.size() < 3 || hs.size() + vs.size() > kMaxRules) return grids;
+    hs = MergedRules(std::move(hs));
+    vs = MergedRules(std::move(vs));
+    std::vector<double> ys, xs;
+    for (const Rule& r : hs) ys.push_back(r.pos);
+    for (const Rule& r : vs) xs.push_back(r.pos);
+    ys = MergedPositions(ys);
+    xs = MergedPositions(xs);
+    Grid open;
+    auto close = [&]() {
+        if (open.ys.size() >= 2) grids.push_back(std::move(open));
+        open = Grid();
     };
-    for (size_t i = 0; i < rules.size(); ++i) {
-        CCA_GRect a = rules[i];
-        a.Inflate(kRuleTolerance, kRuleTolerance);
-        for (size_t j = i + 1; j < rules.size(); ++j)
-            if (a.Intersects(rules[j])) parent[find(i)] = find(j);
-    }
-    std::vector<std::vector<size_t>> groups(rules.size());
-    for (size_t i = 0; i < rules.size(); ++i) groups[find(i)].push_back(i);
-    for (const auto& group : groups) {
-        std::vector<double> xs, ys;
-        for (size_t i : group)
-            (horizontal[i] ? ys : xs).push_back(horizontal[i] ? rules[i].Center().y : rules[i].Center().x);
-        Grid grid{MergedPositions(xs), MergedPositions(ys)};
-        if (grid.xs.size() < 3 || grid.ys.size() < 3) continue;
-        bool full = true;
-        for (size_t i : group) {
-            const CCA_GRect& r = rules[i];
-            if (horizontal[i])
-                full = full && r.left <= grid.xs.front() + kRuleTolerance && r.right >= grid.xs.back() - kRuleTolerance;
-            else
-                full = full && r.top <= grid.ys.front() + kRuleTolerance && r.bottom >= grid.ys.back() - kRuleTolerance;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const double top = ys[i], bottom = ys[i + 1];
+        std::vector<double> columns;
+        for (double x : xs)
+            if (Covered(vs, x, top, bottom)) columns.push_back(x);
+        const bool band = columns.size() >= 3 && Covered(hs, top, columns.front(), columns.back()) &&
+                          Covered(hs, bottom, columns.front(), columns.back());
+        if (!band) {
+            close();
+            continue;
         }
-        if (full) grids.push_back(std::move(grid));
+        // A partial rule inside the band's columns spoils it.
+        bool clean = true;
+        for (const Rule& v : vs)
+            if (v.pos > columns.front() + kRuleTolerance && v.pos < columns.back() - kRuleTolerance &&
+                v.from < bottom - kRuleTolerance && v.to > top + kRuleTolerance && !Covered(vs, v.pos, top, bottom))
+                clean = false;
+        if (!clean) {
+            close();
+            continue;
+        }
+        const bool same = !open.ys.empty() && open.xs.size() == columns.size() &&
+                          std::equal(columns.begin(), columns.end(), open.xs.begin(),
+                                     [](double a, double b) { return std::fabs(a - b) <= kRuleTolerance; });
+        if (!same) {
+            close();
+            open.xs = columns;
+            open.ys.push_back(top);
+        }
+        open.ys.push_back(bottom);
     }
-    std::sort(grids.begin(), grids.end(), [](const Grid& a, const Grid& b) { return a.ys.front() < b.ys.front(); });
+    close();
     return grids;
 }
 
@@ -553,9 +596,35 @@ private:
     }
 
     // True when some glyphs went to tables.
+    // The rows of a table of one ruled band: one for each row of text lines in it
+    // (lines overlapping vertically share one). False when it holds fewer than two.
+    bool RowsFromText(Grid& grid) const {
+        std::vector<Glyph> inside;
+        for (const Glyph& g : m_glyphs) {
+            const CCA_GPoint c = g.box.Center();
+            if (c.x >= grid.xs.front() && c.x <= grid.xs.back() && c.y >= grid.ys.front() && c.y <= grid.ys.back())
+                inside.push_back(g);
+        }
+        std::vector<LineData> lines;
+        BuildLines(inside.data(), inside.data() + inside.size(), lines);
+        std::sort(lines.begin(), lines.end(), [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
+        std::vector<double> edges{grid.ys.front()};
+        double bottom = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0 && lines[i].box.top >= bottom - kLineOverlap * lines[i].size)
+                edges.push_back((bottom + lines[i].box.top) / 2);
+            bottom = i > 0 ? std::max<double>(bottom, lines[i].box.bottom) : lines[i].box.bottom;
+        }
+        if (edges.size() < 2) return false;
+        edges.push_back(grid.ys.back());
+        grid.ys = std::move(edges);
+        return true;
+    }
+
     bool TakeTables() {
         const size_t before = m_glyphs.size();
-        for (const Grid& grid : FindGrids(m_p->m_page.paths)) {
+        for (Grid& grid : FindGrids(m_p->m_page.paths)) {
+            if (grid.ys.size() == 2 && !RowsFromText(grid)) continue;
             const int rows = static_cast<int>(grid.ys.size()) - 1, cols = static_cast<int>(grid.xs.size()) - 1;
             std::vector<std::vector<Glyph>> cells(static_cast<size_t>(rows * cols));
             std::vector<Glyph> rest;
