@@ -401,6 +401,7 @@ float ToFloat(double v) { return static_cast<float>(std::clamp(v, -kMaxBoxNumber
 void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vector<OfdChar>& out) {
     const OfdMatrix& m = object.ctm;
     const double size = object.size;
+    const bool upright = m.b == 0 && m.c == 0;
     double x = code.x, y = code.y;
     size_t k = 0;
     ForEachCodePoint(code.text, [&](uint32_t cp) {
@@ -411,14 +412,23 @@ void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vect
         // The glyph's box in the object's space, then its corners on the page.
         const double xs[2] = {x, x + w}, ys[2] = {y - kAscent * size, y + kDescent * size};
         double left = 0, top = 0, right = 0, bottom = 0;
-        for (int i = 0; i < 4; ++i) {
-            const double ox = xs[i & 1], oy = ys[i >> 1];
-            const double px = object.boundary.x + m.a * ox + m.c * oy + m.e;
-            const double py = object.boundary.y + m.b * ox + m.d * oy + m.f;
-            left = i ? std::min(left, px) : px;
-            right = i ? std::max(right, px) : px;
-            top = i ? std::min(top, py) : py;
-            bottom = i ? std::max(bottom, py) : py;
+        if (upright) {  // the common case: two corners suffice
+            const double x0 = object.boundary.x + m.a * xs[0] + m.e, x1 = object.boundary.x + m.a * xs[1] + m.e;
+            const double y0 = object.boundary.y + m.d * ys[0] + m.f, y1 = object.boundary.y + m.d * ys[1] + m.f;
+            left = std::min(x0, x1);
+            right = std::max(x0, x1);
+            top = std::min(y0, y1);
+            bottom = std::max(y0, y1);
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                const double ox = xs[i & 1], oy = ys[i >> 1];
+                const double px = object.boundary.x + m.a * ox + m.c * oy + m.e;
+                const double py = object.boundary.y + m.b * ox + m.d * oy + m.f;
+                left = i ? std::min(left, px) : px;
+                right = i ? std::max(right, px) : px;
+                top = i ? std::min(top, py) : py;
+                bottom = i ? std::max(bottom, py) : py;
+            }
         }
         OfdChar ch;
         ch.code = cp;
@@ -435,34 +445,42 @@ void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vect
     });
 }
 
-std::vector<OfdRun> OfdPageData::Runs() const {
-    std::vector<OfdRun> runs;
+template <class F>
+void OfdPageData::ForEachRun(F f) const {
+    OfdRun run;
     for (const OfdTextObject& t : texts) {
-        const OfdMatrix direction{t.ctm.a, t.ctm.b, t.ctm.c, t.ctm.d, 0, 0};
+        run.direction = OfdMatrix{t.ctm.a, t.ctm.b, t.ctm.c, t.ctm.d, 0, 0};
         for (const OfdTextCode& c : t.codes) {
             if (c.text.empty()) continue;
-            OfdRun& run = runs.emplace_back();
-            run.direction = direction;
-            run.chars.reserve(ofdcore::CharCount(c.text));
+            run.chars.clear();
             PlaceGlyphs(t, c, run.chars);
+            f(run);
         }
     }
+}
+
+std::vector<OfdRun> OfdPageData::Runs() const {
+    std::vector<OfdRun> runs;
+    ForEachRun([&](const OfdRun& run) { runs.push_back(run); });
     return runs;
 }
 
 void AddLayoutRecords(const OfdPageData& page, GapText::ShadowPageData& shadow, bool withRules) {
-    for (OfdRun& run : page.Runs()) {
-        auto record = std::make_unique<GapText::ShadowTextObjectData>();
-        record->codes.reserve(run.chars.size());
-        record->boxes.reserve(run.chars.size());
-        for (const OfdChar& c : run.chars) {
-            record->codes.push_back(c.code);
-            record->boxes.emplace_back(c.x, c.y, c.x + c.w, c.y + c.h);
-        }
+    // Runs of one direction in a row share a record.
+    const size_t first = shadow.texts.size();
+    page.ForEachRun([&](const OfdRun& run) {
         const OfdMatrix& d = run.direction;
-        record->ctm = CCA_Matrix(ToFloat(d.a), ToFloat(d.b), ToFloat(d.c), ToFloat(d.d), 0, 0);
-        shadow.texts.push_back(std::move(record));
-    }
+        const CCA_Matrix ctm(ToFloat(d.a), ToFloat(d.b), ToFloat(d.c), ToFloat(d.d), 0, 0);
+        if (shadow.texts.size() == first || shadow.texts.back()->ctm != ctm) {
+            shadow.texts.push_back(std::make_unique<GapText::ShadowTextObjectData>());
+            shadow.texts.back()->ctm = ctm;
+        }
+        GapText::ShadowTextObjectData& record = *shadow.texts.back();
+        for (const OfdChar& c : run.chars) {
+            record.codes.push_back(c.code);
+            record.boxes.emplace_back(c.x, c.y, c.x + c.w, c.y + c.h);
+        }
+    });
     if (!withRules) return;
     for (const OfdRule& r : page.rules) {
         auto path = std::make_unique<GapText::ShadowPathObjectData>();

@@ -128,6 +128,9 @@ struct OfdPageData {
     // Y moved by the DeltaX and DeltaY before it, under the object's CTM; it is as
     // tall as the font size and as wide as its advance.
     std::vector<OfdRun> Runs() const;
+    // The same, one run at a time (the run is reused).
+    template <class F>
+    void ForEachRun(F f) const;
     // Characters of all text codes.
     size_t CharCount() const;
     // The text lines in reading order (as the layout forms them), joined with "\n".

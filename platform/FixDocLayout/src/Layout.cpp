@@ -171,6 +171,7 @@ struct LineKey {
     float lastLeft = 0;
     bool byX = true;     // its glyphs came in order of x
     uint32_t into = 0;   // itself, or the line that took it over
+    size_t count = 0;    // glyphs
 };
 
 void Grow(CCA_GRect& box, const CCA_GRect& b) {
@@ -193,6 +194,12 @@ uint32_t Root(const std::vector<LineKey>& keys, uint32_t k) {
 // A line of smaller glyphs beside a line, within its band (raised or lowered a
 // little), is its superscript or subscript and joins it.
 void MergeScripts(std::vector<LineKey>& keys) {
+    double least = 0, most = 0;
+    for (const LineKey& k : keys) {
+        least = &k == &keys.front() ? k.size : std::min(least, k.size);
+        most = std::max(most, k.size);
+    }
+    if (!(least < kScriptShare * most)) return;  // no line is small beside another
     for (uint32_t i = 0; i < keys.size(); ++i) {
         LineKey& s = keys[i];
         const uint32_t lo = i > kLineWindow ? i - static_cast<uint32_t>(kLineWindow) : 0;
@@ -223,8 +230,11 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
     };
     SortStable(first, last, byMiddle);
     const size_t n = static_cast<size_t>(last - first);
-    std::vector<LineKey> keys;
-    std::vector<uint32_t> lineOf(n);
+    // Working lists, kept by the thread between calls.
+    thread_local std::vector<LineKey> keys;
+    thread_local std::vector<uint32_t> lineOf, order, rank;
+    keys.clear();
+    lineOf.resize(n);
     bool contiguous = true;
     for (size_t i = 0; i < n; ++i) {
         const CCA_GRect& b = first[i].box;
@@ -247,9 +257,11 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
             key.box = b;
             key.lastLeft = b.left;
             key.into = static_cast<uint32_t>(k);
+            key.count = 1;
             keys.push_back(key);
         } else {
             LineKey& key = keys[k];
+            ++key.count;
             Grow(key.box, b);
             key.byX = key.byX && !(b.left < key.lastLeft);
             key.lastLeft = b.left;
@@ -259,8 +271,7 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
     }
     MergeScripts(keys);
     // Lines top to bottom.
-    std::vector<uint32_t> order;
-    order.reserve(keys.size());
+    order.clear();
     for (uint32_t k = 0; k < keys.size(); ++k)
         if (keys[k].into == k) order.push_back(k);
     const auto byTop = [&](uint32_t a, uint32_t b) { return keys[a].box.top < keys[b].box.top; };
@@ -286,7 +297,7 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
         }
         r = e;
     }
-    std::vector<uint32_t> rank(keys.size());
+    rank.resize(keys.size());
     for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
     for (const LineKey& key : keys) inOrder = inOrder && key.byX;
     if (!contiguous || !inOrder) {
@@ -303,7 +314,16 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
         std::copy(sorted.begin(), sorted.end(), first);
         for (size_t i = 0; i < n; ++i) lineOf[i] = lineRank[index[i]];
     } else {
-        for (size_t i = 0; i < n; ++i) lineOf[i] = rank[lineOf[i]];
+        // Already by line and by x: each line is the run of its glyphs.
+        Glyph* g = first;
+        for (const LineKey& key : keys) {
+            LineData& line = lines.emplace_back();
+            line.glyphs = GlyphSpan{g, g + key.count};
+            line.box = key.box;
+            line.size = key.size;
+            g += key.count;
+        }
+        return;
     }
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
