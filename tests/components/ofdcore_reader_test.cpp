@@ -638,6 +638,8 @@ TEST(OfdGlyphs, BoxesFollowTheFilesPositions) {
         {"code past its object's boundary", "", "X='120' Y='14'", "ab", {{130, 30.8, 2, 4}, {132, 30.8, 2, 4}}},
         {"malformed DeltaX ends at the bad token", "", "X='0' Y='4' DeltaX='3 x 9'", "abc",
          {{10, 20.8, 3, 4}, {13, 20.8, 2, 4}, {15, 20.8, 2, 4}}},
+        {"a group count beyond the characters", "", "X='0' Y='4' DeltaX='g 1000000000000 1.5'", "abc",
+         {{10, 20.8, 1.5, 4}, {11.5, 20.8, 1.5, 4}, {13, 20.8, 2, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,18 +661,6 @@ TEST(OfdGlyphs, BoxesFollowTheFilesPositions) {
             EXPECT_NEAR(g.h, c.boxes[i].h, 1e-4);
         }
     }
-}
-
-// A group count beyond the characters expands no further than they need.
-TEST(OfdGlyphs, HugeGroupCountIsBoundedByTheCharacters) {
-    const std::string xml =
-        "<Page><Content><Layer><TextObject Boundary='0 0 10 10' Size='4'>"
-        "<TextCode X='0' Y='4' DeltaX='g 1000000000000 1.5'>abc</TextCode></TextObject></Layer></Content></Page>";
-    OfdError err;
-    OfdPageData page;
-    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
-    ASSERT_EQ(page.texts.size(), 1u);
-    EXPECT_EQ(page.texts[0].codes[0].deltaX, (std::vector<double>{1.5, 1.5}));
 }
 
 // Straight strokes of path objects: lines, and a closed rectangle's four sides,

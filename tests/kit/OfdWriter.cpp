@@ -80,28 +80,36 @@ OfdWriter::Page& OfdWriter::addPage(double width, double height) {
     return documents.back().pages.back();
 }
 
-OfdWriter::Text& OfdWriter::addText(const std::string& text, double x, double y, double w, double h) {
+OfdWriter::Page& OfdWriter::lastPage() {
     if (documents.empty() || documents.back().pages.empty()) addPage();
-    Text t;
-    t.text = text;
+    return documents.back().pages.back();
+}
+
+namespace {
+
+// A new object of `list` with its boundary.
+template <class T>
+T& Placed(std::vector<T>& list, double x, double y, double w, double h) {
+    T& t = list.emplace_back();
     t.x = x;
     t.y = y;
     t.w = w;
     t.h = h;
-    documents.back().pages.back().texts.push_back(t);
-    return documents.back().pages.back().texts.back();
+    return t;
+}
+
+}  // namespace
+
+OfdWriter::Text& OfdWriter::addText(const std::string& text, double x, double y, double w, double h) {
+    Text& t = Placed(lastPage().texts, x, y, w, h);
+    t.text = text;
+    return t;
 }
 
 OfdWriter::Path& OfdWriter::addPath(const std::string& data, double x, double y, double w, double h) {
-    if (documents.empty() || documents.back().pages.empty()) addPage();
-    Path p;
+    Path& p = Placed(lastPage().paths, x, y, w, h);
     p.data = data;
-    p.x = x;
-    p.y = y;
-    p.w = w;
-    p.h = h;
-    documents.back().pages.back().paths.push_back(p);
-    return documents.back().pages.back().paths.back();
+    return p;
 }
 
 std::string OfdWriter::DocumentEntry(int doc) { return "Doc_" + std::to_string(doc) + "/Document.xml"; }

@@ -91,6 +91,8 @@ public:
     std::string publicResXml() const;
 
 private:
+    // The last page (a page is added when there is none).
+    Page& lastPage();
     // Object IDs of one document, unique within it: the font is 1, then each page
     // takes its own, its layer's, its page block's, its text objects' and its path
     // objects' in turn.

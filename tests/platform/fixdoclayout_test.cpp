@@ -21,6 +21,17 @@ GapText::extractParamas AllOn() {
     return p;
 }
 
+// The parser's only table, of `rows` by `cols` cells (null, with a failure, otherwise).
+const GapText::CTable* OnlyTable(const GapText::PageParser& parser, int rows, int cols) {
+    EXPECT_EQ(parser.TableCount(), 1);
+    const GapText::CTable* t = parser.GetTable(0);
+    if (!t || t->RowCount() != rows || t->ColCount() != cols) {
+        ADD_FAILURE() << "no table of " << rows << " x " << cols;
+        return nullptr;
+    }
+    return t;
+}
+
 std::vector<std::string> Analyse(const GapText::ShadowPageData& page) {
     return zrtest::Describe(GapText::PageParser(page, AllOn()));
 }
@@ -97,10 +108,8 @@ TEST(LayoutTables, RuledGridIsATableAndItsTextLeavesTheParagraphs) {
     zrtest::AddGrid(page, {20, 80, 140}, {60, 70, 80});
     GapText::PageParser parser(page, AllOn());
     EXPECT_EQ(zrtest::Describe(parser), (std::vector<std::string>{"9999:before", "9999:after"}));
-    ASSERT_EQ(parser.TableCount(), 1);
-    const GapText::CTable* t = parser.GetTable(0);
-    ASSERT_EQ(t->RowCount(), 2);
-    ASSERT_EQ(t->ColCount(), 2);
+    const GapText::CTable* t = OnlyTable(parser, 2, 2);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetCellText(0, 0).str(), L"A1");
     EXPECT_EQ(t->GetCellText(1, 1).str(), L"B2B2");
     EXPECT_TRUE(t->GetCellText(2, 0).IsEmpty());
@@ -306,10 +315,8 @@ TEST(LayoutTables, OneRuledBandIsRowedByItsTextLines) {
     zrtest::AddRule(page, 20, 80, 140, 80);
     for (double x : {20.0, 80.0, 140.0}) zrtest::AddRule(page, x, 60, x, 80);
     GapText::PageParser parser(page, AllOn());
-    ASSERT_EQ(parser.TableCount(), 1);
-    const GapText::CTable* t = parser.GetTable(0);
-    ASSERT_EQ(t->RowCount(), 2);
-    ASSERT_EQ(t->ColCount(), 2);
+    const GapText::CTable* t = OnlyTable(parser, 2, 2);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetCellText(0, 1).str(), L"head2");
     EXPECT_EQ(t->GetCellText(1, 0).str(), L"v1");
     EXPECT_EQ(zrtest::Describe(parser), std::vector<std::string>{"9999:after"});
