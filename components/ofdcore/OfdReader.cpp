@@ -381,11 +381,6 @@ std::string ValidUtf8(const std::string& in) {
     return out;
 }
 
-bool OfdMatrix::Rotates() const {
-    const double scale = std::max(std::fabs(a) + std::fabs(b), std::fabs(c) + std::fabs(d));
-    return std::fabs(b) > 1e-3 * scale || std::fabs(c) > 1e-3 * scale || a < 0;
-}
-
 namespace {
 
 // Share of the font size above and below the baseline.

@@ -66,8 +66,6 @@ struct OfdBox {
 // An affine matrix "a b c d e f": x' = a*x + c*y + e, y' = b*x + d*y + f.
 struct OfdMatrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-    // True when it turns the x axis away from the page's.
-    bool Rotates() const;
 };
 
 struct OfdTextCode {

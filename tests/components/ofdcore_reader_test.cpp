@@ -149,6 +149,28 @@ TEST(OfdReader, TextLinesFollowBaselines) {
     EXPECT_EQ(o.texts[0], "你好呀，OFD Reader&Writer！\n    重庆市马上融资担保有限公司");
 }
 
+// helloworld places "OFD" by DeltaX at 43.7 to 48.2 mm, on the baseline 28.4.
+TEST(OfdReader, HelloWorldGlyphsWhereTheFilePutsThem) {
+    ZR_REQUIRE_TESTDATA();
+    OfdError err;
+    auto pkg = OfdPackageReader::OpenFile(
+        CCA_StringConverter::utf8_to_unicode(ZR_TESTDATA_DIR "/ofd/helloworld.ofd").str(), err);
+    ASSERT_TRUE(pkg) << err.message;
+    OfdDocumentData doc;
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err) && pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    const std::vector<OfdRun> runs = page.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_GE(runs[0].chars.size(), 7u);
+    const OfdChar& o = runs[0].chars[4];
+    const OfdChar& d = runs[0].chars[6];
+    EXPECT_EQ(o.code, static_cast<uint32_t>('O'));
+    EXPECT_NEAR(o.x, 43.7, 1e-4);
+    EXPECT_NEAR(d.x + d.w, 48.2, 1e-4);
+    EXPECT_NEAR(o.y + o.h, 28.4 + 0.6, 1e-4);  // a fifth of the size 3 below the baseline
+    EXPECT_NEAR(o.h, 3, 1e-4);
+}
+
 TEST(OfdReader, GeneratedPackages) {
     OfdWriter w;
     w.addDocument(210, 297);
