@@ -29,7 +29,7 @@ constexpr int64_t kMaxXmlEntryBytes = int64_t(16) << 20;
 constexpr int kMaxDocuments = 1024;
 constexpr int kMaxPages = 100000;
 constexpr int kMaxTextObjects = 100000;
-constexpr int kMaxRules = 100000;
+constexpr int kMaxRules = 100000;  // straight strokes of one page's paths
 // Of one page. Its text lines keep 20 bytes a character and take up to some 60
 // while they are built; the text page's character records are made 64 at a time,
 // when they are asked for.
@@ -126,7 +126,7 @@ struct OfdPageData {
     // Y moved by the DeltaX and DeltaY before it, under the object's CTM; it is as
     // tall as the font size and as wide as its advance.
     std::vector<OfdRun> Runs() const;
-    // The same, one run at a time (the run is reused).
+    // The same, one run at a time (the run is reused); for the reader's own use.
     template <class F>
     void ForEachRun(F f) const;
     // Characters of all text codes.
@@ -138,8 +138,9 @@ struct OfdPageData {
 // Glyph boxes of one text code of `object` (appended to `out`).
 void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vector<OfdChar>& out);
 
-// The page's records for the layout: a text record for each text code (with its
-// direction) and a path record for each straight stroke.
+// The page's records for the layout: a text record for each row of text codes of
+// one direction (with that direction) and, `withRules`, a path record for each
+// straight stroke.
 void AddLayoutRecords(const OfdPageData& page, GapText::ShadowPageData& shadow, bool withRules);
 
 // Resolves `ref` against the folder `base` ("" or ending in "/"); a leading "/"
