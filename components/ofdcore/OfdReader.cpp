@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -234,22 +235,41 @@ double ParseSize(const char* text, const OfdBox& boundary) {
     return boundary.h > 0 ? boundary.h : 3.5;
 }
 
+// The values of the attributes `names` of `n` (empty for those it lacks), found
+// in one pass over its attributes.
+template <size_t N>
+std::array<const char*, N> Attributes(const pugi::xml_node& n, const char* const (&names)[N]) {
+    std::array<const char*, N> values;
+    values.fill("");
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        for (size_t i = 0; i < N; ++i)
+            if (std::strcmp(a.name(), names[i]) == 0) {
+                values[i] = a.value();
+                break;
+            }
+    return values;
+}
+
 OfdTextObject ReadTextObject(const pugi::xml_node& obj) {
+    static const char* const kObject[] = {"ID", "Boundary", "Size", "CTM"};
+    static const char* const kCode[] = {"X", "Y", "DeltaX", "DeltaY"};
+    const auto attrs = Attributes(obj, kObject);
     OfdTextObject t;
-    t.id = ParseId(obj.attribute("ID").value());
-    t.boundary = ParseObjectBoundary(obj.attribute("Boundary").value());
-    t.size = ParseSize(obj.attribute("Size").value(), t.boundary);
-    t.ctm = ParseMatrix(obj.attribute("CTM").value());
+    t.id = ParseId(attrs[0]);
+    t.boundary = ParseObjectBoundary(attrs[1]);
+    t.size = ParseSize(attrs[2], t.boundary);
+    t.ctm = ParseMatrix(attrs[3]);
     for (pugi::xml_node c = obj.first_child(); c; c = c.next_sibling()) {
         if (!Is(c, "TextCode")) continue;
+        const auto codeAttrs = Attributes(c, kCode);
         OfdTextCode code;
-        code.x = ParseNumberOr(c.attribute("X").value(), 0);
-        code.y = ParseNumberOr(c.attribute("Y").value(), 0);
+        code.x = ParseNumberOr(codeAttrs[0], 0);
+        code.y = ParseNumberOr(codeAttrs[1], 0);
         code.text = ValidUtf8(TextOf(c));
         const size_t chars = CharCount(code.text);
         const size_t limit = chars > 0 ? chars - 1 : 0;
-        code.deltaX = ParseDeltas(c.attribute("DeltaX").value(), limit);
-        code.deltaY = ParseDeltas(c.attribute("DeltaY").value(), limit);
+        code.deltaX = ParseDeltas(codeAttrs[2], limit);
+        code.deltaY = ParseDeltas(codeAttrs[3], limit);
         t.codes.push_back(std::move(code));
     }
     return t;

@@ -250,7 +250,15 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
                     break;
                 }
         }
-        if (k == keys.size()) {
+        if (k + 1 == keys.size() && i > 0 && lineOf[i - 1] == k && b.top == first[i - 1].box.top &&
+            b.bottom == first[i - 1].box.bottom) {
+            LineKey& key = keys[k];  // the band of the glyph before: only the sides grow
+            key.box.left = std::min(key.box.left, b.left);
+            key.box.right = std::max(key.box.right, b.right);
+            key.byX = key.byX && !(b.left < key.lastLeft);
+            key.lastLeft = b.left;
+            ++key.count;
+        } else if (k == keys.size()) {
             LineKey key;
             key.base = Baseline(b);
             key.size = b.Height();
