@@ -43,6 +43,12 @@ bool ReadOnlyPage(const std::string& pageXml, OfdPageData& page, OfdError& err) 
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// A file of the shared test data, opened.
+std::unique_ptr<OfdPackageReader> OpenReal(const std::string& file, OfdError& err) {
+    return OfdPackageReader::OpenFile(
+        CCA_StringConverter::utf8_to_unicode((std::string(ZR_TESTDATA_DIR) + "/ofd/" + file).c_str()).str(), err);
+}
+
 // The whole package read: every document and page, as a readable outline.
 struct Outline {
     int documents = 0;
@@ -124,9 +130,7 @@ TEST(OfdReader, RealPackages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         OfdError err;
-        auto pkg = OfdPackageReader::OpenFile(
-            CCA_StringConverter::utf8_to_unicode((std::string(ZR_TESTDATA_DIR) + "/ofd/" + c.file).c_str()).str(),
-            err);
+        auto pkg = OpenReal(c.file, err);
         ASSERT_TRUE(pkg) << err.message;
         Outline o = ReadAll(*pkg);
         ASSERT_EQ(o.documents, 1);
@@ -142,8 +146,7 @@ TEST(OfdReader, TextLinesFollowBaselines) {
     ZR_REQUIRE_TESTDATA();
     // keyword2: one text object on the first line, then four on one baseline.
     OfdError err;
-    auto pkg = OfdPackageReader::OpenFile(
-        CCA_StringConverter::utf8_to_unicode(ZR_TESTDATA_DIR "/ofd/keyword2.ofd").str(), err);
+    auto pkg = OpenReal("keyword2.ofd", err);
     ASSERT_TRUE(pkg) << err.message;
     Outline o = ReadAll(*pkg);
     EXPECT_EQ(o.texts[0], "你好呀，OFD Reader&Writer！\n    重庆市马上融资担保有限公司");
@@ -153,8 +156,7 @@ TEST(OfdReader, TextLinesFollowBaselines) {
 TEST(OfdReader, HelloWorldGlyphsWhereTheFilePutsThem) {
     ZR_REQUIRE_TESTDATA();
     OfdError err;
-    auto pkg = OfdPackageReader::OpenFile(
-        CCA_StringConverter::utf8_to_unicode(ZR_TESTDATA_DIR "/ofd/helloworld.ofd").str(), err);
+    auto pkg = OpenReal("helloworld.ofd", err);
     ASSERT_TRUE(pkg) << err.message;
     OfdDocumentData doc;
     OfdPageData page;
@@ -730,7 +732,7 @@ TEST(OfdReader, RealTextCodesStayWhole) {
         SCOPED_TRACE(entry.path().filename().string());
         ++files;
         OfdError err;
-        auto pkg = OfdPackageReader::OpenFile(CCA_StringConverter::utf8_to_unicode(entry.path().c_str()).str(), err);
+        auto pkg = OpenReal(entry.path().filename().string(), err);
         ASSERT_TRUE(pkg) << err.message;
         OfdDocumentData doc;
         ASSERT_TRUE(pkg->ReadDocument(0, doc, err)) << err.message;
