@@ -136,6 +136,18 @@ std::vector<zrtest::OfdWriter> OfdSeedWriters() {
     two.ofdXmlLast = true;
     writers.push_back(two);
 
+    // Glyph positions, a CTM at an angle and path strokes.
+    OfdWriter placed = OfdWriter::Simple(1);
+    OfdWriter::Text& deltas = placed.addText("DeltaX g 你好", 20, 40, 60, 5);
+    deltas.deltaX = "1.5 g 3 2 3";
+    deltas.deltaY = "0 g 2 0.5";
+    deltas.codeX = -2;
+    placed.addText("watermark", 60, 100, 80, 80).ctm = "0.7071 -0.7071 0.7071 0.7071 0 0";
+    placed.addPath("M 0 0.1 L 100 0.1 M 0 20 L 100 20", 20, 60, 100, 20.2);
+    placed.addPath("M 0 0 L 10 0 L 10 5 L 0 5 C B 1 1 2 2 3 3 Q 1 1 2 2 A 1 1 0 0 1 4 4", 20, 90, 10, 5).ctm =
+        "1 0 0 1 0.5 0.5";
+    writers.push_back(placed);
+
     // Damaged: a page entry missing, a page that is no XML.
     writers.push_back(OfdWriter::Simple(2).removeEntry(OfdWriter::PageEntry(0, 1)));
     writers.push_back(OfdWriter::Simple(1).setEntry(OfdWriter::PageEntry(0, 0), "<Page"));

@@ -1,5 +1,6 @@
 // The layout library and the text extractor on page records made from the input:
-// characters, rules and raw boxes (NaN and infinities included) over up to four
+// characters (upright or at an angle), rules and raw boxes and directions (NaN and
+// infinities included) over up to four
 // pages, analysed alone and linked, then extracted in both forms.
 #include <cstring>
 #include <map>
@@ -48,6 +49,7 @@ GapText::ShadowDocumentData Pages(const uint8_t* data, size_t size) {
                     text->codes.push_back(kind % 6 == 0 ? 0x20 + in.Byte() % 96 : 0x4E00 + in.Word() % 0x400);
                     text->boxes.emplace_back(x + h * i, y, x + h * (i + 1), y + h);
                 }
+                if (kind & 0x40) text->ctm = CCA_Matrix(0.7071f, -0.7071f, 0.7071f, 0.7071f, 0, 0);  // at an angle
                 page.texts.push_back(std::move(text));
                 break;
             }
@@ -63,7 +65,9 @@ GapText::ShadowDocumentData Pages(const uint8_t* data, size_t size) {
                 auto text = std::make_unique<GapText::ShadowTextObjectData>();
                 text->codes.push_back(in.Word());
                 text->boxes.emplace_back(in.Raw(), in.Raw(), in.Raw(), in.Raw());
-                if (in.Byte() & 1) text->codes.push_back(in.Word());  // more codes than boxes
+                const uint8_t flags = in.Byte();
+                if (flags & 1) text->codes.push_back(in.Word());  // more codes than boxes
+                if (flags & 2) text->ctm = CCA_Matrix(in.Raw(), in.Raw(), in.Raw(), in.Raw(), 0, 0);  // a raw direction
                 page.texts.push_back(std::move(text));
                 break;
             }

@@ -86,7 +86,7 @@ private:
 namespace {
 
 bool IsBody(const GapText::TextLayout::Paragraph& p) {
-    return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped();
+    return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped() && !p.IsRotated();
 }
 
 }  // namespace
@@ -266,16 +266,7 @@ OfdTextPage::OfdTextPage(const OfdPageData& data, const OfdBox& pageBox) {
     GapText::ShadowPageData shadow;
     shadow.width = pageBox.w;
     shadow.height = pageBox.h;
-    for (const OfdLine& line : data.Lines()) {
-        auto record = std::make_unique<GapText::ShadowTextObjectData>();
-        record->codes.reserve(line.chars.size());
-        record->boxes.reserve(line.chars.size());
-        for (const OfdChar& c : line.chars) {
-            record->codes.push_back(c.code);
-            record->boxes.push_back(ToRect(c));
-        }
-        shadow.texts.push_back(std::move(record));
-    }
+    AddLayoutRecords(data, shadow, false);
     GapText::extractParamas params;
     params.headerFooter = params.endNotes = params.tables = params.titles = params.continuation =
         params.skipHidden = true;

@@ -89,6 +89,7 @@ public:
 
     // The page's box in millimetres, as read.
     const OfdBox& Box() const { return m_box; }
+    const OfdPageData& Data() const { return *m_data; }
     // The text of the page's text objects, lines joined with "\n"; false (with the
     // error recorded) when the package's bound of text is reached.
     bool Text(std::string& out);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -159,19 +160,182 @@ size_t CharCount(const std::string& utf8) {
     return n;
 }
 
+// Numbers of a whitespace-separated list, beginning to end; stops at the first
+// token that is not a finite number.
+template <class F>
+void ForEachToken(const char* text, F f) {
+    const char* p = text ? text : "";
+    const char* end = p + std::strlen(p);
+    while (true) {
+        while (p < end && IsSpace(*p)) ++p;
+        if (p == end) return;
+        const char* t = p;
+        while (p < end && !IsSpace(*p)) ++p;
+        if (!f(t, p)) return;
+    }
+}
+
+bool ToNumber(const char* b, const char* e, double& v) {
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+}
+
+// DeltaX or DeltaY: numbers and "g N value" groups (value repeated N times), up
+// to `limit` offsets; what follows a malformed token is ignored.
+std::vector<double> ParseDeltas(const char* text, size_t limit) {
+    std::vector<double> out;
+    int state = 0;  // 0 a number or "g", 1 the count of a group, 2 its value
+    double count = 0;
+    ForEachToken(text, [&](const char* b, const char* e) {
+        if (out.size() >= limit) return false;
+        double v = 0;
+        if (state == 0 && e - b == 1 && *b == 'g') {
+            state = 1;
+            return true;
+        }
+        if (!ToNumber(b, e, v)) return false;
+        if (state == 1) {
+            if (v < 0 || v != std::floor(v)) return false;
+            count = v;
+            state = 2;
+            return true;
+        }
+        const size_t n = state == 2 ? static_cast<size_t>(std::min(count, static_cast<double>(limit))) : 1;
+        out.insert(out.end(), std::min(n, limit - out.size()), v);
+        state = 0;
+        return true;
+    });
+    return out;
+}
+
+// A CTM attribute; absent or malformed gives the identity.
+OfdMatrix ParseMatrix(const char* text) {
+    std::vector<double> v;
+    if (!ParseNumbers(text, v, 6) || v.size() != 6) return OfdMatrix();
+    for (double n : v)
+        if (std::fabs(n) > kMaxBoxNumber) return OfdMatrix();
+    return OfdMatrix{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+// The Boundary of a page object: its origin counts, so a negative extent (which
+// real files write for right-aligned text) is kept as it is.
+OfdBox ParseObjectBoundary(const char* text) {
+    std::vector<double> v;
+    if (!ParseNumbers(text, v, 4) || v.size() != 4) return OfdBox();
+    for (double n : v)
+        if (std::fabs(n) > kMaxBoxNumber) return OfdBox();
+    return OfdBox{v[0], v[1], v[2], v[3]};
+}
+
+// Font size in millimetres; when absent or not above 0, the boundary's height
+// (else 3.5) stands in.
+double ParseSize(const char* text, const OfdBox& boundary) {
+    const double size = ParseNumberOr(text, 0);
+    if (size > 0 && size <= kMaxBoxNumber) return size;
+    return boundary.h > 0 ? boundary.h : 3.5;
+}
+
+// The values of the attributes `names` of `n` (empty for those it lacks), found
+// in one pass over its attributes.
+template <size_t N>
+std::array<const char*, N> Attributes(const pugi::xml_node& n, const char* const (&names)[N]) {
+    std::array<const char*, N> values;
+    values.fill("");
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        for (size_t i = 0; i < N; ++i)
+            if (std::strcmp(a.name(), names[i]) == 0) {
+                values[i] = a.value();
+                break;
+            }
+    return values;
+}
+
 OfdTextObject ReadTextObject(const pugi::xml_node& obj) {
+    static const char* const kObject[] = {"ID", "Boundary", "Size", "CTM"};
+    static const char* const kCode[] = {"X", "Y", "DeltaX", "DeltaY"};
+    const auto attrs = Attributes(obj, kObject);
     OfdTextObject t;
-    t.id = ParseId(obj.attribute("ID").value());
-    if (!ParseBox(obj.attribute("Boundary").value(), t.boundary)) t.boundary = OfdBox();
+    t.id = ParseId(attrs[0]);
+    t.boundary = ParseObjectBoundary(attrs[1]);
+    t.size = ParseSize(attrs[2], t.boundary);
+    t.ctm = ParseMatrix(attrs[3]);
     for (pugi::xml_node c = obj.first_child(); c; c = c.next_sibling()) {
         if (!Is(c, "TextCode")) continue;
+        const auto codeAttrs = Attributes(c, kCode);
         OfdTextCode code;
-        code.x = ParseNumberOr(c.attribute("X").value(), 0);
-        code.y = ParseNumberOr(c.attribute("Y").value(), 0);
+        code.x = ParseNumberOr(codeAttrs[0], 0);
+        code.y = ParseNumberOr(codeAttrs[1], 0);
         code.text = ValidUtf8(TextOf(c));
+        const size_t chars = CharCount(code.text);
+        const size_t limit = chars > 0 ? chars - 1 : 0;
+        code.deltaX = ParseDeltas(codeAttrs[2], limit);
+        code.deltaY = ParseDeltas(codeAttrs[3], limit);
         t.codes.push_back(std::move(code));
     }
     return t;
+}
+
+// The straight strokes of a path object's AbbreviatedData (S and M start a
+// figure, L draws a line, C closes the figure; Q, B and A move on to their end
+// points without a straight stroke), under its CTM from its boundary's origin.
+// False when `out` would hold more than `limit` strokes.
+bool ReadPathRules(const pugi::xml_node& obj, std::vector<OfdRule>& out, size_t limit) {
+    const OfdBox boundary = ParseObjectBoundary(obj.attribute("Boundary").value());
+    const OfdMatrix m = ParseMatrix(obj.attribute("CTM").value());
+    double width = ParseNumberOr(obj.attribute("LineWidth").value(), 0.353);
+    if (!(width >= 0) || width > kMaxBoxNumber) width = 0.353;
+    const std::string data = TextOf(Child(obj, "AbbreviatedData"));
+    auto page = [&](double x, double y, double& px, double& py) {
+        px = boundary.x + m.a * x + m.c * y + m.e;
+        py = boundary.y + m.b * x + m.d * y + m.f;
+    };
+    double cx = 0, cy = 0, sx = 0, sy = 0;  // current point and figure start, object space
+    char command = 0;
+    size_t need = 0;
+    double args[7];
+    size_t have = 0;
+    bool ok = true;
+    auto stroke = [&](double x0, double y0, double x1, double y1) {
+        if (out.size() >= limit) return ok = false;
+        OfdRule r;
+        page(x0, y0, r.x0, r.y0);
+        page(x1, y1, r.x1, r.y1);
+        r.width = width;
+        if (std::fabs(r.x0) <= kMaxBoxNumber && std::fabs(r.y0) <= kMaxBoxNumber && std::fabs(r.x1) <= kMaxBoxNumber &&
+            std::fabs(r.y1) <= kMaxBoxNumber)
+            out.push_back(r);
+        return true;
+    };
+    ForEachToken(data.c_str(), [&](const char* b, const char* e) {
+        if (e - b == 1 && std::isalpha(static_cast<unsigned char>(*b))) {
+            command = *b;
+            have = 0;
+            need = command == 'S' || command == 'M' || command == 'L' ? 2 : command == 'Q' ? 4 : command == 'B' ? 6
+                   : command == 'A'                                                          ? 7
+                                                                                             : 0;
+            if (command == 'C') {
+                if ((cx != sx || cy != sy) && !stroke(cx, cy, sx, sy)) return false;
+                cx = sx;
+                cy = sy;
+            } else if (need == 0) {
+                return false;  // unknown command: the rest cannot be read
+            }
+            return true;
+        }
+        if (need == 0 || !ToNumber(b, e, args[have])) return false;
+        if (++have < need) return true;
+        have = 0;  // a further group of numbers repeats the command
+        const double x = args[need - 2], y = args[need - 1];
+        if (command == 'L' && !stroke(cx, cy, x, y)) return false;
+        if (command == 'S' || command == 'M') {
+            sx = x;
+            sy = y;
+        }
+        cx = x;
+        cy = y;
+        return true;
+    });
+    return ok;
 }
 
 // Code points of valid UTF-8 text.
@@ -195,51 +359,109 @@ std::string ValidUtf8(const std::string& in) {
     return CCA_StringConverter::valid_utf8(in.data(), in.size()).str();
 }
 
-std::vector<OfdLine> OfdPageData::Lines(bool withChars) const {
-    std::vector<OfdLine> lines;
-    double lastBaseline = 0;
-    auto finish = [&]() {
-        if (!lines.empty()) lines.back().chars.shrink_to_fit();
-    };
-    for (const OfdTextObject& t : texts) {
-        for (const OfdTextCode& c : t.codes) {
-            const size_t count = ofdcore::CharCount(c.text);
-            if (count == 0) continue;
-            const double baseline = t.boundary.y + c.y;
-            if (lines.empty() || std::fabs(baseline - lastBaseline) >= 0.5) {
-                finish();
-                lines.emplace_back();
+namespace {
+
+// Share of the font size above and below the baseline.
+constexpr double kAscent = 0.8;
+constexpr double kDescent = 0.2;
+
+bool IsWide(uint32_t cp) { return cp >= 0x2E80 && !(cp >= 0xFF61 && cp <= 0xFF9F); }
+
+float ToFloat(double v) { return static_cast<float>(std::clamp(v, -kMaxBoxNumber, kMaxBoxNumber)); }
+
+}  // namespace
+
+void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vector<OfdChar>& out) {
+    const OfdMatrix& m = object.ctm;
+    const double size = object.size;
+    const bool upright = m.b == 0 && m.c == 0;
+    double x = code.x, y = code.y;
+    size_t k = 0;
+    ForEachCodePoint(code.text, [&](uint32_t cp) {
+        const double advance = IsWide(cp) ? size : size / 2;
+        const double dx = k < code.deltaX.size() ? code.deltaX[k] : advance;
+        const double dy = k < code.deltaY.size() ? code.deltaY[k] : 0;
+        const double w = dx > 0 ? dx : advance;
+        // The glyph's box in the object's space, then its corners on the page.
+        const double xs[2] = {x, x + w}, ys[2] = {y - kAscent * size, y + kDescent * size};
+        double left = 0, top = 0, right = 0, bottom = 0;
+        if (upright) {  // the common case: two corners suffice
+            const double x0 = object.boundary.x + m.a * xs[0] + m.e, x1 = object.boundary.x + m.a * xs[1] + m.e;
+            const double y0 = object.boundary.y + m.d * ys[0] + m.f, y1 = object.boundary.y + m.d * ys[1] + m.f;
+            left = std::min(x0, x1);
+            right = std::max(x0, x1);
+            top = std::min(y0, y1);
+            bottom = std::max(y0, y1);
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                const double ox = xs[i & 1], oy = ys[i >> 1];
+                const double px = object.boundary.x + m.a * ox + m.c * oy + m.e;
+                const double py = object.boundary.y + m.b * ox + m.d * oy + m.f;
+                left = i ? std::min(left, px) : px;
+                right = i ? std::max(right, px) : px;
+                top = i ? std::min(top, py) : py;
+                bottom = i ? std::max(bottom, py) : py;
             }
-            lastBaseline = baseline;
-            OfdLine& line = lines.back();
-            line.text += c.text;
-            // The code's characters share the rest of its object's boundary; the
-            // line's box covers the box so far and theirs.
-            const double left = t.boundary.x + std::min(std::max(c.x, 0.0), t.boundary.w);
-            const double right = t.boundary.x + t.boundary.w;
-            const double step = (right - left) / static_cast<double>(count);
-            const bool first = line.text.size() == c.text.size();
-            const double x0 = first ? left : std::min(line.box.x, left);
-            const double y0 = first ? t.boundary.y : std::min(line.box.y, t.boundary.y);
-            const double x1 = first ? right : std::max(line.box.x + line.box.w, right);
-            const double y1 = first ? t.boundary.y + t.boundary.h
-                                    : std::max(line.box.y + line.box.h, t.boundary.y + t.boundary.h);
-            line.box = OfdBox{x0, y0, x1 - x0, y1 - y0};
-            if (!withChars) continue;
-            size_t k = 0;
-            ForEachCodePoint(c.text, [&](uint32_t cp) {
-                OfdChar ch;
-                ch.code = cp;
-                ch.x = static_cast<float>(left + step * static_cast<double>(k++));
-                ch.y = static_cast<float>(t.boundary.y);
-                ch.w = static_cast<float>(step);
-                ch.h = static_cast<float>(t.boundary.h);
-                line.chars.push_back(ch);
-            });
+        }
+        OfdChar ch;
+        ch.code = cp;
+        ch.x = ToFloat(left);
+        ch.y = ToFloat(top);
+        ch.w = ToFloat(right - left);
+        ch.h = ToFloat(bottom - top);
+        out.push_back(ch);
+        // Codes without DeltaX advance by the glyphs' widths; with DeltaY only,
+        // the glyphs stack along y.
+        x += k < code.deltaX.size() || code.deltaY.empty() ? dx : 0;
+        y += dy;
+        ++k;
+    });
+}
+
+template <class F>
+void OfdPageData::ForEachRun(F f) const {
+    OfdRun run;
+    for (const OfdTextObject& t : texts) {
+        run.direction = OfdMatrix{t.ctm.a, t.ctm.b, t.ctm.c, t.ctm.d, 0, 0};
+        for (const OfdTextCode& c : t.codes) {
+            if (c.text.empty()) continue;
+            run.chars.clear();
+            PlaceGlyphs(t, c, run.chars);
+            f(run);
         }
     }
-    finish();
-    return lines;
+}
+
+std::vector<OfdRun> OfdPageData::Runs() const {
+    std::vector<OfdRun> runs;
+    ForEachRun([&](const OfdRun& run) { runs.push_back(run); });
+    return runs;
+}
+
+void AddLayoutRecords(const OfdPageData& page, GapText::ShadowPageData& shadow, bool withRules) {
+    // Runs of one direction in a row share a record.
+    const size_t first = shadow.texts.size();
+    page.ForEachRun([&](const OfdRun& run) {
+        const OfdMatrix& d = run.direction;
+        const CCA_Matrix ctm(ToFloat(d.a), ToFloat(d.b), ToFloat(d.c), ToFloat(d.d), 0, 0);
+        if (shadow.texts.size() == first || shadow.texts.back()->ctm != ctm) {
+            shadow.texts.push_back(std::make_unique<GapText::ShadowTextObjectData>());
+            shadow.texts.back()->ctm = ctm;
+        }
+        GapText::ShadowTextObjectData& record = *shadow.texts.back();
+        for (const OfdChar& c : run.chars) {
+            record.codes.push_back(c.code);
+            record.boxes.emplace_back(c.x, c.y, c.x + c.w, c.y + c.h);
+        }
+    });
+    if (!withRules) return;
+    for (const OfdRule& r : page.rules) {
+        auto path = std::make_unique<GapText::ShadowPathObjectData>();
+        const double half = r.width / 2;
+        path->boundary = CCA_GRect(ToFloat(std::min(r.x0, r.x1) - half), ToFloat(std::min(r.y0, r.y1) - half),
+                                   ToFloat(std::max(r.x0, r.x1) + half), ToFloat(std::max(r.y0, r.y1) + half));
+        shadow.paths.push_back(std::move(path));
+    }
 }
 
 size_t OfdPageData::CharCount() const {
@@ -250,10 +472,22 @@ size_t OfdPageData::CharCount() const {
 }
 
 std::string OfdPageData::Text() const {
+    GapText::ShadowPageData shadow;
+    shadow.width = area ? area->w : 210;
+    shadow.height = area ? area->h : 297;
+    AddLayoutRecords(*this, shadow, false);
+    const GapText::PageParser parser(std::move(shadow), GapText::extractParamas());
     std::string out;
-    for (const OfdLine& line : Lines(false)) {
-        if (!out.empty()) out += '\n';
-        out += line.text;
+    for (int b = 0; b < parser.BlockCount(); ++b) {
+        const GapText::TextLayout::Block* block = parser.GetBlock(b);
+        for (int p = 0; p < block->ParagraphCount(); ++p) {
+            const GapText::TextLayout::Paragraph* para = block->GetParagraph(p);
+            for (int l = 0; l < para->GetLinesCount(); ++l) {
+                const CCA_WString line = para->GetLine(l)->GetText();
+                if (!out.empty()) out += '\n';
+                out += CCA_StringConverter::unicode_to_utf8(line.c_str(), line.GetLength()).str();
+            }
+        }
     }
     return out;
 }
@@ -508,6 +742,11 @@ bool OfdPackageReader::ParsePage(const OfdPageRef& page, OfdPageData& out, OfdEr
             if (chars > static_cast<size_t>(kMaxTextChars))
                 return err.Set(ZR_E_PARSE_PAGE, Format("%s holds more than %d characters of text", page.entry.c_str(),
                                                        kMaxTextChars));
+            descend = false;
+        } else if (Is(n, "PathObject")) {
+            if (!ReadPathRules(n, out.rules, static_cast<size_t>(kMaxRules)))
+                return err.Set(ZR_E_PARSE_PAGE,
+                               Format("%s holds more than %d straight strokes", page.entry.c_str(), kMaxRules));
             descend = false;
         }
         if (descend && n.first_child()) {

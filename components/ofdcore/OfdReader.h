@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "FixDocLayout/FixDocLayout.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/ZRTypes.h"
 
@@ -28,6 +29,7 @@ constexpr int64_t kMaxXmlEntryBytes = int64_t(16) << 20;
 constexpr int kMaxDocuments = 1024;
 constexpr int kMaxPages = 100000;
 constexpr int kMaxTextObjects = 100000;
+constexpr int kMaxRules = 100000;  // straight strokes of one page's paths
 // Of one page. Its text lines keep 20 bytes a character and take up to some 60
 // while they are built; the text page's character records are made 64 at a time,
 // when they are asked for.
@@ -61,15 +63,31 @@ struct OfdBox {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
+// An affine matrix "a b c d e f": x' = a*x + c*y + e, y' = b*x + d*y + f.
+struct OfdMatrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
 struct OfdTextCode {
-    double x = 0, y = 0;
+    double x = 0, y = 0;  // the first glyph's origin on the baseline, in the object's space
+    // Offsets from each glyph to the next, "g" groups expanded; at most one fewer
+    // than the characters, the rest advance by the glyphs' own widths.
+    std::vector<double> deltaX, deltaY;
     std::string text;  // UTF-8
 };
 
 struct OfdTextObject {
     uint32_t id = 0;
-    OfdBox boundary;
+    OfdBox boundary;  // its x and y are the origin of the object's space
+    double size = 0;  // font size in millimetres
+    OfdMatrix ctm;
     std::vector<OfdTextCode> codes;
+};
+
+// A straight stroke of a path object, in page millimetres.
+struct OfdRule {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double width = 0;  // line width
 };
 
 // One page as Document.xml lists it.
@@ -85,33 +103,45 @@ struct OfdDocumentData {
     std::vector<OfdPageRef> pages;
 };
 
-// One character of a text line, with an approximate box: a text code's
-// characters share the rest of its object's boundary evenly.
+// One glyph: its character and its box on the page (millimetres, y down).
 struct OfdChar {
     uint32_t code = 0;
     float x = 0, y = 0, w = 0, h = 0;
 };
 
-// Text codes in file order that share one baseline.
-struct OfdLine {
-    std::string text;  // UTF-8
-    OfdBox box;
-    std::vector<OfdChar> chars;  // empty when the lines are read for their text only
+// The glyphs of one text code in order, and the direction of its object's text
+// (the linear part of its CTM).
+struct OfdRun {
+    std::vector<OfdChar> chars;
+    OfdMatrix direction;
 };
 
 // One page's content.
 struct OfdPageData {
     std::optional<OfdBox> area;  // Area/PhysicalBox of the page itself
     std::vector<OfdTextObject> texts;
+    std::vector<OfdRule> rules;  // the straight strokes of its path objects
 
-    // The text codes in file order; a code whose baseline differs from the one
-    // before starts a new line.
-    std::vector<OfdLine> Lines(bool withChars = true) const;
+    // The glyphs of every text code in file order. A glyph sits at the code's X and
+    // Y moved by the DeltaX and DeltaY before it, under the object's CTM; it is as
+    // tall as the font size and as wide as its advance.
+    std::vector<OfdRun> Runs() const;
+    // The same, one run at a time (the run is reused); for the reader's own use.
+    template <class F>
+    void ForEachRun(F f) const;
     // Characters of all text codes.
     size_t CharCount() const;
-    // The lines joined with "\n".
+    // The text lines in reading order (as the layout forms them), joined with "\n".
     std::string Text() const;
 };
+
+// Glyph boxes of one text code of `object` (appended to `out`).
+void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vector<OfdChar>& out);
+
+// The page's records for the layout: a text record for each row of text codes of
+// one direction (with that direction) and, `withRules`, a path record for each
+// straight stroke.
+void AddLayoutRecords(const OfdPageData& page, GapText::ShadowPageData& shadow, bool withRules);
 
 // Resolves `ref` against the folder `base` ("" or ending in "/"); a leading "/"
 // makes `ref` absolute from the package root. "." and ".." are resolved and "\\"

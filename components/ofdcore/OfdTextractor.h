@@ -1,4 +1,5 @@
-// The text extractor of OFD pages: one text record per line of a page's text page.
+// The text extractor of OFD pages: the text codes and straight strokes of OFD pages,
+// one text record per line of the text page for other pages.
 #pragma once
 
 #include "zrofdapi/Textractor.h"

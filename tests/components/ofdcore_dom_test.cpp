@@ -178,7 +178,8 @@ TEST_F(OfdCoreTest, RealPackages) {
     struct Case {
         const char* file;
         int pages;
-        const char* firstLine;  // of page 1
+        const char* firstLine;  // of page 1, in reading order
+        float height = 297;
     } cases[] = {
         {"helloworld.ofd", 1, "你好呀，OFD Reader&Writer！"},
         {"helloworld_with_pageblock.ofd", 1, "你好呀，OFD Reader&Writer！"},
@@ -188,6 +189,7 @@ TEST_F(OfdCoreTest, RealPackages) {
         {"page3.ofd", 1, "3"},
         {"AddAttachment.ofd", 1, "这是一个带有附件的OFD文件"},
         {"SESV4SignDoc.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"invoice.ofd", 1, "电子凭证", 140},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -198,7 +200,7 @@ TEST_F(OfdCoreTest, RealPackages) {
         for (int i = 0; i < c.pages; ++i) {
             PageFacts f = ReadPage(doc, i);
             EXPECT_FLOAT_EQ(f.width, 210);
-            EXPECT_FLOAT_EQ(f.height, 297);
+            EXPECT_FLOAT_EQ(f.height, c.height);
             if (i == 0) {
                 if (c.firstLine) {
                     ASSERT_FALSE(f.lines.empty());
@@ -602,4 +604,107 @@ TEST_F(OfdCoreTest, TextBoundFromTheConfiguration) {
     ZRSharedPtr<ZRJson> info = m_dom->GetPageInfo(m_ctx, 0, ZRSharedPtr<const ZRJson>());
     ASSERT_TRUE(info) << Error();
     EXPECT_STREQ(info->GetString("Text"), std::string(20, 'a').c_str());
+}
+
+namespace {
+
+// The lines of a page's text page, block by block.
+std::vector<std::vector<std::string>> Blocks(IG_Document* doc, int index) {
+    std::vector<std::vector<std::string>> blocks;
+    IG_PageManager borrowed(doc, index, false);
+    IG_TextPage* text = borrowed.GetPage() ? borrowed.GetPage()->TextPage(ZRSharedPtr<const ZRJson>()) : nullptr;
+    for (int b = 0; text && b < text->BlockCount(); ++b) {
+        blocks.emplace_back();
+        for (int l = 0; l < text->LineCount(b); ++l) blocks.back().push_back(Utf8(text->Line(b, l)->Text()));
+    }
+    return blocks;
+}
+
+// A text object of `size` in a box taller than its glyphs, baseline at `baseline`.
+OfdWriter::Text& Glyphs(OfdWriter& w, const std::string& text, double x, double baseline, double size,
+                        const std::string& deltaX = "") {
+    OfdWriter::Text& t = w.addText(text, x, baseline - 5, 60, 10);
+    t.size = size;
+    t.codeY = 5;
+    t.deltaX = deltaX.empty() ? "g 40 " + std::to_string(size) : deltaX;
+    return t;
+}
+
+}  // namespace
+
+// Rows of generated pages: lines hold one baseline each, whatever their boxes.
+TEST_F(OfdCoreTest, LinesOfGeneratedPagesFollowBaselines) {
+    struct Case {
+        const char* name;
+        std::function<void(OfdWriter&)> page;
+        std::vector<std::vector<std::string>> blocks;
+    } cases[] = {
+        {"rows 0.6 font sizes apart in tall boxes",
+         [](OfdWriter& w) {
+             Glyphs(w, "upper", 20, 30, 5);
+             Glyphs(w, "lower", 30, 33, 5);
+         },
+         {{"upper", "lower"}}},
+        {"rows that touch",
+         [](OfdWriter& w) {
+             Glyphs(w, "first row", 20, 30, 5);
+             Glyphs(w, "second row", 20, 35, 5);
+         },
+         {{"first row", "second row"}}},
+        {"superscript and subscript",
+         [](OfdWriter& w) {
+             Glyphs(w, "E=mc", 20, 30, 5, "2.5 2.5 2.5");
+             Glyphs(w, "2", 30, 28, 3);
+             Glyphs(w, "H", 20, 50, 5);
+             Glyphs(w, "2", 22.5, 51.5, 3);
+             Glyphs(w, "O", 24, 50, 5);
+         },
+         {{"E=mc2", "H2O"}}},
+        {"a rotated watermark over body text",
+         [](OfdWriter& w) {
+             w.addText("CONFIDENTIAL", 60, 80, 100, 100).ctm = "0.7071 -0.7071 0.7071 0.7071 0 0";
+             w.documents.back().pages.back().texts.back().size = 8;
+             w.documents.back().pages.back().texts.back().deltaX = "g 11 6";
+             Glyphs(w, "body line one", 20, 60, 5);
+             Glyphs(w, "body line two", 20, 66, 5);
+             Glyphs(w, "body line three", 20, 72, 5);
+         },
+         {{"body line one", "body line two", "body line three"}, {"CONFIDENTIAL"}}},
+        {"a header row: a large title beside two small rows",
+         [](OfdWriter& w) {
+             Glyphs(w, "TITLE", 90, 13.8, 6.8);
+             Glyphs(w, "code: 0330", 147, 10, 3, "g 9 1.5");
+             Glyphs(w, "number: 9993", 147, 15.5, 3, "g 11 1.5");
+         },
+         {{"TITLE", "code: 0330", "number: 9993"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfdWriter w;
+        w.addDocument();
+        w.addPage();
+        c.page(w);
+        IG_Document* doc = Open(Write("rows.ofd", w));
+        ASSERT_NE(doc, nullptr) << Error();
+        EXPECT_EQ(Blocks(doc, 0), c.blocks);
+        EXPECT_TRUE(m_dom->Close(m_ctx));
+    }
+}
+
+// The invoice's header rows and buyer block come out line by line, labels with
+// their values.
+TEST_F(OfdCoreTest, InvoiceRowsAreLinesOfTheirOwn) {
+    ZR_REQUIRE_TESTDATA();
+    IG_Document* doc = Open(ZR_TESTDATA_DIR "/ofd/invoice.ofd");
+    ASSERT_NE(doc, nullptr) << Error();
+    const std::vector<std::vector<std::string>> blocks = Blocks(doc, 0);
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::vector<std::string>& lines = blocks[0];
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"电子凭证", "发票代码：033002200211", "发票号码：99934328",
+                                        "浙江增值税电子普通发票", "开票日期：2022年09月01日"}));
+    for (const char* wanted : {"名        称:江苏中电创新环境科技有限公司", "开户行及账号：",
+                               "价税合计（大写）ⓧ壹拾壹圆贰角（小写）¥11.20"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << wanted;
 }

@@ -1,6 +1,9 @@
 // The OFD core component's package reader on generated and real packages.
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +42,12 @@ bool ReadOnlyPage(const std::string& pageXml, OfdPageData& page, OfdError& err) 
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// A file of the shared test data, opened.
+std::unique_ptr<OfdPackageReader> OpenReal(const std::string& file, OfdError& err) {
+    return OfdPackageReader::OpenFile(
+        CCA_StringConverter::utf8_to_unicode((std::string(ZR_TESTDATA_DIR) + "/ofd/" + file).c_str()).str(), err);
+}
 
 // The whole package read: every document and page, as a readable outline.
 struct Outline {
@@ -116,13 +125,12 @@ TEST(OfdReader, RealPackages) {
         {"page3.ofd", 1, "3"},
         {"AddAttachment.ofd", 1, "这是一个带有附件的OFD文件"},
         {"SESV4SignDoc.ofd", 1, "你好呀，OFD Reader&Writer！"},
+        {"invoice.ofd", 1, "电子凭证"},  // its top row in reading order, not its first text object
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         OfdError err;
-        auto pkg = OfdPackageReader::OpenFile(
-            CCA_StringConverter::utf8_to_unicode((std::string(ZR_TESTDATA_DIR) + "/ofd/" + c.file).c_str()).str(),
-            err);
+        auto pkg = OpenReal(c.file, err);
         ASSERT_TRUE(pkg) << err.message;
         Outline o = ReadAll(*pkg);
         ASSERT_EQ(o.documents, 1);
@@ -138,11 +146,31 @@ TEST(OfdReader, TextLinesFollowBaselines) {
     ZR_REQUIRE_TESTDATA();
     // keyword2: one text object on the first line, then four on one baseline.
     OfdError err;
-    auto pkg = OfdPackageReader::OpenFile(
-        CCA_StringConverter::utf8_to_unicode(ZR_TESTDATA_DIR "/ofd/keyword2.ofd").str(), err);
+    auto pkg = OpenReal("keyword2.ofd", err);
     ASSERT_TRUE(pkg) << err.message;
     Outline o = ReadAll(*pkg);
     EXPECT_EQ(o.texts[0], "你好呀，OFD Reader&Writer！\n    重庆市马上融资担保有限公司");
+}
+
+// helloworld places "OFD" by DeltaX at 43.7 to 48.2 mm, on the baseline 28.4.
+TEST(OfdReader, HelloWorldGlyphsWhereTheFilePutsThem) {
+    ZR_REQUIRE_TESTDATA();
+    OfdError err;
+    auto pkg = OpenReal("helloworld.ofd", err);
+    ASSERT_TRUE(pkg) << err.message;
+    OfdDocumentData doc;
+    OfdPageData page;
+    ASSERT_TRUE(pkg->ReadDocument(0, doc, err) && pkg->ReadPage(doc.pages[0], page, err)) << err.message;
+    const std::vector<OfdRun> runs = page.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_GE(runs[0].chars.size(), 7u);
+    const OfdChar& o = runs[0].chars[4];
+    const OfdChar& d = runs[0].chars[6];
+    EXPECT_EQ(o.code, static_cast<uint32_t>('O'));
+    EXPECT_NEAR(o.x, 43.7, 1e-4);
+    EXPECT_NEAR(d.x + d.w, 48.2, 1e-4);
+    EXPECT_NEAR(o.y + o.h, 28.4 + 0.6, 1e-4);  // a fifth of the size 3 below the baseline
+    EXPECT_NEAR(o.h, 3, 1e-4);
 }
 
 TEST(OfdReader, GeneratedPackages) {
@@ -380,7 +408,7 @@ TEST(OfdReader, DeepNestingCostsNoStack) {
 }
 
 // Many text codes on one baseline make one long line, built in time linear in its
-// length (the line's box grows with each code instead of being measured anew).
+// length (the line's box grows with each glyph instead of being measured anew).
 TEST(OfdReader, LongLineOfManyCodes) {
     const int codes = 100000;
     std::string xml = "<Page><Content><Layer><TextObject Boundary='10 20 100 5'>";
@@ -389,13 +417,8 @@ TEST(OfdReader, LongLineOfManyCodes) {
     OfdError err;
     OfdPageData page;
     ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
-    const std::vector<OfdLine> lines = page.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].chars.size(), static_cast<size_t>(codes));
-    EXPECT_DOUBLE_EQ(lines[0].box.x, 10);
-    EXPECT_DOUBLE_EQ(lines[0].box.y, 20);
-    EXPECT_DOUBLE_EQ(lines[0].box.w, 100);
-    EXPECT_DOUBLE_EQ(lines[0].box.h, 5);
+    EXPECT_EQ(page.Runs().size(), static_cast<size_t>(codes));
+    EXPECT_EQ(page.Text(), std::string(codes, 'a'));
 }
 
 // A text object's boundary with numbers the model's rectangles cannot hold is
@@ -525,17 +548,17 @@ TEST(OfdReader, InvalidTextUnitsBecomeReplacementCharacters) {
     const std::string xml =
         "<Page><Content><Layer><TextObject Boundary='0 0 50 5'>"
         "<TextCode X='0' Y='4'>left&#xD800;right</TextCode>"
-        "<TextCode X='20' Y='4'>x\xC3y</TextCode>"
+        "<TextCode X='40' Y='4'>x\xC3y</TextCode>"
         "</TextObject></Layer></Content></Page>";
     OfdError err;
     OfdPageData page;
     ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
     EXPECT_EQ(page.Text(), "left" + r + "right" + "x" + r + "y");
-    const std::vector<OfdLine> lines = page.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    ASSERT_EQ(lines[0].chars.size(), 13u);
-    EXPECT_EQ(lines[0].chars[4].code, 0xFFFDu);
-    EXPECT_EQ(lines[0].chars[11].code, 0xFFFDu);
+    const std::vector<OfdRun> runs = page.Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].chars.size(), 10u);
+    EXPECT_EQ(runs[0].chars[4].code, 0xFFFDu);
+    EXPECT_EQ(runs[1].chars[1].code, 0xFFFDu);
 }
 
 // Pages that name one content entry share what was read of it, its failure too,
@@ -608,4 +631,139 @@ TEST(OfdReader, TextOfEachPageCountsOnce) {
     EXPECT_FALSE(pkg->ChargeText(3, 1, err));
     EXPECT_EQ(err.code, ZR_E_PARSE_PAGE);
     EXPECT_EQ(err.message, "The package's pages hold more than 100 characters of text (setting OFDCore/MaxTextChars)");
+}
+
+// Glyph boxes from the text code's X and Y (the baseline), DeltaX and DeltaY,
+// the object's CTM and Size, against positions computed by hand. Boundary
+// "10 20 100 10", Size 4: a glyph reaches 3.2 above its baseline and 0.8 below;
+// without DeltaX a Latin glyph advances by 2, a CJK one by 4.
+TEST(OfdGlyphs, BoxesFollowTheFilesPositions) {
+    struct Box {
+        double x, y, w, h;
+    };
+    struct Case {
+        const char* name;
+        const char* objectAttrs;  // besides Boundary and Size
+        const char* codeAttrs;
+        const char* text;
+        std::vector<Box> boxes;
+    } cases[] = {
+        {"DeltaX", "", "X='1' Y='5' DeltaX='2 3'", "abc", {{11, 21.8, 2, 4}, {13, 21.8, 3, 4}, {16, 21.8, 2, 4}}},
+        {"DeltaX with g groups", "", "X='1' Y='5' DeltaX='g 2 2.5 1'", "abcd",
+         {{11, 21.8, 2.5, 4}, {13.5, 21.8, 2.5, 4}, {16, 21.8, 1, 4}, {17, 21.8, 2, 4}}},
+        {"shorter DeltaX: own advances after it", "", "X='0' Y='5' DeltaX='3'", "a中b",
+         {{10, 21.8, 3, 4}, {13, 21.8, 4, 4}, {17, 21.8, 2, 4}}},
+        {"DeltaY stacks the glyphs", "", "X='0' Y='4' DeltaY='5 g 1 6'", "中文字",
+         {{10, 20.8, 4, 4}, {10, 25.8, 4, 4}, {10, 31.8, 4, 4}}},
+        {"CTM that scales", "CTM='2 0 0 2 0 0'", "X='1' Y='5'", "ab", {{12, 23.6, 4, 8}, {16, 23.6, 4, 8}}},
+        {"CTM that rotates a quarter turn", "CTM='0 1 -1 0 0 0'", "X='0' Y='0'", "ab",
+         {{9.2, 20, 4, 2}, {9.2, 22, 4, 2}}},
+        {"CTM that moves", "CTM='1 0 0 1 5 -2'", "X='0' Y='4'", "a", {{15, 18.8, 2, 4}}},
+        {"code past its object's boundary", "", "X='120' Y='14'", "ab", {{130, 30.8, 2, 4}, {132, 30.8, 2, 4}}},
+        {"malformed DeltaX ends at the bad token", "", "X='0' Y='4' DeltaX='3 x 9'", "abc",
+         {{10, 20.8, 3, 4}, {13, 20.8, 2, 4}, {15, 20.8, 2, 4}}},
+        {"a group count beyond the characters", "", "X='0' Y='4' DeltaX='g 1000000000000 1.5'", "abc",
+         {{10, 20.8, 1.5, 4}, {11.5, 20.8, 1.5, 4}, {13, 20.8, 2, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = std::string("<Page><Content><Layer><TextObject Boundary='10 20 100 10' Size='4' ") +
+                                c.objectAttrs + "><TextCode " + c.codeAttrs + ">" + c.text +
+                                "</TextCode></TextObject></Layer></Content></Page>";
+        OfdError err;
+        OfdPageData page;
+        ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
+        const std::vector<OfdRun> runs = page.Runs();
+        ASSERT_EQ(runs.size(), 1u);
+        ASSERT_EQ(runs[0].chars.size(), c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const OfdChar& g = runs[0].chars[i];
+            EXPECT_NEAR(g.x, c.boxes[i].x, 1e-4);
+            EXPECT_NEAR(g.y, c.boxes[i].y, 1e-4);
+            EXPECT_NEAR(g.w, c.boxes[i].w, 1e-4);
+            EXPECT_NEAR(g.h, c.boxes[i].h, 1e-4);
+        }
+    }
+}
+
+// Straight strokes of path objects: lines, and a closed rectangle's four sides,
+// under the CTM from the boundary's origin; curves draw no straight stroke.
+TEST(OfdGlyphs, PathStrokes) {
+    const std::string xml =
+        "<Page><Content><Layer>"
+        "<PathObject Boundary='10 20 50 30' LineWidth='0.4'><AbbreviatedData>M 0 1 L 50 1</AbbreviatedData></PathObject>"
+        "<PathObject Boundary='0 0 10 10' CTM='2 0 0 2 1 1'><AbbreviatedData>M 0 0 L 4 0 L 4 3 L 0 3 C"
+        "</AbbreviatedData></PathObject>"
+        "<PathObject Boundary='0 0 10 10'><AbbreviatedData>M 0 0 B 1 1 2 2 3 3 Q 4 4 5 5 A 1 1 0 0 1 6 6 L 6 9"
+        "</AbbreviatedData></PathObject>"
+        "</Layer></Content></Page>";
+    OfdError err;
+    OfdPageData page;
+    ASSERT_TRUE(ReadOnlyPage(xml, page, err)) << err.message;
+    std::vector<std::string> strokes;
+    for (const OfdRule& r : page.rules) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%g %g %g %g / %g", r.x0, r.y0, r.x1, r.y1, r.width);
+        strokes.push_back(buf);
+    }
+    EXPECT_EQ(strokes, (std::vector<std::string>{"10 21 60 21 / 0.4", "1 1 9 1 / 0.353", "9 1 9 7 / 0.353",
+                                                 "9 7 1 7 / 0.353", "1 7 1 1 / 0.353", "6 6 6 9 / 0.353"}));
+}
+
+namespace {
+
+std::string WithoutBlanks(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\t') out += c;
+    return out;
+}
+
+}  // namespace
+
+// Every text code of two or more characters of every real file appears whole and
+// in order in one line of its page's text, and the text holds nothing else.
+TEST(OfdReader, RealTextCodesStayWhole) {
+    ZR_REQUIRE_TESTDATA();
+    int files = 0, codes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZR_TESTDATA_DIR "/ofd")) {
+        if (entry.path().extension() != ".ofd") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        OfdError err;
+        auto pkg = OpenReal(entry.path().filename().string(), err);
+        ASSERT_TRUE(pkg) << err.message;
+        OfdDocumentData doc;
+        ASSERT_TRUE(pkg->ReadDocument(0, doc, err)) << err.message;
+        for (const OfdPageRef& ref : doc.pages) {
+            OfdPageData page;
+            ASSERT_TRUE(pkg->ReadPage(ref, page, err)) << err.message;
+            std::vector<std::string> lines;
+            std::string all;
+            const std::string text = page.Text();
+            for (size_t at = 0; at <= text.size();) {
+                const size_t end = std::min(text.find('\n', at), text.size());
+                lines.push_back(WithoutBlanks(text.substr(at, end - at)));
+                all += lines.back();
+                at = end + 1;
+            }
+            std::string codesText;
+            for (const OfdTextObject& t : page.texts)
+                for (const OfdTextCode& c : t.codes) {
+                    const std::string whole = WithoutBlanks(c.text);
+                    codesText += whole;
+                    const auto chars = std::count_if(c.text.begin(), c.text.end(),
+                                                     [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; });
+                    if (chars < 2 || whole.empty()) continue;
+                    ++codes;
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                            [&](const std::string& l) { return l.find(whole) != std::string::npos; }))
+                        << whole << "\nin\n" << text;
+                }
+            EXPECT_EQ(all.size(), codesText.size());
+        }
+    }
+    EXPECT_EQ(files, 9);
+    EXPECT_GT(codes, 60);  // the invoice alone has more
 }

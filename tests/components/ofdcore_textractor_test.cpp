@@ -1,5 +1,6 @@
 // Text extraction end to end: the DOM proxy's DocTextractor reaches the OFD core
 // component, which runs the library's extractor over the document's text pages.
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -90,7 +91,8 @@ TEST_F(OfdTextractorTest, ServedForOfdAndStoredInTheDocument) {
     ASSERT_NE(rect, nullptr);
     EXPECT_NEAR(rect->GetDouble("left"), 20, 1e-3);
     EXPECT_NEAR(rect->GetDouble("top"), 45, 1e-3);
-    EXPECT_NEAR(rect->GetDouble("right"), 190, 1e-3);
+    // The last glyph of a line is as wide as its own advance: half the size.
+    EXPECT_NEAR(rect->GetDouble("right"), 20 + 29 * 170.0 / 30 + 2.5, 1e-3);
     EXPECT_NEAR(rect->GetDouble("bottom"), 62, 1e-3);
 }
 
@@ -129,23 +131,80 @@ TEST_F(OfdTextractorTest, WithoutADocumentNothingIsExtracted) {
     EXPECT_NE(m_ctx->GetErrorCode(), 0u);
 }
 
+// What each real file holds: its first text entries, its headings and the number
+// of its ruled tables.
 TEST_F(OfdTextractorTest, EveryFileOfTheSharedTestData) {
     ZR_REQUIRE_TESTDATA();
+    const std::string hello = "你好呀，OFD Reader&Writer！";
+    struct Case {
+        const char* file;
+        std::vector<std::string> firstTexts;
+        std::vector<std::string> catalog;
+        int tables;
+    } cases[] = {
+        {"helloworld.ofd", {hello}, {}, 0},
+        {"helloworld_with_pageblock.ofd", {hello}, {}, 0},
+        {"chineseDir.ofd", {hello}, {}, 0},
+        // The company line is set 1.41 times the body's size: no heading.
+        {"keyword2.ofd", {hello, "    重庆市马上融资担保有限公司", hello, "    重庆市马上融资担保有限公司"}, {}, 0},
+        {"Page5.ofd", {}, {}, 0},
+        {"page3.ofd", {"3"}, {}, 0},
+        {"AddAttachment.ofd", {"这是一个带有附件的OFD文件"}, {}, 0},
+        {"SESV4SignDoc.ofd", {hello}, {}, 0},
+        {"invoice.ofd",
+         {"电子凭证", "发票代码：033002200211", "发票号码：99934328", "浙江增值税电子普通发票", "开票日期：2022年09月01日"},
+         {"电子凭证", "浙江增值税电子普通发票"},
+         3},
+    };
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ZR_TESTDATA_DIR "/ofd")) {
-        if (entry.path().extension() != ".ofd") continue;
-        SCOPED_TRACE(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(ZR_TESTDATA_DIR "/ofd"))
+        files += entry.path().extension() == ".ofd";
+    EXPECT_EQ(files, static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         IZRApiContext* ctx = AddContext();
-        IG_Document* doc = Open(entry.path().string(), nullptr, ctx);
+        IG_Document* doc = Open(std::string(ZR_TESTDATA_DIR) + "/ofd/" + c.file, nullptr, ctx);
         ASSERT_NE(doc, nullptr) << Error(ctx);
         const ZRSharedPtr<ZRJson> r = m_dom->DocTextractor(ctx, zrtest::ConstJson(kAll));
         ASSERT_TRUE(r);
         EXPECT_EQ(doc->GetDocTextractorParam().get(), r.get());
         for (const char* name : {"text", "table", "image", "header", "footer", "endnode", "catalog"})
             EXPECT_NE(r->GetArray(name), nullptr) << name;
-        ++files;
+        std::vector<std::string> texts = Texts(r->GetArray("text"));
+        texts.resize(std::min(texts.size(), c.firstTexts.size()));
+        EXPECT_EQ(texts, c.firstTexts);
+        EXPECT_EQ(Texts(r->GetArray("catalog")), c.catalog);
+        EXPECT_EQ(r->GetArray("table")->Size(), c.tables);
     }
-    EXPECT_GT(files, 0);
+}
+
+// The invoice's goods table, ruled by path objects: its columns' heads and first
+// item row, and the total row at its foot.
+TEST_F(OfdTextractorTest, InvoiceGoodsTable) {
+    ZR_REQUIRE_TESTDATA();
+    ASSERT_NE(Open(ZR_TESTDATA_DIR "/ofd/invoice.ofd"), nullptr) << Error();
+    const ZRSharedPtr<ZRJson> r = Extract();
+    const ZRJson* tables = r->GetArray("table");
+    ASSERT_NE(tables, nullptr);
+    const ZRJson* goods = nullptr;
+    for (int t = 0; t < tables->Size(); ++t)
+        if (std::string(tables->At(t)->GetString("node0")) == "项目名称") goods = tables->At(t);
+    ASSERT_NE(goods, nullptr) << r->ToString().str();
+    const ZRJson* rows = goods->GetArray("cells");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->Size(), 4);
+    auto row = [&](int i) {
+        std::vector<std::string> cells;
+        const ZRJson* list = rows->At(i)->GetArray("cell");
+        for (int k = 0; list && k < list->Size(); ++k) cells.push_back(list->At(k)->AsString());
+        return cells;
+    };
+    EXPECT_EQ(row(0), (std::vector<std::string>{"项目名称", "规格型号", "单位", "数  量", "单  价", "金  额", "税率", "税  额"}));
+    EXPECT_EQ(row(1), (std::vector<std::string>{"*金属制品*A系列一字形螺丝批3.2x7", "62202", "批", "1.00000000",
+                                                "9.91150442", "9.91", "13.00%", "1.29"}));
+    EXPECT_EQ(row(3), (std::vector<std::string>{"合      计", "", "", "", "", "9.91", "", "1.29"}));
+    // Text in the tables leaves the paragraphs.
+    for (const std::string& t : Texts(r->GetArray("text"))) EXPECT_EQ(t.find("项目名称"), std::string::npos) << t;
 }
 
 TEST_F(OfdTextractorTest, HelloWorldText) {

@@ -59,10 +59,10 @@ OfdWriter OfdWriter::Sample() {
     w.addDocument(210, 297);
     w.addPage();
     w.addText("zrofdapi sample: 你好，OFD！", 25, 25, 120, 8).size = 6;
-    w.addText("A portrait page in the document's default A4 area.", 25, 40, 150, 5);
+    w.addText("A portrait page in the document's default A4 area.", 25, 40, 150, 5).size = 3;
     Page& landscape = w.addPage(297, 210);
     landscape.inPageBlock = true;
-    w.addText("A landscape page with an area of its own.", 25, 25, 150, 5);
+    w.addText("A landscape page with an area of its own.", 25, 25, 150, 5).size = 3;
     return w;
 }
 
@@ -80,16 +80,36 @@ OfdWriter::Page& OfdWriter::addPage(double width, double height) {
     return documents.back().pages.back();
 }
 
-OfdWriter::Text& OfdWriter::addText(const std::string& text, double x, double y, double w, double h) {
+OfdWriter::Page& OfdWriter::lastPage() {
     if (documents.empty() || documents.back().pages.empty()) addPage();
-    Text t;
-    t.text = text;
+    return documents.back().pages.back();
+}
+
+namespace {
+
+// A new object of `list` with its boundary.
+template <class T>
+T& Placed(std::vector<T>& list, double x, double y, double w, double h) {
+    T& t = list.emplace_back();
     t.x = x;
     t.y = y;
     t.w = w;
     t.h = h;
-    documents.back().pages.back().texts.push_back(t);
-    return documents.back().pages.back().texts.back();
+    return t;
+}
+
+}  // namespace
+
+OfdWriter::Text& OfdWriter::addText(const std::string& text, double x, double y, double w, double h) {
+    Text& t = Placed(lastPage().texts, x, y, w, h);
+    t.text = text;
+    return t;
+}
+
+OfdWriter::Path& OfdWriter::addPath(const std::string& data, double x, double y, double w, double h) {
+    Path& p = Placed(lastPage().paths, x, y, w, h);
+    p.data = data;
+    return p;
 }
 
 std::string OfdWriter::DocumentEntry(int doc) { return "Doc_" + std::to_string(doc) + "/Document.xml"; }
@@ -131,7 +151,7 @@ std::vector<OfdWriter::PageIds> OfdWriter::numbering(int doc, unsigned* maxId) c
         n.layer = next++;
         n.block = p.inPageBlock ? next++ : 0;
         n.firstText = next;
-        next += static_cast<unsigned>(p.texts.size());
+        next += static_cast<unsigned>(p.texts.size() + p.paths.size());
         top = std::max({top, n.page, next - 1});
         ids.push_back(n);
     }
@@ -175,9 +195,25 @@ std::string OfdWriter::pageXml(int doc, int page) const {
     if (p.inPageBlock) x += "<ofd:PageBlock ID=\"" + std::to_string(n.block) + "\">";
     unsigned id = n.firstText;
     for (const Text& t : p.texts) {
+        const double size = t.size > 0 ? t.size : t.h;
         x += "<ofd:TextObject ID=\"" + std::to_string(id++) + "\" Boundary=\"" + Box(t.x, t.y, t.w, t.h) +
-             "\" Font=\"1\" Size=\"" + Num(t.size) + "\"><ofd:TextCode X=\"0\" Y=\"" + Num(t.size) + "\">" +
-             XmlEscape(t.text) + "</ofd:TextCode></ofd:TextObject>";
+             "\" Font=\"1\" Size=\"" + Num(size) + "\"";
+        if (!t.ctm.empty()) x += " CTM=\"" + t.ctm + "\"";
+        x += "><ofd:TextCode X=\"" + Num(t.codeX.value_or(0)) + "\" Y=\"" + Num(t.codeY.value_or(0.8 * size)) + "\"";
+        std::string deltaX = t.deltaX;
+        const size_t chars = static_cast<size_t>(
+            std::count_if(t.text.begin(), t.text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (deltaX.empty() && t.deltaY.empty() && chars > 1)
+            deltaX = "g " + std::to_string(chars - 1) + " " + Num(t.w / static_cast<double>(chars));
+        if (!deltaX.empty()) x += " DeltaX=\"" + deltaX + "\"";
+        if (!t.deltaY.empty()) x += " DeltaY=\"" + t.deltaY + "\"";
+        x += ">" + XmlEscape(t.text) + "</ofd:TextCode></ofd:TextObject>";
+    }
+    for (const Path& path : p.paths) {
+        x += "<ofd:PathObject ID=\"" + std::to_string(id++) + "\" Boundary=\"" + Box(path.x, path.y, path.w, path.h) +
+             "\" LineWidth=\"" + Num(path.lineWidth) + "\"";
+        if (!path.ctm.empty()) x += " CTM=\"" + path.ctm + "\"";
+        x += "><ofd:AbbreviatedData>" + XmlEscape(path.data) + "</ofd:AbbreviatedData></ofd:PathObject>";
     }
     if (p.inPageBlock) x += "</ofd:PageBlock>";
     x += "</ofd:Layer></ofd:Content></ofd:Page>\n";

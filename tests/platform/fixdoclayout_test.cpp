@@ -21,6 +21,17 @@ GapText::extractParamas AllOn() {
     return p;
 }
 
+// The parser's only table, of `rows` by `cols` cells (null, with a failure, otherwise).
+const GapText::CTable* OnlyTable(const GapText::PageParser& parser, int rows, int cols) {
+    EXPECT_EQ(parser.TableCount(), 1);
+    const GapText::CTable* t = parser.GetTable(0);
+    if (!t || t->RowCount() != rows || t->ColCount() != cols) {
+        ADD_FAILURE() << "no table of " << rows << " x " << cols;
+        return nullptr;
+    }
+    return t;
+}
+
 std::vector<std::string> Analyse(const GapText::ShadowPageData& page) {
     return zrtest::Describe(GapText::PageParser(page, AllOn()));
 }
@@ -97,10 +108,8 @@ TEST(LayoutTables, RuledGridIsATableAndItsTextLeavesTheParagraphs) {
     zrtest::AddGrid(page, {20, 80, 140}, {60, 70, 80});
     GapText::PageParser parser(page, AllOn());
     EXPECT_EQ(zrtest::Describe(parser), (std::vector<std::string>{"9999:before", "9999:after"}));
-    ASSERT_EQ(parser.TableCount(), 1);
-    const GapText::CTable* t = parser.GetTable(0);
-    ASSERT_EQ(t->RowCount(), 2);
-    ASSERT_EQ(t->ColCount(), 2);
+    const GapText::CTable* t = OnlyTable(parser, 2, 2);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetCellText(0, 0).str(), L"A1");
     EXPECT_EQ(t->GetCellText(1, 1).str(), L"B2B2");
     EXPECT_TRUE(t->GetCellText(2, 0).IsEmpty());
@@ -295,3 +304,45 @@ TEST(LayoutRecords, CopiedParagraphsKeepTheirCharacters) {
 }
 
 }  // namespace
+
+// A band of columns between two rules, without rules between its rows, takes its
+// rows from its text lines; rules drawn in touching pieces count as one.
+TEST(LayoutTables, OneRuledBandIsRowedByItsTextLines) {
+    GapText::ShadowPageData page = LayoutPage({{L"head1", 22, 61}, {L"head2", 82, 61}, {L"v1", 22, 68}, {L"v2", 82, 68},
+                                               {L"after", 20, 120}});
+    zrtest::AddRule(page, 20, 60, 70, 60);  // the top rule in two pieces
+    zrtest::AddRule(page, 70, 60, 140, 60);
+    zrtest::AddRule(page, 20, 80, 140, 80);
+    for (double x : {20.0, 80.0, 140.0}) zrtest::AddRule(page, x, 60, x, 80);
+    GapText::PageParser parser(page, AllOn());
+    const GapText::CTable* t = OnlyTable(parser, 2, 2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetCellText(0, 1).str(), L"head2");
+    EXPECT_EQ(t->GetCellText(1, 0).str(), L"v1");
+    EXPECT_EQ(zrtest::Describe(parser), std::vector<std::string>{"9999:after"});
+
+    // One line of text in the band makes no table.
+    GapText::ShadowPageData single = LayoutPage({{L"only", 22, 61}, {L"row", 82, 61}});
+    zrtest::AddGrid(single, {20, 80, 140}, {60, 80});
+    EXPECT_EQ(GapText::PageParser(single, AllOn()).TableCount(), 0);
+}
+
+// Text drawn at an angle forms its own lines along its baseline, in a block after
+// the upright text, and never takes part in headings or continuation.
+TEST(LayoutRecords, RotatedTextComesAfterTheUprightText) {
+    GapText::ShadowPageData page = LayoutPage({{L"upright one", 20, 100}, {L"upright two", 20, 130}});
+    auto turned = std::make_unique<GapText::ShadowTextObjectData>();
+    const float k = 0.7071f;
+    for (int i = 0; i < 6; ++i) {  // glyphs up and to the right across both lines, each 8 mm
+        const float x = 40 + 6 * i, y = 120 - 6 * i;
+        turned->codes.push_back(static_cast<uint32_t>(L"SECRET"[i]));
+        turned->boxes.emplace_back(x, y - 11, x + 11, y);
+    }
+    turned->ctm = CCA_Matrix(k, -k, k, k, 0, 0);
+    page.texts.insert(page.texts.begin(), std::move(turned));
+    GapText::PageParser parser(page, AllOn());
+    ASSERT_EQ(parser.BlockCount(), 2);
+    EXPECT_EQ(zrtest::Describe(parser), (std::vector<std::string>{"9999:upright one", "9999:upright two", "9999:SECRET"}));
+    EXPECT_FALSE(parser.GetBlock(0)->GetParagraph(0)->IsRotated());
+    EXPECT_TRUE(parser.GetBlock(1)->GetParagraph(0)->IsRotated());
+}

@@ -10,8 +10,17 @@ namespace GapText {
 
 namespace {
 
-// Lines: characters overlapping vertically by this share of the smaller height.
+// Lines: a glyph joins a line whose baseline is within half the smaller
+// height, looking back over this many lines.
+constexpr double kBaselineShare = 0.5;
+constexpr size_t kLineWindow = 8;
+// Lines on one row: overlapping vertically by this share of the smaller height.
 constexpr double kLineOverlap = 0.5;
+// Superscripts and subscripts: glyphs at most this share of the line's height,
+// raised or lowered at most these shares of it.
+constexpr double kScriptShare = 0.75;
+constexpr double kScriptRise = 0.1;
+constexpr double kScriptDrop = 0.3;
 // A line joins the paragraph above when the gap is at most this share of the line
 // height and the heights differ by at most this share.
 constexpr double kJoinGap = 0.8;
@@ -47,10 +56,14 @@ struct GlyphSpan {
     const Glyph& front() const { return *first; }
 };
 
+// Class of a line of text drawn at an angle.
+constexpr int kRotatedClass = 3;
+
 struct LineData {
     GlyphSpan glyphs;  // in the page's glyph list
     CCA_GRect box;
-    int cls = 0;  // 0 body, 1 header, 2 footer
+    double size = 0;  // typical glyph height
+    int cls = 0;      // 0 body, 1 header, 2 footer, kRotatedClass
     double Height() const { return box.bottom - box.top; }
 };
 
@@ -150,52 +163,241 @@ void SortStable(It first, It last, Less less) {
     if (!std::is_sorted(first, last, less)) std::stable_sort(first, last, less);
 }
 
-// Groups glyphs into `lines`: top to bottom, each line's characters by x. The
-// glyphs are sorted in place; each line is a run of them.
-void BuildLines(std::vector<Glyph>& glyphs, std::vector<LineData>& lines) {
+// What one line of glyphs holds while lines are formed.
+struct LineKey {
+    double base = 0;  // the baseline of its first glyph
+    double size = 0;  // and that glyph's height: the line's typical height
+    CCA_GRect box;
+    float lastLeft = 0;
+    bool byX = true;     // its glyphs came in order of x
+    uint32_t into = 0;   // itself, or the line that took it over
+    size_t count = 0;    // glyphs
+};
+
+void Grow(CCA_GRect& box, const CCA_GRect& b) {
+    box.left = std::min(box.left, b.left);
+    box.top = std::min(box.top, b.top);
+    box.right = std::max(box.right, b.right);
+    box.bottom = std::max(box.bottom, b.bottom);
+}
+
+// A glyph's box reaches this share of its height below the baseline.
+constexpr double kDescentShare = 0.2;
+
+double Baseline(const CCA_GRect& b) { return b.bottom - kDescentShare * b.Height(); }
+
+uint32_t Root(const std::vector<LineKey>& keys, uint32_t k) {
+    while (keys[k].into != k) k = keys[k].into;
+    return k;
+}
+
+// A line of smaller glyphs beside a line, within its band (raised or lowered a
+// little), is its superscript or subscript and joins it.
+void MergeScripts(std::vector<LineKey>& keys) {
+    double least = 0, most = 0;
+    for (const LineKey& k : keys) {
+        least = &k == &keys.front() ? k.size : std::min(least, k.size);
+        most = std::max(most, k.size);
+    }
+    if (!(least < kScriptShare * most)) return;  // no line is small beside another
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        LineKey& s = keys[i];
+        const uint32_t lo = i > kLineWindow ? i - static_cast<uint32_t>(kLineWindow) : 0;
+        const uint32_t hi = std::min<uint32_t>(static_cast<uint32_t>(keys.size()), i + kLineWindow + 1);
+        for (uint32_t j = lo; j < hi; ++j) {
+            const LineKey& b = keys[j];
+            if (j == i || b.into != j || !(s.size <= kScriptShare * b.size)) continue;
+            const double gap = std::max<double>(s.box.left - b.box.right, b.box.left - s.box.right);
+            if (gap > s.size || s.box.top < b.box.top - kScriptRise * b.size ||
+                s.box.bottom > b.box.bottom + kScriptDrop * b.size)
+                continue;
+            s.into = j;
+            Grow(keys[j].box, s.box);
+            keys[j].byX = false;
+            break;
+        }
+    }
+}
+
+// Groups the glyphs of [first, last) into lines appended to `lines`: top to
+// bottom, each line's characters by x. A glyph joins a line whose baseline lies
+// within a share of the smaller of the two heights, so a tall glyph never draws
+// the next row into its line. The glyphs are reordered in place; each line is a
+// run of them.
+void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
     const auto byMiddle = [](const Glyph& a, const Glyph& b) {
         return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
     };
-    SortStable(glyphs.begin(), glyphs.end(), byMiddle);
-    lines.clear();
-    Glyph* const end = glyphs.data() + glyphs.size();
-    for (Glyph* g = glyphs.data(); g != end;) {
-        // One line: the glyphs overlapping the line's box so far by half the smaller height.
-        Glyph* first = g;
-        CCA_GRect box = g->box;
-        bool byX = true;
-        float lastLeft = g->box.left;
-        for (++g; g != end; ++g) {
-            const CCA_GRect& b = g->box;
-            if (b.top == box.top && b.bottom == box.bottom) {  // the common case: same band as the line
-                box.left = std::min(box.left, b.left);
-                box.right = std::max(box.right, b.right);
-                byX = byX && !(b.left < lastLeft);
-                lastLeft = b.left;
-                continue;
-            }
-            const double overlap = std::min<double>(box.bottom, b.bottom) - std::max<double>(box.top, b.top);
-            const double smaller = std::min<double>(box.Height(), b.Height());
-            if (!(overlap >= 0 && overlap >= kLineOverlap * smaller)) break;
-            box.top = std::min(box.top, b.top);
-            box.bottom = std::max(box.bottom, b.bottom);
-            box.left = std::min(box.left, b.left);
-            box.right = std::max(box.right, b.right);
-            byX = byX && !(b.left < lastLeft);
-            lastLeft = b.left;
+    SortStable(first, last, byMiddle);
+    const size_t n = static_cast<size_t>(last - first);
+    // Working lists, kept by the thread between calls.
+    thread_local std::vector<LineKey> keys;
+    thread_local std::vector<uint32_t> lineOf, order, rank;
+    keys.clear();
+    lineOf.resize(n);
+    bool contiguous = true;
+    for (size_t i = 0; i < n; ++i) {
+        const CCA_GRect& b = first[i].box;
+        size_t k = keys.size();
+        if (i > 0 && b.top == first[i - 1].box.top && b.bottom == first[i - 1].box.bottom) {
+            k = lineOf[i - 1];  // the common case: the band of the glyph before
+        } else {
+            const double h = b.Height();
+            const double base = Baseline(b);
+            for (size_t j = keys.size(); j-- > 0 && keys.size() - j <= kLineWindow;)
+                if (std::fabs(keys[j].base - base) <= kBaselineShare * std::min(keys[j].size, h)) {
+                    k = j;
+                    break;
+                }
         }
-        if (!byX)
-            std::stable_sort(first, g, [](const Glyph& x, const Glyph& y) { return x.box.left < y.box.left; });
-        LineData& line = lines.emplace_back();
-        line.glyphs = GlyphSpan{first, g};
-        line.box = box;
+        if (k + 1 == keys.size() && i > 0 && lineOf[i - 1] == k && b.top == first[i - 1].box.top &&
+            b.bottom == first[i - 1].box.bottom) {
+            LineKey& key = keys[k];  // the band of the glyph before: only the sides grow
+            key.box.left = std::min(key.box.left, b.left);
+            key.box.right = std::max(key.box.right, b.right);
+            key.byX = key.byX && !(b.left < key.lastLeft);
+            key.lastLeft = b.left;
+            ++key.count;
+        } else if (k == keys.size()) {
+            LineKey key;
+            key.base = Baseline(b);
+            key.size = b.Height();
+            key.box = b;
+            key.lastLeft = b.left;
+            key.into = static_cast<uint32_t>(k);
+            key.count = 1;
+            keys.push_back(key);
+        } else {
+            LineKey& key = keys[k];
+            ++key.count;
+            Grow(key.box, b);
+            key.byX = key.byX && !(b.left < key.lastLeft);
+            key.lastLeft = b.left;
+            contiguous = contiguous && k + 1 == keys.size();
+        }
+        lineOf[i] = static_cast<uint32_t>(k);
     }
-    SortStable(lines.begin(), lines.end(), [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
+    MergeScripts(keys);
+    // Lines top to bottom.
+    order.clear();
+    for (uint32_t k = 0; k < keys.size(); ++k)
+        if (keys[k].into == k) order.push_back(k);
+    const auto byTop = [&](uint32_t a, uint32_t b) { return keys[a].box.top < keys[b].box.top; };
+    bool inOrder = order.size() == keys.size() && std::is_sorted(order.begin(), order.end(), byTop);
+    if (!inOrder) std::stable_sort(order.begin(), order.end(), byTop);
+    // Lines side by side on one row (overlapping the row's first line by half the
+    // smaller height) are read left to right.
+    for (size_t r = 0; r < order.size();) {
+        const LineKey& head = keys[order[r]];
+        size_t e = r + 1;
+        while (e < order.size()) {
+            const LineKey& k = keys[order[e]];
+            const double overlap = std::min(head.box.bottom, k.box.bottom) - std::max(head.box.top, k.box.top);
+            if (!(overlap >= kLineOverlap * std::min(head.size, k.size)) || !(k.size > 0 && head.size > 0)) break;
+            ++e;
+        }
+        if (e - r > 1) {
+            const auto byLeft = [&](uint32_t a, uint32_t b) { return keys[a].box.left < keys[b].box.left; };
+            if (!std::is_sorted(order.begin() + static_cast<long>(r), order.begin() + static_cast<long>(e), byLeft)) {
+                std::stable_sort(order.begin() + static_cast<long>(r), order.begin() + static_cast<long>(e), byLeft);
+                inOrder = false;
+            }
+        }
+        r = e;
+    }
+    rank.resize(keys.size());
+    for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+    for (const LineKey& key : keys) inOrder = inOrder && key.byX;
+    if (!contiguous || !inOrder) {
+        // Glyphs by line, then by x.
+        std::vector<uint32_t> index(n);
+        std::iota(index.begin(), index.end(), 0);
+        std::vector<uint32_t> lineRank(n);
+        for (size_t i = 0; i < n; ++i) lineRank[i] = rank[Root(keys, lineOf[i])];
+        std::stable_sort(index.begin(), index.end(), [&](uint32_t a, uint32_t b) {
+            return lineRank[a] != lineRank[b] ? lineRank[a] < lineRank[b] : first[a].box.left < first[b].box.left;
+        });
+        std::vector<Glyph> sorted(n);
+        for (size_t i = 0; i < n; ++i) sorted[i] = first[index[i]];
+        std::copy(sorted.begin(), sorted.end(), first);
+        for (size_t i = 0; i < n; ++i) lineOf[i] = lineRank[index[i]];
+    } else {
+        // Already by line and by x: each line is the run of its glyphs.
+        Glyph* g = first;
+        for (const LineKey& key : keys) {
+            LineData& line = lines.emplace_back();
+            line.glyphs = GlyphSpan{g, g + key.count};
+            line.box = key.box;
+            line.size = key.size;
+            g += key.count;
+        }
+        return;
+    }
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && lineOf[j] == lineOf[i]) ++j;
+        const LineKey& key = keys[order[lineOf[i]]];
+        LineData& line = lines.emplace_back();
+        line.glyphs = GlyphSpan{first + i, first + j};
+        line.box = key.box;
+        line.size = key.size;
+        i = j;
+    }
+}
+
+// Glyphs of text drawn at an angle: `dx`, `dy` is the unit vector along their baseline.
+struct RotatedGlyph {
+    Glyph glyph;
+    float dx = 1, dy = 0;
+};
+
+// Lines of rotated glyphs, appended to `glyphs` and `lines` (whose room the caller
+// has reserved): glyphs of one direction whose centres lie within a share of their
+// size across it form a line, in order along it.
+void BuildRotatedLines(std::vector<RotatedGlyph>& rotated, std::vector<Glyph>& glyphs, std::vector<LineData>& lines) {
+    if (rotated.empty()) return;
+    struct Key {
+        double angle, across, along, size;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rotated.size());
+    for (size_t i = 0; i < rotated.size(); ++i) {
+        const RotatedGlyph& t = rotated[i];
+        const CCA_GPoint c = t.glyph.box.Center();
+        const double extent = std::min(t.glyph.box.Width(), t.glyph.box.Height());
+        const double spread = std::fabs(t.dx) + std::fabs(t.dy);
+        keys.push_back(Key{std::round(std::atan2(t.dy, t.dx) * 1000) / 1000, c.y * t.dx - c.x * t.dy,
+                           c.x * t.dx + c.y * t.dy, spread > 0 ? extent / spread : 0, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.angle != b.angle ? a.angle < b.angle : a.across < b.across;
+    });
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i + 1;
+        while (j < keys.size() && keys[j].angle == keys[i].angle &&
+               keys[j].across - keys[i].across <= kBaselineShare * std::min(keys[i].size, keys[j].size))
+            ++j;
+        std::stable_sort(keys.begin() + static_cast<long>(i), keys.begin() + static_cast<long>(j),
+                         [](const Key& a, const Key& b) { return a.along < b.along; });
+        const size_t start = glyphs.size();
+        CCA_GRect box = rotated[keys[i].index].glyph.box;
+        for (size_t k = i; k < j; ++k) {
+            glyphs.push_back(rotated[keys[k].index].glyph);
+            Grow(box, glyphs.back().box);
+        }
+        LineData& line = lines.emplace_back();
+        line.glyphs = GlyphSpan{glyphs.data() + start, glyphs.data() + glyphs.size()};
+        line.box = box;
+        line.size = keys[i].size;
+        line.cls = kRotatedClass;
+        i = j;
+    }
 }
 
 std::wstring LinesText(std::vector<Glyph>& glyphs) {
     std::vector<LineData> lines;
-    BuildLines(glyphs, lines);
+    BuildLines(glyphs.data(), glyphs.data() + glyphs.size(), lines);
     std::wstring text;
     for (const LineData& line : lines) JoinText(text, LineText(line));
     return text;
@@ -227,58 +429,101 @@ struct Grid {
     std::vector<double> xs, ys;
 };
 
-// Ruled grids of at least 2 x 2 cells whose rules all run the full width or height.
+// A rule: at `pos` (y of a horizontal one, x of a vertical one) from `from` to `to`.
+struct Rule {
+    double pos, from, to;
+};
+
+// Rules on one line that touch or overlap become one.
+std::vector<Rule> MergedRules(std::vector<Rule> rules) {
+    std::sort(rules.begin(), rules.end(),
+              [](const Rule& a, const Rule& b) { return a.pos != b.pos ? a.pos < b.pos : a.from < b.from; });
+    std::vector<Rule> out;
+    for (const Rule& r : rules) {
+        bool merged = false;
+        for (size_t k = out.size(); k-- > 0 && r.pos - out[k].pos <= kRuleTolerance;)
+            if (r.from <= out[k].to + kRuleTolerance && r.to >= out[k].from - kRuleTolerance) {
+                out[k].from = std::min(out[k].from, r.from);
+                out[k].to = std::max(out[k].to, r.to);
+                merged = true;
+                break;
+            }
+        if (!merged) out.push_back(r);
+    }
+    return out;
+}
+
+// True when one of `rules` lies at `pos` and runs from `from` to `to`.
+bool Covered(const std::vector<Rule>& rules, double pos, double from, double to) {
+    for (const Rule& r : rules)
+        if (std::fabs(r.pos - pos) <= kRuleTolerance && r.from <= from + kRuleTolerance && r.to >= to - kRuleTolerance)
+            return true;
+    return false;
+}
+
+// Ruled tables: bands between two horizontal rules that vertical rules cross in
+// full, at least two columns wide; neighbouring bands of the same columns are the
+// rows of one table. A rule that stops inside a band leaves the band out. A table
+// of one band takes its rows from its text lines.
 std::vector<Grid> FindGrids(const ShadowPathList& paths) {
-    std::vector<CCA_GRect> rules;
-    std::vector<bool> horizontal;
+    std::vector<Rule> hs, vs;
     for (const auto& p : paths) {
         if (!p) continue;
         CCA_GRect r = p->boundary;
         r.Normalize();
         if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
             continue;
-        if (r.Height() <= kRuleMaxThickness && r.Width() >= kRuleMinLength) {
-            rules.push_back(r);
-            horizontal.push_back(true);
-        } else if (r.Width() <= kRuleMaxThickness && r.Height() >= kRuleMinLength) {
-            rules.push_back(r);
-            horizontal.push_back(false);
-        }
+        if (r.Height() <= kRuleMaxThickness && r.Width() >= kRuleMinLength)
+            hs.push_back(Rule{r.Center().y, r.left, r.right});
+        else if (r.Width() <= kRuleMaxThickness && r.Height() >= kRuleMinLength)
+            vs.push_back(Rule{r.Center().x, r.top, r.bottom});
     }
     std::vector<Grid> grids;
-    if (rules.size() < 6 || rules.size() > kMaxRules) return grids;
-    // Rules that touch belong to one group.
-    std::vector<size_t> parent(rules.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](size_t i) {
-        while (parent[i] != i) i = parent[i] = parent[parent[i]];
-        return i;
+    if (hs.size() < 2 || vs.size() < 3 || hs.size() + vs.size() > kMaxRules) return grids;
+    hs = MergedRules(std::move(hs));
+    vs = MergedRules(std::move(vs));
+    std::vector<double> ys, xs;
+    for (const Rule& r : hs) ys.push_back(r.pos);
+    for (const Rule& r : vs) xs.push_back(r.pos);
+    ys = MergedPositions(ys);
+    xs = MergedPositions(xs);
+    Grid open;
+    auto close = [&]() {
+        if (open.ys.size() >= 2) grids.push_back(std::move(open));
+        open = Grid();
     };
-    for (size_t i = 0; i < rules.size(); ++i) {
-        CCA_GRect a = rules[i];
-        a.Inflate(kRuleTolerance, kRuleTolerance);
-        for (size_t j = i + 1; j < rules.size(); ++j)
-            if (a.Intersects(rules[j])) parent[find(i)] = find(j);
-    }
-    std::vector<std::vector<size_t>> groups(rules.size());
-    for (size_t i = 0; i < rules.size(); ++i) groups[find(i)].push_back(i);
-    for (const auto& group : groups) {
-        std::vector<double> xs, ys;
-        for (size_t i : group)
-            (horizontal[i] ? ys : xs).push_back(horizontal[i] ? rules[i].Center().y : rules[i].Center().x);
-        Grid grid{MergedPositions(xs), MergedPositions(ys)};
-        if (grid.xs.size() < 3 || grid.ys.size() < 3) continue;
-        bool full = true;
-        for (size_t i : group) {
-            const CCA_GRect& r = rules[i];
-            if (horizontal[i])
-                full = full && r.left <= grid.xs.front() + kRuleTolerance && r.right >= grid.xs.back() - kRuleTolerance;
-            else
-                full = full && r.top <= grid.ys.front() + kRuleTolerance && r.bottom >= grid.ys.back() - kRuleTolerance;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const double top = ys[i], bottom = ys[i + 1];
+        std::vector<double> columns;
+        for (double x : xs)
+            if (Covered(vs, x, top, bottom)) columns.push_back(x);
+        const bool band = columns.size() >= 3 && Covered(hs, top, columns.front(), columns.back()) &&
+                          Covered(hs, bottom, columns.front(), columns.back());
+        if (!band) {
+            close();
+            continue;
         }
-        if (full) grids.push_back(std::move(grid));
+        // A partial rule inside the band's columns spoils it.
+        bool clean = true;
+        for (const Rule& v : vs)
+            if (v.pos > columns.front() + kRuleTolerance && v.pos < columns.back() - kRuleTolerance &&
+                v.from < bottom - kRuleTolerance && v.to > top + kRuleTolerance && !Covered(vs, v.pos, top, bottom))
+                clean = false;
+        if (!clean) {
+            close();
+            continue;
+        }
+        const bool same = !open.ys.empty() && open.xs.size() == columns.size() &&
+                          std::equal(columns.begin(), columns.end(), open.xs.begin(),
+                                     [](double a, double b) { return std::fabs(a - b) <= kRuleTolerance; });
+        if (!same) {
+            close();
+            open.xs = columns;
+            open.ys.push_back(top);
+        }
+        open.ys.push_back(bottom);
     }
-    std::sort(grids.begin(), grids.end(), [](const Grid& a, const Grid& b) { return a.ys.front() < b.ys.front(); });
+    close();
     return grids;
 }
 
@@ -298,8 +543,14 @@ public:
                 if (IsVisible(g)) m_heights.push_back(g.box.Height());
         }
         m_p->m_bodyHeight = Median(m_heights);
-        BuildLines(m_glyphs, m_lines);
-        m_p->m_chars = std::move(m_glyphs);  // the lines' runs stay where they are
+        // Upright lines first, text at an angle after them; the list has room for
+        // both, so the runs stay where they are.
+        m_glyphs.reserve(m_glyphs.size() + m_rotated.size());
+        m_lines.clear();
+        BuildLines(m_glyphs.data(), m_glyphs.data() + m_glyphs.size(), m_lines);
+        BuildRotatedLines(m_rotated, m_glyphs, m_lines);
+        m_rotated.clear();
+        m_p->m_chars = std::move(m_glyphs);
         m_glyphs.clear();
         Classify();
         FormParagraphs();
@@ -329,6 +580,12 @@ private:
         for (const auto& t : m_p->m_page.texts) {
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
+            const CCA_Matrix& m = t->ctm;
+            const double norm = std::hypot(m.a, m.b);
+            if (std::isfinite(norm) && norm > 0 && (std::fabs(m.b) > 1e-3 * norm || m.a < 0)) {
+                AddRotated(*t, static_cast<float>(m.a / norm), static_cast<float>(m.b / norm));
+                continue;
+            }
             for (size_t i = 0; i < n; ++i) {
                 const CCA_GRect& b = t->boxes[i];
                 if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) ||
@@ -347,6 +604,19 @@ private:
         }
     }
 
+    // The glyphs of a record drawn at an angle, kept apart from upright text.
+    void AddRotated(const ShadowTextObjectData& t, float dx, float dy) {
+        const size_t n = std::min(t.codes.size(), t.boxes.size());
+        for (size_t i = 0; i < n; ++i) {
+            CCA_GRect b = t.boxes[i];
+            if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) || !std::isfinite(b.bottom))
+                continue;
+            b.Normalize();
+            if (!m_params->ignoreAreas.empty() && Ignored(b.Center())) continue;
+            m_rotated.push_back(RotatedGlyph{Glyph{t.codes[i], b}, dx, dy});
+        }
+    }
+
     bool Ignored(const CCA_GPoint& c) const {
         for (const CCA_GRect& area : m_params->ignoreAreas)
             if (area.Contains(c)) return true;
@@ -354,9 +624,35 @@ private:
     }
 
     // True when some glyphs went to tables.
+    // The rows of a table of one ruled band: one for each row of text lines in it
+    // (lines overlapping vertically share one). False when it holds fewer than two.
+    bool RowsFromText(Grid& grid) const {
+        std::vector<Glyph> inside;
+        for (const Glyph& g : m_glyphs) {
+            const CCA_GPoint c = g.box.Center();
+            if (c.x >= grid.xs.front() && c.x <= grid.xs.back() && c.y >= grid.ys.front() && c.y <= grid.ys.back())
+                inside.push_back(g);
+        }
+        std::vector<LineData> lines;
+        BuildLines(inside.data(), inside.data() + inside.size(), lines);
+        std::sort(lines.begin(), lines.end(), [](const LineData& a, const LineData& b) { return a.box.top < b.box.top; });
+        std::vector<double> edges{grid.ys.front()};
+        double bottom = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0 && lines[i].box.top >= bottom - kLineOverlap * lines[i].size)
+                edges.push_back((bottom + lines[i].box.top) / 2);
+            bottom = i > 0 ? std::max<double>(bottom, lines[i].box.bottom) : lines[i].box.bottom;
+        }
+        if (edges.size() < 2) return false;
+        edges.push_back(grid.ys.back());
+        grid.ys = std::move(edges);
+        return true;
+    }
+
     bool TakeTables() {
         const size_t before = m_glyphs.size();
-        for (const Grid& grid : FindGrids(m_p->m_page.paths)) {
+        for (Grid& grid : FindGrids(m_p->m_page.paths)) {
+            if (grid.ys.size() == 2 && !RowsFromText(grid)) continue;
             const int rows = static_cast<int>(grid.ys.size()) - 1, cols = static_cast<int>(grid.xs.size()) - 1;
             std::vector<std::vector<Glyph>> cells(static_cast<size_t>(rows * cols));
             std::vector<Glyph> rest;
@@ -382,6 +678,7 @@ private:
         const double h = m_p->m_page.height;
         bool any = false;
         for (LineData& line : m_lines) {
+            if (line.cls == kRotatedClass) continue;
             if (m_params->headerFooter && line.box.bottom <= kMarginBand * h)
                 line.cls = 1;
             else if (m_params->headerFooter && line.box.top >= (1 - kMarginBand) * h)
@@ -395,7 +692,7 @@ private:
 
     bool Joins(const LineData& prev, const LineData& cur) const {
         const double h = prev.Height();
-        return prev.cls == cur.cls && cur.box.top - prev.box.bottom <= kJoinGap * h &&
+        return prev.cls == cur.cls && cur.cls != kRotatedClass && cur.box.top - prev.box.bottom <= kJoinGap * h &&
                std::fabs(prev.Height() - cur.Height()) <= kJoinHeightTolerance * std::max(prev.Height(), cur.Height()) &&
                std::fabs(cur.box.left - prev.box.left) <= h && prev.box.right >= m_p->m_bodyRight - h;
     }
@@ -493,16 +790,23 @@ private:
             const std::wstring rest = Trimmed(text.substr(len));
             out.m_numberedTitle = CCA_WString(text.substr(0, len) + (rest.empty() ? L"" : L" " + rest));
             out.m_titleCompleted = p.titleCompleted;
-        } else if (m_lines[p.first].Height() >= kUnnumberedTitleHeight * m_p->m_bodyHeight && m_p->m_bodyHeight > 0) {
+        } else if (m_lines[p.first].size >= kUnnumberedTitleHeight * m_p->m_bodyHeight && m_p->m_bodyHeight > 0) {
             out.m_level = 1;
         }
     }
 
+    // Upright paragraphs make one block, those of text at an angle another after it.
     void Emit() {
         TextLayout::Block block;
         block.m_paragraphs.reserve(m_paras.size());
         for (const Para& p : m_paras) {
+            if (Class(p) == kRotatedClass && !block.m_paragraphs.empty() &&
+                !block.m_paragraphs.back().m_rotated) {
+                m_p->m_blocks.push_back(std::move(block));
+                block = TextLayout::Block();
+            }
             TextLayout::Paragraph& out = block.m_paragraphs.emplace_back();
+            out.m_rotated = Class(p) == kRotatedClass;
             CCA_GRect box = m_lines[p.first].box;
             bool visible = false;
             size_t chars = 0;
@@ -532,6 +836,7 @@ private:
     PageParser* m_p = nullptr;
     const extractParamas* m_params = nullptr;
     std::vector<Glyph> m_glyphs;
+    std::vector<RotatedGlyph> m_rotated;
     std::vector<float> m_heights;
     std::vector<LineData> m_lines;
     std::vector<Para> m_paras;
@@ -582,7 +887,8 @@ TextLayout::Paragraph::Paragraph(const Paragraph& other)
       m_endNote(other.m_endNote),
       m_skipped(other.m_skipped),
       m_continuation(other.m_continuation),
-      m_outlineTitle(other.m_outlineTitle) {
+      m_outlineTitle(other.m_outlineTitle),
+      m_rotated(other.m_rotated) {
     size_t chars = 0;
     for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
     m_chars.reserve(chars);
@@ -659,7 +965,9 @@ const CTable* PageParser::GetTable(int index) const {
 }
 
 namespace {
-bool IsBody(const TextLayout::Paragraph& p) { return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped(); }
+bool IsBody(const TextLayout::Paragraph& p) {
+    return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped() && !p.IsRotated();
+}
 }  // namespace
 
 const TextLayout::Paragraph* PageParser::LastBody() const {

@@ -27,10 +27,14 @@ struct LayoutRect {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// A run of characters: one code and one box (page units) for each character.
+// A run of characters: one code and one box (page units) for each character; a
+// box reaches a fifth of its height below the character's baseline.
+// `ctm` gives the run's direction: its x axis runs along the baseline, so a
+// matrix that rotates marks text drawn at an angle (identity: upright).
 struct FIXDOCLAYOUT_API ShadowTextObjectData {
     std::vector<uint32_t> codes;
     std::vector<CCA_GRect> boxes;
+    CCA_Matrix ctm;
 };
 
 struct FIXDOCLAYOUT_API ShadowImageObjectData {
@@ -164,6 +168,8 @@ public:
     bool IsContinuation() const { return m_continuation; }
     // A numbered heading of the document's outline.
     bool IsOutlineTitle() const { return m_outlineTitle; }
+    // Text drawn at an angle (a block of its own after the upright text).
+    bool IsRotated() const { return m_rotated; }
 
 private:
     friend class GapText::LayoutBuilder;
@@ -181,6 +187,7 @@ private:
     bool m_skipped = false;
     bool m_continuation = false;
     bool m_outlineTitle = false;
+    bool m_rotated = false;
 };
 
 // Paragraphs in reading order.
