@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -207,6 +208,8 @@ TEST(JsonDifferential, NumbersAtTheEdges) {
         "123456789012345678", "12345678901234567890123", "18446744073709551615", "18446744073709551616",
         "-9223372036854775808", "-9223372036854775809", "2147483648", "-2147483649", "4294967296",
         "8.98846567431158e307", "1.1754943508222875e-38", "3.4028234663852886e38", "5e-324", "1E+2", "1e-7",
+        "123456789012345e-22", "999999999999999e22", "9999999999999999e22", "1e22", "1e23", "1e-22", "1e-23",
+        "0.000000000000000000001", "123456789012345.6", "12345678901234.5", "-0.0e5", "0.1e-0", "7e+0",
     };
     // Random doubles, written with 17 significant digits and with their shortest text.
     uint64_t state = 0x243F6A8885A308D3ULL;
@@ -222,6 +225,18 @@ TEST(JsonDifferential, NumbersAtTheEdges) {
         numbers.push_back(text);
         std::snprintf(text, sizeof text, "%.16e", v / 1e300);  // subnormals and tiny values
         numbers.push_back(text);
+    }
+    // Short decimals: up to 15 significant digits, powers of ten around 10^±22.
+    for (int k = 0; k < 2000; ++k) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const uint64_t mantissa = state % 1000000000000000ULL;
+        const int digits = static_cast<int>(state >> 59) + 1, exponent = static_cast<int>((state >> 40) % 61) - 30;
+        const std::string m = std::to_string(mantissa);
+        const size_t point = std::min(m.size(), static_cast<size_t>(digits));
+        numbers.push_back(m.substr(0, point) + "." + (point < m.size() ? m.substr(point) : "0") + "e" +
+                          std::to_string(exponent));
     }
     std::string all = "[";
     for (const std::string& n : numbers) all += (all.size() > 1 ? "," : "") + n;

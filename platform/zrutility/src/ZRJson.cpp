@@ -40,6 +40,48 @@ const int kClasses = 9;  // free lists of 8 << 0 ... 8 << 5 bytes (classes 3..8)
 size_t Round8(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
 int FloorLog2(size_t n) { return 63 - __builtin_clzll(n); }
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+// A decimal of at most 15 significant digits times a power of ten within 10^22:
+// both are exact doubles, so one multiplication or division rounds it correctly.
+// False for any other text (the general reading takes it).
+bool ReadShortDecimal(const char* p, const char* end, double& out) {
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t m = 0;
+    int digits = 0, exp10 = 0;
+    auto digit = [&](char c) {
+        if (m || c != '0') {
+            if (++digits > 15) return false;
+            m = m * 10 + static_cast<uint64_t>(c - '0');
+        }
+        return true;
+    };
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        if (!digit(*p)) return false;
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, --exp10)
+            if (!digit(*p)) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool minus = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        int e = 0;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            if (e < 100000) e = e * 10 + (*p - '0');
+        exp10 += minus ? -e : e;
+    }
+    if (p != end) return false;
+    double d = 0;
+    if (m) {
+        if (exp10 < -22 || exp10 > 22) return false;
+        d = static_cast<double>(m);
+        d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
+    }
+    out = negative ? -d : d;
+    return true;
+}
+
 int CeilLog2(size_t n) { return n <= 1 ? 0 : 64 - __builtin_clzll(n - 1); }
 
 void* HeapOrThrow(size_t n) {
@@ -825,13 +867,15 @@ public:
         const char* begin = end;
         while (begin > m_begin && IsNumberChar(begin[-1])) --begin;
         double d = 0;
-        auto r = std::from_chars(begin, end, d);
-        if (r.ec != std::errc() || r.ptr != end) {
-            // Out of range: an underflow reads as zero or a subnormal, an overflow fails.
-            const std::string text(begin, end);
-            char* stop = nullptr;
-            d = CA_StrToDouble(text.c_str(), &stop);
-            if (text.empty() || stop != text.c_str() + text.size() || std::isinf(d)) return false;
+        if (!ReadShortDecimal(begin, end, d)) {
+            auto r = std::from_chars(begin, end, d);
+            if (r.ec != std::errc() || r.ptr != end) {
+                // Out of range: an underflow reads as zero or a subnormal, an overflow fails.
+                const std::string text(begin, end);
+                char* stop = nullptr;
+                d = CA_StrToDouble(text.c_str(), &stop);
+                if (text.empty() || stop != text.c_str() + text.size() || std::isinf(d)) return false;
+            }
         }
         Add(ZRJsonType_Double)->m_v.d = d;
         return true;
