@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,14 +212,12 @@ TEST(JsonDifferential, NumbersAtTheEdges) {
         "123456789012345e-22", "999999999999999e22", "9999999999999999e22", "1e22", "1e23", "1e-22", "1e-23",
         "0.000000000000000000001", "123456789012345.6", "12345678901234.5", "-0.0e5", "0.1e-0", "7e+0",
     };
-    // Random doubles, written with 17 significant digits and with their shortest text.
-    uint64_t state = 0x243F6A8885A308D3ULL;
+    // Random doubles, written with 17 significant digits and as tiny or subnormal values.
+    std::mt19937_64 random(0x243F6A8885A308D3ULL);
     for (int k = 0; k < 2000; ++k) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
+        const uint64_t bits = random();
         double v;
-        std::memcpy(&v, &state, sizeof v);
+        std::memcpy(&v, &bits, sizeof v);
         if (!std::isfinite(v)) continue;
         char text[40];
         std::snprintf(text, sizeof text, "%.17g", v);
@@ -228,9 +227,7 @@ TEST(JsonDifferential, NumbersAtTheEdges) {
     }
     // Short decimals: up to 15 significant digits, powers of ten around 10^±22.
     for (int k = 0; k < 2000; ++k) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
+        const uint64_t state = random();
         const uint64_t mantissa = state % 1000000000000000ULL;
         const int digits = static_cast<int>(state >> 59) + 1, exponent = static_cast<int>((state >> 40) % 61) - 30;
         const std::string m = std::to_string(mantissa);
