@@ -1037,8 +1037,12 @@ void ZRJsonBuilder::Write(rapidjson::Writer<Out>& w, const ZRJson& root) {
         const ZRJson* node;
         size_t next;
     };
-    std::vector<Open> open;
-    open.reserve(32);
+    std::vector<Open> open(32);
+    size_t depth = 0;
+    auto enter = [&open, &depth](const ZRJson* node) {
+        if (depth == open.size()) open.resize(depth * 2);
+        open[depth++] = Open{node, 0};
+    };
     const ZRJson* v = &root;
     for (;;) {
         if (v) {
@@ -1054,13 +1058,13 @@ void ZRJsonBuilder::Write(rapidjson::Writer<Out>& w, const ZRJson& root) {
                 case ZRJsonType_String:
                     w.String(v->Str(), static_cast<rapidjson::SizeType>(v->StrLength()));
                     break;
-                case ZRJsonType_Array: w.StartArray(); open.push_back(Open{v, 0}); break;
-                case ZRJsonType_Object: w.StartObject(); open.push_back(Open{v, 0}); break;
+                case ZRJsonType_Array: w.StartArray(); enter(v); break;
+                case ZRJsonType_Object: w.StartObject(); enter(v); break;
             }
             v = nullptr;
         }
-        if (open.empty()) return;
-        Open& top = open.back();
+        if (!depth) return;
+        Open& top = open[depth - 1];
         const ZRJson& node = *top.node;
         if (top.next < node.m_v.kids.count) {
             if (node.m_type == ZRJsonType_Object) {
@@ -1072,7 +1076,7 @@ void ZRJsonBuilder::Write(rapidjson::Writer<Out>& w, const ZRJson& root) {
             }
         } else {
             if (node.m_type == ZRJsonType_Object) w.EndObject(); else w.EndArray();
-            open.pop_back();
+            --depth;
         }
     }
 }
