@@ -35,10 +35,9 @@ const size_t kSmallBlock = 512;
 const size_t kSmallBlocks = 1024;
 const size_t kLargeBlock = 64 * 1024;
 const size_t kMaxSmallRequest = 256;
-const int kClasses = 9;  // free lists of 8 << 0 ... 8 << 5 bytes (classes 3..8)
+const size_t kClasses = kMaxSmallRequest / 8 + 1;  // free lists by size: 8, 16, ... 256 bytes
 
 size_t Round8(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
-int FloorLog2(size_t n) { return 63 - __builtin_clzll(n); }
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
 // A decimal of at most 15 significant digits times a power of ten within 10^22:
 // both are exact doubles, so one multiplication or division rounds it correctly.
@@ -82,7 +81,6 @@ bool ReadShortDecimal(const char* p, const char* end, double& out) {
     return true;
 }
 
-int CeilLog2(size_t n) { return n <= 1 ? 0 : 64 - __builtin_clzll(n - 1); }
 
 void* HeapOrThrow(size_t n) {
     void* p = CA_AllocMemory(n);
@@ -148,7 +146,7 @@ struct ZRJson::Slot {
 };
 
 // The memory of one tree: nodes and small buffers are cut from blocks, freed ones
-// wait on free lists (nodes by themselves, buffers by power-of-two size) for reuse,
+// wait on free lists by size for reuse,
 // large buffers are heap blocks of their own. Everything goes back when the root dies.
 class ZRJson::Arena {
 public:
@@ -176,10 +174,9 @@ public:
     void* Take(size_t n) {
         n = Round8(n ? n : 1);
         if (n > kMaxSmallRequest) return TakeBig(n);
-        const int c = CeilLog2(n);
-        if (void* p = m_free[c]) {
+        if (void* p = m_free[n / 8]) {
             ASAN_UNPOISON_MEMORY_REGION(p, n);
-            m_free[c] = *static_cast<void**>(p);
+            m_free[n / 8] = *static_cast<void**>(p);
             return p;
         }
         return Bump(n);
@@ -214,26 +211,14 @@ public:
     }
 
     ZRJson* NewNode(ZRJsonType type) {
-        void* p;
-        if (m_freeNodes) {
-            p = m_freeNodes;
-            ASAN_UNPOISON_MEMORY_REGION(p, sizeof(ZRJson));
-            m_freeNodes = *static_cast<void**>(p);
-        } else {
-            p = Bump(Round8(sizeof(ZRJson)));
-        }
-        ZRJson* node = ::new (p) ZRJson(type);
+        ZRJson* node = ::new (Take(sizeof(ZRJson))) ZRJson(type);
         node->m_arena = this;
         node->m_root = false;
         return node;
     }
 
     // The node's own memory; what it held is freed by ReleaseChildren or Reset.
-    void FreeNode(ZRJson* node) {
-        *reinterpret_cast<void**>(node) = m_freeNodes;
-        ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(node) + sizeof(void*), sizeof(ZRJson) - sizeof(void*));
-        m_freeNodes = node;
-    }
+    void FreeNode(ZRJson* node) { Keep(node, Round8(sizeof(ZRJson))); }
 
     char* CopyText(const char* s, size_t len) {
         char* p = static_cast<char*>(Take(len + 1));
@@ -258,11 +243,12 @@ private:
 
     Arena() = default;
 
+    // Freed pieces wait by their exact size, so that a value replaced again and
+    // again by one of the same size takes no new memory.
     void Keep(void* p, size_t n) {
-        const int c = FloorLog2(n);
-        *static_cast<void**>(p) = m_free[c];
+        *static_cast<void**>(p) = m_free[n / 8];
         ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + sizeof(void*), n - sizeof(void*));
-        m_free[c] = p;
+        m_free[n / 8] = p;
     }
 
     void* Bump(size_t n) {
@@ -280,8 +266,12 @@ private:
         m_blocks = b;
         ++m_blockCount;
         // The rest of the old block serves later small requests.
-        const size_t tail = static_cast<size_t>(m_end - m_cur);
-        if (tail >= 8) Keep(m_cur, tail & ~static_cast<size_t>(7));
+        for (size_t tail = static_cast<size_t>(m_end - m_cur) & ~static_cast<size_t>(7); tail >= 8;) {
+            const size_t piece = std::min(tail, kMaxSmallRequest);
+            Keep(m_cur, piece);
+            m_cur += piece;
+            tail -= piece;
+        }
         m_cur = reinterpret_cast<char*>(b + 1);
         m_end = reinterpret_cast<char*>(b) + b->size;
     }
@@ -308,7 +298,6 @@ private:
     size_t m_blockCount = 0;
     Big* m_bigs = nullptr;
     void* m_free[kClasses] = {};
-    void* m_freeNodes = nullptr;
 };
 
 void* ZRJson::operator new(size_t size) { return HeapOrThrow(size); }
