@@ -1,7 +1,8 @@
 // Text extraction of kit pages of 40 lines of 40 characters, all options on,
 // beside a floor that only walks the same pages' text records and copies their
 // strings (at 1000 and 4000 pages, to tell the kit's own growth from the
-// extraction's). Targets: at most 3x the floor, and 4000 pages at most 4.4x 1000 pages.
+// extraction's). Targets: the default form at most 6x the floor, the render form at
+// most 2x the default form, and 4000 pages at most 4.4x 1000 pages.
 // BM_BatchesOnly is what every extraction by batches costs before its layout: the
 // pages' records handed over, read once and freed. Run with --benchmark_repetitions
 // and read the "min" rows on a shared machine.

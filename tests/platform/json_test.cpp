@@ -378,6 +378,33 @@ TEST(Json, AllocationFailureWhileParsingGivesNull) {
     EXPECT_TRUE(ZRJsonFactory::Parse(text.c_str()));
 }
 
+// A long-lived tree (the configuration store keeps one) whose values are replaced
+// again and again takes no new memory once it has reached its size.
+TEST(Json, ReplacedValuesReuseTheTreesMemory) {
+    ZRJson tree(ZRJsonType_Object);
+    auto cycle = [&tree](int k) {
+        tree.SetString("text", std::string(16 + k % 200, 'x').c_str());
+        ZRJson* list = tree.ArrayMember("list");
+        list->AppendDouble(k);
+        if (list->Size() > 8) list->RemoveAt(0);
+        tree.Set("copy", *list);
+        tree.ObjectMember("o")->SetInt(("k" + std::to_string(k % 10)).c_str(), k);
+        tree.RemoveMember("gone");
+        tree.SetBool("gone", true);
+    };
+    for (int k = 0; k < 1000; ++k) cycle(k);
+    bool failed = false;
+    CA_SetAllocFailAfter(0);
+    try {
+        for (int k = 0; k < 200000; ++k) cycle(k);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    CA_SetAllocFailAfter(-1);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(tree.GetArray("copy")->Size(), 8);
+}
+
 TEST(Json, LengthMinusOneReadsToTheTerminator) {
     auto j = ZRJsonFactory::Parse("[1,2]", static_cast<size_t>(-1));
     ASSERT_TRUE(j);

@@ -9,13 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <new>
 
 #include "rapidjson/encodedstream.h"
 #include "rapidjson/memorystream.h"
 #include "rapidjson/reader.h"
-#include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 #include "zrbase/CA_Memory.h"
 
@@ -27,143 +25,417 @@
 #endif
 
 namespace {
-// A bounded per-thread list of free node blocks: parsing and freeing trees makes
-// many nodes of one size. Each free block holds the next one in its first word, so
+const uint8_t kLongString = 0xFF;
+const size_t kShortMax = 15;  // longest string kept inside the node
+
+// A tree's first blocks are small, so that the many small trees stay small; a tree
+// that outgrows them takes large ones. Requests above kMaxSmallRequest get a heap
+// block of their own.
+const size_t kSmallBlock = 512;
+const size_t kSmallBlocks = 1024;
+const size_t kLargeBlock = 64 * 1024;
+const size_t kMaxSmallRequest = 256;
+const size_t kClasses = kMaxSmallRequest / 8 + 1;  // free lists by size: 8, 16, ... 256 bytes
+
+size_t Round8(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+// A decimal of at most 15 significant digits times a power of ten within 10^22:
+// both are exact doubles, so one multiplication or division rounds it correctly.
+// False for any other text (the general reading takes it).
+bool ReadShortDecimal(const char* p, const char* end, double& out) {
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t m = 0;
+    int digits = 0, exp10 = 0;
+    auto digit = [&](char c) {
+        if (m || c != '0') {
+            if (++digits > 15) return false;
+            m = m * 10 + static_cast<uint64_t>(c - '0');
+        }
+        return true;
+    };
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        if (!digit(*p)) return false;
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, --exp10)
+            if (!digit(*p)) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool minus = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        int e = 0;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            if (e < 100000) e = e * 10 + (*p - '0');
+        exp10 += minus ? -e : e;
+    }
+    if (p != end) return false;
+    double d = 0;
+    if (m) {
+        if (exp10 < -22 || exp10 > 22) return false;
+        d = static_cast<double>(m);
+        d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
+    }
+    out = negative ? -d : d;
+    return true;
+}
+
+
+void* HeapOrThrow(size_t n) {
+    void* p = CA_AllocMemory(n);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+// A bounded per-thread list of free small blocks: parsing and freeing trees takes
+// many blocks of one size. Each free block holds the next one in its first word, so
 // the per-thread part (which every thread of the host carries) stays a few words.
 // It has no destructor, so it stays usable while other per-thread objects are
 // destroyed; the drain empties it at thread exit, and blocks freed after that go
 // straight back to the heap.
-struct NodeCache {
-    static const size_t kMax = 16384;
+struct BlockCache {
+    static const size_t kMax = 512;
     void* head;
     size_t count;
     bool drainArmed;
     bool closed;
 };
-thread_local NodeCache t_nodes;
+thread_local BlockCache t_blocks;
 
 void* PopBlock() {
-    void* block = t_nodes.head;
-    t_nodes.head = *static_cast<void**>(block);
-    --t_nodes.count;
+    void* block = t_blocks.head;
+    ASAN_UNPOISON_MEMORY_REGION(block, kSmallBlock);
+    t_blocks.head = *static_cast<void**>(block);
+    --t_blocks.count;
     return block;
 }
 
-struct NodeCacheDrain {
+struct BlockCacheDrain {
     void Arm() {}
-    ~NodeCacheDrain() {
-        while (t_nodes.head) CA_FreeMemory(PopBlock());
-        t_nodes.closed = true;
+    ~BlockCacheDrain() {
+        while (t_blocks.head) CA_FreeMemory(PopBlock());
+        t_blocks.closed = true;
     }
 };
-thread_local NodeCacheDrain t_drain;
-}  // namespace
+thread_local BlockCacheDrain t_drain;
 
-void* ZRJson::operator new(size_t size) {
-    if (size == sizeof(ZRJson) && t_nodes.head) {
-        void* block = PopBlock();
-        ASAN_UNPOISON_MEMORY_REGION(block, size);
-        return block;
-    }
-    void* p = CA_AllocMemory(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
+void* TakeSmallBlock() { return t_blocks.head ? PopBlock() : HeapOrThrow(kSmallBlock); }
 
-void ZRJson::operator delete(void* block, size_t size) {
-    if (!block) return;
-    if (size == sizeof(ZRJson) && !t_nodes.closed && t_nodes.count < NodeCache::kMax) {
-        if (!t_nodes.drainArmed) {
-            t_drain.Arm();  // registers the drain for this thread's exit
-            t_nodes.drainArmed = true;
-        }
-        *static_cast<void**>(block) = t_nodes.head;
-        // Cached blocks stay poisoned past the link so the sanitizer still reports
-        // use after free (and its leak check still follows the list).
-        ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
-        t_nodes.head = block;
-        ++t_nodes.count;
+void GiveSmallBlock(void* block) {
+    if (t_blocks.closed || t_blocks.count >= BlockCache::kMax) {
+        CA_FreeMemory(block);
         return;
     }
-    CA_FreeMemory(block);
+    if (!t_blocks.drainArmed) {
+        t_drain.Arm();  // registers the drain for this thread's exit
+        t_blocks.drainArmed = true;
+    }
+    *static_cast<void**>(block) = t_blocks.head;
+    // Cached blocks stay poisoned past the link so the sanitizer still reports use after free.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), kSmallBlock - sizeof(void*));
+    t_blocks.head = block;
+    ++t_blocks.count;
+}
+}  // namespace
+
+struct ZRJson::Slot {
+    ZRJson* value;
+    const char* name;
+    size_t nameLength;
+};
+
+// The memory of one tree: nodes and small buffers are cut from blocks, freed ones
+// wait on free lists by size for reuse,
+// large buffers are heap blocks of their own. Everything goes back when the root dies.
+class ZRJson::Arena {
+public:
+    static Arena* Make() {
+        void* p = HeapOrThrow(sizeof(Arena));
+        return new (p) Arena();
+    }
+
+    static void Destroy(Arena* a) {
+        for (Block* b = a->m_blocks; b;) {
+            Block* next = b->next;
+            const bool small = b->size == kSmallBlock;
+            ASAN_UNPOISON_MEMORY_REGION(b, b->size);
+            if (small) GiveSmallBlock(b); else CA_FreeMemory(b);
+            b = next;
+        }
+        for (Big* g = a->m_bigs; g;) {
+            Big* next = g->next;
+            CA_FreeMemory(g);
+            g = next;
+        }
+        CA_FreeMemory(a);
+    }
+
+    void* Take(size_t n) {
+        n = Round8(n ? n : 1);
+        if (n > kMaxSmallRequest) return TakeBig(n);
+        if (void* p = m_free[n / 8]) {
+            ASAN_UNPOISON_MEMORY_REGION(p, n);
+            m_free[n / 8] = *static_cast<void**>(p);
+            return p;
+        }
+        return Bump(n);
+    }
+
+    void Give(void* p, size_t n) {
+        if (!p) return;
+        n = Round8(n ? n : 1);
+        if (n > kMaxSmallRequest) {
+            GiveBig(p);
+            return;
+        }
+        Keep(p, n);
+    }
+
+    // A buffer of `oldBytes` (or null) grown to `newBytes`, its contents kept.
+    void* Grow(void* p, size_t oldBytes, size_t newBytes) {
+        if (p && Round8(oldBytes) > kMaxSmallRequest) {
+            Big* g = static_cast<Big*>(p) - 1;
+            Big* moved = static_cast<Big*>(CA_ReallocMemory(g, sizeof(Big) + newBytes));
+            if (!moved) throw std::bad_alloc();
+            if (moved->prev) moved->prev->next = moved; else m_bigs = moved;
+            if (moved->next) moved->next->prev = moved;
+            return moved + 1;
+        }
+        void* q = Take(newBytes);
+        if (p) {
+            std::memcpy(q, p, oldBytes);
+            Give(p, oldBytes);
+        }
+        return q;
+    }
+
+    ZRJson* NewNode(ZRJsonType type) {
+        ZRJson* node = ::new (Take(sizeof(ZRJson))) ZRJson(type);
+        node->m_arena = this;
+        node->m_root = false;
+        return node;
+    }
+
+    // The node's own memory; what it held is freed by ReleaseChildren or Reset.
+    void FreeNode(ZRJson* node) { Keep(node, Round8(sizeof(ZRJson))); }
+
+    char* CopyText(const char* s, size_t len) {
+        char* p = static_cast<char*>(Take(len + 1));
+        if (len) std::memcpy(p, s, len);
+        p[len] = '\0';
+        return p;
+    }
+
+    // A detached deep copy of `from` in this tree's blocks, built level by level
+    // from an explicit list so that a deep tree does not recurse.
+    ZRJson* CopyTree(const ZRJson& from);
+
+private:
+    struct Block {
+        Block* next;
+        size_t size;
+    };
+    struct Big {
+        Big* prev;
+        Big* next;
+    };
+
+    Arena() = default;
+
+    // Freed pieces wait by their exact size, so that a value replaced again and
+    // again by one of the same size takes no new memory.
+    void Keep(void* p, size_t n) {
+        *static_cast<void**>(p) = m_free[n / 8];
+        ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + sizeof(void*), n - sizeof(void*));
+        m_free[n / 8] = p;
+    }
+
+    void* Bump(size_t n) {
+        if (static_cast<size_t>(m_end - m_cur) < n) NewBlock();
+        void* p = m_cur;
+        m_cur += n;
+        return p;
+    }
+
+    void NewBlock() {
+        const bool small = m_blockCount < kSmallBlocks;
+        Block* b = static_cast<Block*>(small ? TakeSmallBlock() : HeapOrThrow(kLargeBlock));
+        b->size = small ? kSmallBlock : kLargeBlock;
+        b->next = m_blocks;
+        m_blocks = b;
+        ++m_blockCount;
+        // The rest of the old block serves later small requests.
+        for (size_t tail = static_cast<size_t>(m_end - m_cur) & ~static_cast<size_t>(7); tail >= 8;) {
+            const size_t piece = std::min(tail, kMaxSmallRequest);
+            Keep(m_cur, piece);
+            m_cur += piece;
+            tail -= piece;
+        }
+        m_cur = reinterpret_cast<char*>(b + 1);
+        m_end = reinterpret_cast<char*>(b) + b->size;
+    }
+
+    void* TakeBig(size_t n) {
+        Big* g = static_cast<Big*>(HeapOrThrow(sizeof(Big) + n));
+        g->prev = nullptr;
+        g->next = m_bigs;
+        if (m_bigs) m_bigs->prev = g;
+        m_bigs = g;
+        return g + 1;
+    }
+
+    void GiveBig(void* p) {
+        Big* g = static_cast<Big*>(p) - 1;
+        if (g->prev) g->prev->next = g->next; else m_bigs = g->next;
+        if (g->next) g->next->prev = g->prev;
+        CA_FreeMemory(g);
+    }
+
+    char* m_cur = nullptr;
+    char* m_end = nullptr;
+    Block* m_blocks = nullptr;
+    size_t m_blockCount = 0;
+    Big* m_bigs = nullptr;
+    void* m_free[kClasses] = {};
+};
+
+void* ZRJson::operator new(size_t size) { return HeapOrThrow(size); }
+
+void ZRJson::operator delete(void* block, size_t) { CA_FreeMemory(block); }
+
+ZRJson::ZRJson() : ZRJson(ZRJsonType_Null) {}
+
+ZRJson::ZRJson(ZRJsonType type) : m_arena(nullptr), m_type(type), m_small(0), m_root(true) {
+    std::memset(&m_v, 0, sizeof m_v);
 }
 
-ZRJson::ZRJson() : m_type(ZRJsonType_Null) { m_v.u64 = 0; }
+ZRJson::ZRJson(const ZRJson& o) : ZRJson() { *this = o; }
 
-ZRJson::ZRJson(ZRJsonType type) : m_type(type) { m_v.u64 = 0; }
+ZRJson::~ZRJson() {
+    if (m_root && m_arena) Arena::Destroy(m_arena);
+}
 
-ZRJson::ZRJson(const ZRJson& o) : m_type(o.m_type), m_v(o.m_v), m_str(o.m_str) {
-    // Level by level from an explicit list, so that a deep tree does not recurse.
-    std::vector<std::pair<const ZRJson*, ZRJson*>> work{{&o, this}};
-    while (!work.empty()) {
-        const ZRJson* from = work.back().first;
-        ZRJson* to = work.back().second;
+ZRJson::Arena* ZRJson::Tree() {
+    if (!m_arena) m_arena = Arena::Make();
+    return m_arena;
+}
+
+
+ZRJson* ZRJson::Arena::CopyTree(const ZRJson& from) {
+    ZRJson* root = NewNode(ZRJsonType_Null);
+    std::vector<std::pair<const ZRJson*, ZRJson*>> work;
+    const ZRJson* src = &from;
+    ZRJson* dst = root;
+    for (;;) {
+        dst->m_type = src->m_type;
+        dst->m_small = src->m_small;
+        dst->m_v = src->m_v;
+        if (src->m_type == ZRJsonType_String && src->m_small == kLongString) {
+            dst->m_v.str.data = CopyText(src->m_v.str.data, src->m_v.str.length);
+        } else if (src->m_type == ZRJsonType_Array || src->m_type == ZRJsonType_Object) {
+            const uint32_t n = src->m_v.kids.count;
+            dst->m_v.kids.data = nullptr;
+            dst->m_v.kids.count = dst->m_v.kids.capacity = n;
+            if (n && src->m_type == ZRJsonType_Array) {
+                auto* to = static_cast<ZRJson**>(Take(n * sizeof(ZRJson*)));
+                dst->m_v.kids.data = to;
+                const auto* of = static_cast<ZRJson* const*>(src->m_v.kids.data);
+                for (uint32_t k = 0; k < n; ++k) {
+                    to[k] = NewNode(ZRJsonType_Null);
+                    work.emplace_back(of[k], to[k]);
+                }
+            } else if (n) {
+                auto* to = static_cast<Slot*>(Take(n * sizeof(Slot)));
+                dst->m_v.kids.data = to;
+                const auto* of = static_cast<const Slot*>(src->m_v.kids.data);
+                for (uint32_t k = 0; k < n; ++k) {
+                    to[k] = Slot{NewNode(ZRJsonType_Null), CopyText(of[k].name, of[k].nameLength), of[k].nameLength};
+                    work.emplace_back(of[k].value, to[k].value);
+                }
+            }
+        }
+        if (work.empty()) return root;
+        src = work.back().first;
+        dst = work.back().second;
         work.pop_back();
-        to->m_members.reserve(from->m_members.size());
-        for (const auto& m : from->m_members) {
-            to->m_members.emplace_back(m.first, std::unique_ptr<ZRJson>(m.second->ShallowCopy()));
-            work.emplace_back(m.second.get(), to->m_members.back().second.get());
-        }
-        to->m_items.reserve(from->m_items.size());
-        for (const auto& e : from->m_items) {
-            to->m_items.emplace_back(e->ShallowCopy());
-            work.emplace_back(e.get(), to->m_items.back().get());
-        }
     }
 }
 
-ZRJson* ZRJson::ShallowCopy() const {
-    ZRJson* copy = New(m_type);
-    copy->m_v = m_v;
-    copy->m_str = m_str;
-    return copy;
-}
-
-void ZRJson::MoveChildrenTo(std::vector<std::unique_ptr<ZRJson>>& out) {
-    out.reserve(out.size() + m_members.size() + m_items.size());
-    for (auto& m : m_members) out.push_back(std::move(m.second));
-    for (auto& e : m_items) out.push_back(std::move(e));
-    m_members.clear();
-    m_items.clear();
+void ZRJson::Adopt(ZRJson* copy) {
+    Reset(ZRJsonType_Null);
+    m_type = copy->m_type;
+    m_small = copy->m_small;
+    m_v = copy->m_v;
+    m_arena->FreeNode(copy);
 }
 
 ZRJson& ZRJson::operator=(const ZRJson& o) {
-    if (this != &o) {
-        ZRJson copy(o);
-        m_type = copy.m_type;
-        m_v = copy.m_v;
-        m_str.swap(copy.m_str);
-        m_members.swap(copy.m_members);
-        m_items.swap(copy.m_items);
+    if (this == &o) return *this;
+    const bool container = o.m_type == ZRJsonType_Array || o.m_type == ZRJsonType_Object;
+    if ((o.m_type == ZRJsonType_String && o.m_small == kLongString) || (container && o.m_v.kids.count)) {
+        // The copy is made first: `o` may be this node's ancestor or descendant.
+        Adopt(Tree()->CopyTree(o));
+        return *this;
     }
+    const ZRJsonType type = o.m_type;
+    const uint8_t small = o.m_small;
+    const Value v = o.m_v;
+    Reset(type);
+    m_small = small;
+    if (!container) m_v = v;
     return *this;
 }
 
-ZRJson::~ZRJson() {
-    // Descendants are freed from an explicit list, each one without children of its
-    // own by then, so that a deep tree does not recurse. When the list cannot grow,
-    // what is left is freed by its owners as usual.
-    if (m_members.empty() && m_items.empty()) return;
-    try {
-        std::vector<std::unique_ptr<ZRJson>> pending;
-        MoveChildrenTo(pending);
-        while (!pending.empty()) {
-            std::unique_ptr<ZRJson> node = std::move(pending.back());
-            pending.pop_back();
-            node->MoveChildrenTo(pending);
+void ZRJson::ReleaseChildren() {
+    if ((m_type != ZRJsonType_Array && m_type != ZRJsonType_Object) || !m_v.kids.count) return;
+    // Descendants wait in a list linked through their arena field (they all share
+    // this node's), so that a deep tree is freed without recursion or extra memory.
+    Arena* arena = m_arena;
+    ZRJson* pending = nullptr;
+    auto drop = [&pending, arena](ZRJson& node) {
+        if (node.m_type == ZRJsonType_String && node.m_small == kLongString) {
+            arena->Give(node.m_v.str.data, node.m_v.str.length + 1);
+        } else if (node.m_type == ZRJsonType_Array) {
+            auto* kids = static_cast<ZRJson**>(node.m_v.kids.data);
+            for (uint32_t k = 0; k < node.m_v.kids.count; ++k) {
+                kids[k]->m_arena = reinterpret_cast<Arena*>(pending);
+                pending = kids[k];
+            }
+        } else if (node.m_type == ZRJsonType_Object) {
+            auto* kids = static_cast<Slot*>(node.m_v.kids.data);
+            for (uint32_t k = 0; k < node.m_v.kids.count; ++k) {
+                arena->Give(const_cast<char*>(kids[k].name), kids[k].nameLength + 1);
+                kids[k].value->m_arena = reinterpret_cast<Arena*>(pending);
+                pending = kids[k].value;
+            }
         }
-    } catch (const std::bad_alloc&) {
+    };
+    drop(*this);
+    m_v.kids.count = 0;
+    while (pending) {
+        ZRJson* node = pending;
+        pending = reinterpret_cast<ZRJson*>(node->m_arena);
+        drop(*node);
+        if (node->m_type == ZRJsonType_Array)
+            arena->Give(node->m_v.kids.data, node->m_v.kids.capacity * sizeof(ZRJson*));
+        else if (node->m_type == ZRJsonType_Object)
+            arena->Give(node->m_v.kids.data, node->m_v.kids.capacity * sizeof(Slot));
+        arena->FreeNode(node);
     }
 }
 
-ZRJson* ZRJson::New(ZRJsonType type) { return new ZRJson(type); }
-
 void ZRJson::Reset(ZRJsonType type) {
+    if (m_type == ZRJsonType_String && m_small == kLongString) {
+        m_arena->Give(m_v.str.data, m_v.str.length + 1);
+    } else if (m_type == ZRJsonType_Array || m_type == ZRJsonType_Object) {
+        ReleaseChildren();
+        if (m_v.kids.data)
+            m_arena->Give(m_v.kids.data, m_v.kids.capacity * (m_type == ZRJsonType_Array ? sizeof(ZRJson*) : sizeof(Slot)));
+    }
     m_type = type;
-    m_v.u64 = 0;
-    m_str.clear();
-    m_members.clear();
-    m_items.clear();
+    m_small = 0;
+    std::memset(&m_v, 0, sizeof m_v);
 }
 
 bool ZRJson::IsNumber() const {
@@ -248,9 +520,12 @@ float ZRJson::AsFloat(float def) const {
 
 bool ZRJson::AsBool(bool def) const { return m_type == ZRJsonType_Bool ? m_v.b : def; }
 
-const char* ZRJson::AsString(const char* def) const { return m_type == ZRJsonType_String ? m_str.c_str() : def; }
+const char* ZRJson::Str() const { return m_small == kLongString ? m_v.str.data : m_v.small; }
+size_t ZRJson::StrLength() const { return m_small == kLongString ? m_v.str.length : m_small; }
 
-size_t ZRJson::AsStringLength() const { return m_type == ZRJsonType_String ? m_str.size() : 0; }
+const char* ZRJson::AsString(const char* def) const { return m_type == ZRJsonType_String ? Str() : def; }
+
+size_t ZRJson::AsStringLength() const { return m_type == ZRJsonType_String ? StrLength() : 0; }
 
 void ZRJson::SetNullValue() { Reset(ZRJsonType_Null); }
 void ZRJson::SetIntValue(int v) { Reset(ZRJsonType_Int); m_v.i = v; }
@@ -261,32 +536,49 @@ void ZRJson::SetFloatValue(float v) { Reset(ZRJsonType_Float); m_v.f = v; }
 void ZRJson::SetDoubleValue(double v) { Reset(ZRJsonType_Double); m_v.d = v; }
 void ZRJson::SetBoolValue(bool v) { Reset(ZRJsonType_Bool); m_v.b = v; }
 void ZRJson::SetStringValue(const char* v) { SetStringValue(v, v ? std::strlen(v) : 0); }
-void ZRJson::SetStringValue(const char* v, size_t len) {
-    std::string s(v ? v : "", v ? len : 0);
+void ZRJson::SetStringValue(const char* v, size_t len) { SetString(len > kShortMax ? Tree() : nullptr, v, v ? len : 0); }
+
+// `v` may be this node's own text: it is copied before the old value goes.
+void ZRJson::SetString(Arena* arena, const char* v, size_t len) {
+    if (len <= kShortMax) {
+        char small[16];
+        if (len) std::memcpy(small, v, len);
+        Reset(ZRJsonType_String);
+        std::memcpy(m_v.small, small, len);
+        m_v.small[len] = '\0';
+        m_small = static_cast<uint8_t>(len);
+        return;
+    }
+    char* text = arena->CopyText(v, len);
     Reset(ZRJsonType_String);
-    m_str.swap(s);
+    m_v.str.data = text;
+    m_v.str.length = len;
+    m_small = kLongString;
 }
+
 void ZRJson::SetEmptyObject() { Reset(ZRJsonType_Object); }
 void ZRJson::SetEmptyArray() { Reset(ZRJsonType_Array); }
 
-int ZRJson::MemberCount() const { return m_type == ZRJsonType_Object ? static_cast<int>(m_members.size()) : 0; }
+int ZRJson::MemberCount() const { return m_type == ZRJsonType_Object ? static_cast<int>(m_v.kids.count) : 0; }
 
 const char* ZRJson::MemberName(int index) const {
     if (index < 0 || index >= MemberCount()) return nullptr;
-    return m_members[static_cast<size_t>(index)].first.c_str();
+    return static_cast<const Slot*>(m_v.kids.data)[index].name;
 }
 
 ZRJson* ZRJson::MemberValue(int index) {
     if (index < 0 || index >= MemberCount()) return nullptr;
-    return m_members[static_cast<size_t>(index)].second.get();
+    return static_cast<Slot*>(m_v.kids.data)[index].value;
 }
 
 const ZRJson* ZRJson::MemberValue(int index) const { return const_cast<ZRJson*>(this)->MemberValue(index); }
 
 ZRJson* ZRJson::FindMember(const char* key) const {
     if (m_type != ZRJsonType_Object || !key) return nullptr;
-    for (const auto& m : m_members)
-        if (m.first == key) return m.second.get();
+    const size_t len = std::strlen(key);
+    const Slot* slots = static_cast<const Slot*>(m_v.kids.data);
+    for (uint32_t k = 0; k < m_v.kids.count; ++k)
+        if (slots[k].nameLength == len && std::memcmp(slots[k].name, key, len) == 0) return slots[k].value;
     return nullptr;
 }
 
@@ -294,11 +586,29 @@ bool ZRJson::HasMember(const char* key) const { return FindMember(key) != nullpt
 ZRJson* ZRJson::Member(const char* key) { return FindMember(key); }
 const ZRJson* ZRJson::Member(const char* key) const { return FindMember(key); }
 
+void ZRJson::RemoveChild(size_t index, size_t slotSize) {
+    char* base = static_cast<char*>(m_v.kids.data);
+    ZRJson* child;
+    if (m_type == ZRJsonType_Object) {
+        Slot& s = reinterpret_cast<Slot*>(base)[index];
+        m_arena->Give(const_cast<char*>(s.name), s.nameLength + 1);
+        child = s.value;
+    } else {
+        child = reinterpret_cast<ZRJson**>(base)[index];
+    }
+    child->Reset(ZRJsonType_Null);
+    m_arena->FreeNode(child);
+    std::memmove(base + index * slotSize, base + (index + 1) * slotSize, (m_v.kids.count - index - 1) * slotSize);
+    --m_v.kids.count;
+}
+
 bool ZRJson::RemoveMember(const char* key) {
     if (m_type != ZRJsonType_Object || !key) return false;
-    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
-        if (it->first == key) {
-            m_members.erase(it);
+    const size_t len = std::strlen(key);
+    const Slot* slots = static_cast<const Slot*>(m_v.kids.data);
+    for (uint32_t k = 0; k < m_v.kids.count; ++k) {
+        if (slots[k].nameLength == len && std::memcmp(slots[k].name, key, len) == 0) {
+            RemoveChild(k, sizeof(Slot));
             return true;
         }
     }
@@ -319,12 +629,24 @@ const ZRJson* ZRJson::GetObject(const char* key) const { const ZRJson* m = FindM
 ZRJson* ZRJson::GetArray(const char* key) { ZRJson* m = FindMember(key); return m && m->IsArray() ? m : nullptr; }
 const ZRJson* ZRJson::GetArray(const char* key) const { const ZRJson* m = FindMember(key); return m && m->IsArray() ? m : nullptr; }
 
+void ZRJson::Reserve(Arena* arena, size_t slotSize) {
+    if (m_v.kids.count < m_v.kids.capacity) return;
+    const uint32_t cap = m_v.kids.capacity ? m_v.kids.capacity * 2 : 4;
+    m_v.kids.data = arena->Grow(m_v.kids.data, m_v.kids.capacity * slotSize, cap * slotSize);
+    m_v.kids.capacity = cap;
+}
+
 ZRJson* ZRJson::EnsureMember(const char* key) {
     if (m_type != ZRJsonType_Object) Reset(ZRJsonType_Object);
     const char* k = key ? key : "";
     if (ZRJson* m = FindMember(k)) return m;
-    m_members.emplace_back(k, std::unique_ptr<ZRJson>(New(ZRJsonType_Null)));
-    return m_members.back().second.get();
+    Arena* arena = Tree();
+    Reserve(arena, sizeof(Slot));
+    const size_t len = std::strlen(k);
+    const char* name = arena->CopyText(k, len);
+    ZRJson* value = arena->NewNode(ZRJsonType_Null);
+    static_cast<Slot*>(m_v.kids.data)[m_v.kids.count++] = Slot{value, name, len};
+    return value;
 }
 
 ZRJson* ZRJson::SetNull(const char* key) { ZRJson* m = EnsureMember(key); m->SetNullValue(); return m; }
@@ -338,9 +660,10 @@ ZRJson* ZRJson::SetBool(const char* key, bool v) { ZRJson* m = EnsureMember(key)
 ZRJson* ZRJson::SetString(const char* key, const char* v) { ZRJson* m = EnsureMember(key); m->SetStringValue(v); return m; }
 
 ZRJson* ZRJson::Set(const char* key, const ZRJson& value) {
-    ZRJson copy(value);  // value may be a descendant of this node
+    // The copy is made first: value may be a descendant of this node.
+    ZRJson* copy = Tree()->CopyTree(value);
     ZRJson* m = EnsureMember(key);
-    *m = copy;
+    m->Adopt(copy);
     return m;
 }
 
@@ -357,14 +680,12 @@ ZRJson* ZRJson::ArrayMember(const char* key) {
 }
 
 int ZRJson::Size() const {
-    if (m_type == ZRJsonType_Array) return static_cast<int>(m_items.size());
-    if (m_type == ZRJsonType_Object) return static_cast<int>(m_members.size());
-    return 0;
+    return m_type == ZRJsonType_Array || m_type == ZRJsonType_Object ? static_cast<int>(m_v.kids.count) : 0;
 }
 
 ZRJson* ZRJson::At(int index) {
-    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_items.size())) return nullptr;
-    return m_items[static_cast<size_t>(index)].get();
+    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return nullptr;
+    return static_cast<ZRJson**>(m_v.kids.data)[index];
 }
 const ZRJson* ZRJson::At(int index) const { return const_cast<ZRJson*>(this)->At(index); }
 
@@ -375,36 +696,55 @@ double ZRJson::GetDoubleAt(int index, double def) const { const ZRJson* e = At(i
 bool ZRJson::GetBoolAt(int index, bool def) const { const ZRJson* e = At(index); return e ? e->AsBool(def) : def; }
 const char* ZRJson::GetStringAt(int index, const char* def) const { const ZRJson* e = At(index); return e ? e->AsString(def) : def; }
 
-ZRJson* ZRJson::Insert(int index, const ZRJson& value) {
-    std::unique_ptr<ZRJson> copy(new ZRJson(value));
-    if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
-    ZRJson* raw = copy.get();
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
-        m_items.push_back(std::move(copy));
-    else
-        m_items.insert(m_items.begin() + index, std::move(copy));
-    return raw;
+void ZRJson::PlaceAt(int index, ZRJson* child) {
+    Reserve(m_arena, sizeof(ZRJson*));
+    ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data);
+    const uint32_t n = m_v.kids.count;
+    if (index < 0 || static_cast<uint32_t>(index) >= n) {
+        kids[n] = child;
+    } else {
+        std::memmove(kids + index + 1, kids + index, (n - static_cast<uint32_t>(index)) * sizeof(ZRJson*));
+        kids[index] = child;
+    }
+    ++m_v.kids.count;
 }
 
-ZRJson* ZRJson::AppendInt(int v) { ZRJson j; j.SetIntValue(v); return Append(j); }
-ZRJson* ZRJson::AppendUInt(unsigned v) { ZRJson j; j.SetUIntValue(v); return Append(j); }
-ZRJson* ZRJson::AppendDouble(double v) { ZRJson j; j.SetDoubleValue(v); return Append(j); }
-ZRJson* ZRJson::AppendFloat(float v) { ZRJson j; j.SetFloatValue(v); return Append(j); }
-ZRJson* ZRJson::AppendBool(bool v) { ZRJson j; j.SetBoolValue(v); return Append(j); }
-ZRJson* ZRJson::AppendString(const char* v) { ZRJson j; j.SetStringValue(v); return Append(j); }
-ZRJson* ZRJson::AppendObject() { return Append(ZRJson(ZRJsonType_Object)); }
-ZRJson* ZRJson::AppendArray() { return Append(ZRJson(ZRJsonType_Array)); }
+ZRJson* ZRJson::Insert(int index, const ZRJson& value) {
+    // The copy is made first: value may be this node or one of its descendants.
+    ZRJson* copy = Tree()->CopyTree(value);
+    if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
+    PlaceAt(index, copy);
+    return copy;
+}
+
+ZRJson* ZRJson::AppendNew(ZRJsonType type) {
+    Arena* arena = Tree();
+    if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
+    ZRJson* node = arena->NewNode(type);
+    PlaceAt(-1, node);
+    return node;
+}
+
+ZRJson* ZRJson::AppendInt(int v) { ZRJson* e = AppendNew(ZRJsonType_Int); e->m_v.i = v; return e; }
+ZRJson* ZRJson::AppendUInt(unsigned v) { ZRJson* e = AppendNew(ZRJsonType_UInt); e->m_v.u = v; return e; }
+ZRJson* ZRJson::AppendDouble(double v) { ZRJson* e = AppendNew(ZRJsonType_Double); e->m_v.d = v; return e; }
+ZRJson* ZRJson::AppendFloat(float v) { ZRJson* e = AppendNew(ZRJsonType_Float); e->m_v.f = v; return e; }
+ZRJson* ZRJson::AppendBool(bool v) { ZRJson* e = AppendNew(ZRJsonType_Bool); e->m_v.b = v; return e; }
+ZRJson* ZRJson::AppendString(const char* v) {
+    ZRJson* e = AppendNew(ZRJsonType_Null);
+    e->SetString(m_arena, v ? v : "", v ? std::strlen(v) : 0);
+    return e;
+}
+ZRJson* ZRJson::AppendObject() { return AppendNew(ZRJsonType_Object); }
+ZRJson* ZRJson::AppendArray() { return AppendNew(ZRJsonType_Array); }
 
 bool ZRJson::RemoveAt(int index) {
-    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_items.size())) return false;
-    m_items.erase(m_items.begin() + index);
+    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return false;
+    RemoveChild(static_cast<size_t>(index), sizeof(ZRJson*));
     return true;
 }
 
-void ZRJson::Clear() {
-    m_members.clear();
-    m_items.clear();
-}
+void ZRJson::Clear() { ReleaseChildren(); }
 
 ZRJson* ZRJson::Clone() const { return new ZRJson(*this); }
 
@@ -425,22 +765,57 @@ bool ZRJson::Equals(const ZRJson& other) const {
             case ZRJsonType_Float: if (a.m_v.f != b.m_v.f) return false; break;
             case ZRJsonType_Double: if (a.m_v.d != b.m_v.d) return false; break;
             case ZRJsonType_Bool: if (a.m_v.b != b.m_v.b) return false; break;
-            case ZRJsonType_String: if (a.m_str != b.m_str) return false; break;
-            case ZRJsonType_Array:
-                if (a.m_items.size() != b.m_items.size()) return false;
-                for (size_t k = 0; k < a.m_items.size(); ++k) work.emplace_back(a.m_items[k].get(), b.m_items[k].get());
+            case ZRJsonType_String:
+                if (a.StrLength() != b.StrLength() || std::memcmp(a.Str(), b.Str(), a.StrLength()) != 0) return false;
                 break;
-            case ZRJsonType_Object:
-                if (a.m_members.size() != b.m_members.size()) return false;
-                for (size_t k = 0; k < a.m_members.size(); ++k) {
-                    if (a.m_members[k].first != b.m_members[k].first) return false;
-                    work.emplace_back(a.m_members[k].second.get(), b.m_members[k].second.get());
+            case ZRJsonType_Array: {
+                if (a.m_v.kids.count != b.m_v.kids.count) return false;
+                const auto* ka = static_cast<ZRJson* const*>(a.m_v.kids.data);
+                const auto* kb = static_cast<ZRJson* const*>(b.m_v.kids.data);
+                for (uint32_t k = 0; k < a.m_v.kids.count; ++k) work.emplace_back(ka[k], kb[k]);
+                break;
+            }
+            case ZRJsonType_Object: {
+                if (a.m_v.kids.count != b.m_v.kids.count) return false;
+                const auto* sa = static_cast<const Slot*>(a.m_v.kids.data);
+                const auto* sb = static_cast<const Slot*>(b.m_v.kids.data);
+                for (uint32_t k = 0; k < a.m_v.kids.count; ++k) {
+                    if (sa[k].nameLength != sb[k].nameLength ||
+                        std::memcmp(sa[k].name, sb[k].name, sa[k].nameLength) != 0)
+                        return false;
+                    work.emplace_back(sa[k].value, sb[k].value);
                 }
                 break;
+            }
         }
     }
     return true;
 }
+
+namespace {
+// Printed text, written straight into the string that is handed out.
+struct TextOut {
+    typedef char Ch;
+    std::string text;
+    size_t used = 0;
+    void Reserve(size_t n) {
+        if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n + 256));
+    }
+    void Put(char c) {
+        Reserve(1);
+        text[used++] = c;
+    }
+    void PutUnsafe(char c) { text[used++] = c; }
+    void Flush() {}
+};
+}  // namespace
+
+namespace rapidjson {
+template <>
+inline void PutReserve(TextOut& out, size_t count) { out.Reserve(count); }
+template <>
+inline void PutUnsafe(TextOut& out, char c) { out.PutUnsafe(c); }
+}  // namespace rapidjson
 
 // Builds a value tree from the reader's events; refuses documents nested deeper
 // than the factory's limit. Children wait on one shared stack and move into their
@@ -448,131 +823,145 @@ bool ZRJson::Equals(const ZRJson& other) const {
 class ZRJsonBuilder {
 public:
     typedef char Ch;
+    typedef ZRJson::Slot Slot;
 
-    std::unique_ptr<ZRJson> root;
+    std::unique_ptr<ZRJson> root{new ZRJson()};
 
-    bool Null() { Add(); return true; }
-    bool Bool(bool b) { Add()->SetBoolValue(b); return true; }
-    bool Int(int i) { Add()->SetIntValue(i); return true; }
+    // `cursor` is the reader's position in the text that starts at `begin`.
+    ZRJsonBuilder(const char* const* cursor, const char* begin) : m_cursor(cursor), m_begin(begin) {
+        m_pending.reserve(64);
+        m_open.reserve(16);
+    }
+
+    bool Null() { Add(ZRJsonType_Null); return true; }
+    bool Bool(bool b) { Add(ZRJsonType_Bool)->m_v.b = b; return true; }
+    bool Int(int i) { Add(ZRJsonType_Int)->m_v.i = i; return true; }
     bool Uint(unsigned u) {
-        ZRJson* v = Add();
-        if (u <= static_cast<unsigned>(INT_MAX)) v->SetIntValue(static_cast<int>(u)); else v->SetUIntValue(u);
+        if (u <= static_cast<unsigned>(INT_MAX)) return Int(static_cast<int>(u));
+        Add(ZRJsonType_UInt)->m_v.u = u;
         return true;
     }
-    bool Int64(int64_t i) { Add()->SetInt64Value(i); return true; }
+    bool Int64(int64_t i) { Add(ZRJsonType_Int64)->m_v.i64 = i; return true; }
     bool Uint64(uint64_t u) {
-        ZRJson* v = Add();
-        if (u <= static_cast<uint64_t>(INT64_MAX)) v->SetInt64Value(static_cast<int64_t>(u)); else v->SetUInt64Value(u);
+        if (u <= static_cast<uint64_t>(INT64_MAX)) return Int64(static_cast<int64_t>(u));
+        Add(ZRJsonType_UInt64)->m_v.u64 = u;
         return true;
     }
-    bool Double(double d) { Add()->SetDoubleValue(d); return true; }
-    // Every number arrives as its text (RapidJSON's own conversion misreads some).
-    bool RawNumber(const Ch* s, rapidjson::SizeType len, bool) { return Number(s, len); }
+    // Integers arrive with their kind from the reader. Any other number is read here,
+    // once, from its text, which ends at the reader's position: correctly rounded in
+    // the C locale (the reader's own conversion misreads some). A number beyond the
+    // range of a double has no value and fails the parse.
+    bool Double(double) {
+        const char* end = *m_cursor;
+        const char* begin = end;
+        while (begin > m_begin && IsNumberChar(begin[-1])) --begin;
+        double d = 0;
+        if (!ReadShortDecimal(begin, end, d)) {
+            auto r = std::from_chars(begin, end, d);
+            if (r.ec != std::errc() || r.ptr != end) {
+                // Out of range: an underflow reads as zero or a subnormal, an overflow fails.
+                const std::string text(begin, end);
+                char* stop = nullptr;
+                d = CA_StrToDouble(text.c_str(), &stop);
+                if (text.empty() || stop != text.c_str() + text.size() || std::isinf(d)) return false;
+            }
+        }
+        Add(ZRJsonType_Double)->m_v.d = d;
+        return true;
+    }
+    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }  // numbers are not read as text
     bool String(const Ch* s, rapidjson::SizeType len, bool) {
-        ZRJson* v = Add();
-        v->m_type = ZRJsonType_String;
-        v->m_str.assign(s, len);
+        ZRJson* v = Add(ZRJsonType_String);
+        if (len <= kShortMax) {
+            std::memcpy(v->m_v.small, s, len);
+            v->m_v.small[len] = '\0';
+            v->m_small = static_cast<uint8_t>(len);
+        } else {
+            v->m_v.str.data = Arena()->CopyText(s, len);
+            v->m_v.str.length = len;
+            v->m_small = kLongString;
+        }
         return true;
     }
     bool StartObject() { return Open(ZRJsonType_Object); }
-    bool Key(const Ch* s, rapidjson::SizeType len, bool) { m_key.assign(s, len); return true; }
+    bool Key(const Ch* s, rapidjson::SizeType len, bool) {
+        m_key = Arena()->CopyText(s, len);
+        m_keyLength = len;
+        return true;
+    }
     bool EndObject(rapidjson::SizeType count) {
-        ZRJson* obj = m_open.back();
-        m_open.pop_back();
-        size_t first = m_pending.size() - count;
-        obj->m_members.reserve(count);
-        for (size_t k = first; k < m_pending.size(); ++k)
-            obj->m_members.emplace_back(std::move(m_pending[k].key), std::unique_ptr<ZRJson>(m_pending[k].value));
-        m_pending.resize(first);
+        auto* slots = static_cast<Slot*>(Close(count, sizeof(Slot)));
+        if (count) std::memcpy(slots, &m_pending[m_pending.size() - count], count * sizeof(Slot));
+        m_pending.resize(m_pending.size() - count);
         return true;
     }
     bool StartArray() { return Open(ZRJsonType_Array); }
     bool EndArray(rapidjson::SizeType count) {
-        ZRJson* arr = m_open.back();
-        m_open.pop_back();
-        size_t first = m_pending.size() - count;
-        arr->m_items.reserve(count);
-        for (size_t k = first; k < m_pending.size(); ++k) arr->m_items.emplace_back(m_pending[k].value);
+        auto** kids = reinterpret_cast<ZRJson**>(Close(count, sizeof(ZRJson*)));
+        const size_t first = m_pending.size() - count;
+        for (size_t k = 0; k < count; ++k) kids[k] = m_pending[first + k].value;
         m_pending.resize(first);
         return true;
     }
 
-    static void Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& v);
-
-    ~ZRJsonBuilder() {
-        // After a failed parse the values still waiting here are owned by nobody else.
-        for (auto& p : m_pending) delete p.value;
-    }
+    template <class Out>
+    static void Write(rapidjson::Writer<Out>& w, const ZRJson& v);
 
 private:
-    struct Pending {
-        std::string key;
-        ZRJson* value;
-    };
+    ZRJson::Arena* Arena() { return m_arena ? m_arena : (m_arena = root->Tree()); }
 
-    // Integers that fit 64 bits keep their kind (as RapidJSON would give them);
-    // anything else is a double, converted in the C locale and correctly rounded.
-    // A number beyond the range of a double has no value and fails the parse.
-    bool Number(const Ch* s, size_t len) {
-        const char* end = s + len;
-        if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
-            if (*s == '-') {
-                int64_t i = 0;
-                auto r = std::from_chars(s, end, i);
-                if (r.ec == std::errc() && r.ptr == end)
-                    return i >= INT_MIN ? Int(static_cast<int>(i)) : Int64(i);
-            } else {
-                uint64_t u = 0;
-                auto r = std::from_chars(s, end, u);
-                if (r.ec == std::errc() && r.ptr == end)
-                    return u <= UINT_MAX ? Uint(static_cast<unsigned>(u)) : Uint64(u);
-            }
-        }
-        char* stop = nullptr;
-        const double d = CA_StrToDouble(s, &stop);
-        if (stop != end || std::isinf(d)) return false;
-        return Double(d);
-    }
-
-    ZRJson* Add() {
-        std::unique_ptr<ZRJson> owned(new ZRJson());
-        ZRJson* v = owned.get();
+    ZRJson* Add(ZRJsonType type) {
         if (m_open.empty()) {
-            root = std::move(owned);
-            return v;
+            root->m_type = type;
+            return root.get();
         }
-        if (m_open.back()->m_type == ZRJsonType_Object)
-            m_pending.push_back(Pending{std::move(m_key), v});
-        else
-            m_pending.push_back(Pending{std::string(), v});
-        owned.release();  // the pending list owns it now
-        m_key.clear();
+        ZRJson* v = Arena()->NewNode(type);
+        m_pending.push_back(Slot{v, m_key, m_keyLength});
+        m_key = nullptr;
+        m_keyLength = 0;
         return v;
     }
     bool Open(ZRJsonType t) {
         if (static_cast<int>(m_open.size()) >= ZRJsonFactory::kMaxDepth) return false;
-        ZRJson* v = Add();
-        v->m_type = t;
-        m_open.push_back(v);
+        m_open.push_back(Add(t));
         return true;
     }
+    // The closing container with room for exactly its `count` children.
+    void* Close(size_t count, size_t slotSize) {
+        ZRJson* node = m_open.back();
+        m_open.pop_back();
+        void* data = count ? Arena()->Take(count * slotSize) : nullptr;
+        node->m_v.kids.data = data;
+        node->m_v.kids.count = node->m_v.kids.capacity = static_cast<uint32_t>(count);
+        return data;
+    }
 
+    const char* const* m_cursor;
+    const char* m_begin;
+    ZRJson::Arena* m_arena = nullptr;
     std::vector<ZRJson*> m_open;
-    std::vector<Pending> m_pending;
-    std::string m_key;
+    std::vector<Slot> m_pending;
+    const char* m_key = nullptr;
+    size_t m_keyLength = 0;
 };
 
 namespace {
 // Recursive parsing is bounded by the builder, which refuses containers beyond kMaxDepth.
-const unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
+const unsigned kParseFlags = rapidjson::kParseDefaultFlags;
 
-// Running out of memory is a parse failure like any other: the builder frees what it made.
+// Text up to its NUL, read in place: the builder reads numbers at the stream's
+// position, so the reader must not work on a copy of it.
+struct TextStream : rapidjson::StringStream {
+    explicit TextStream(const char* text) : rapidjson::StringStream(text) {}
+};
+
+// Running out of memory is a parse failure like any other: the root frees what was made.
 template <class Stream>
-ZRSharedPtr<ZRJson> ParseFrom(Stream& stream) {
+ZRSharedPtr<ZRJson> ParseFrom(Stream& stream, const char* const* cursor, const char* begin) {
     try {
-        ZRJsonBuilder b;
+        ZRJsonBuilder b(cursor, begin);
         rapidjson::Reader reader;
-        if (reader.Parse<kParseFlags>(stream, b).IsError() || !b.root) return ZRSharedPtr<ZRJson>();
+        if (reader.Parse<kParseFlags>(stream, b).IsError()) return ZRSharedPtr<ZRJson>();
         return ZRSharedPtr<ZRJson>(b.root.release());
     } catch (const std::bad_alloc&) {
         return ZRSharedPtr<ZRJson>();
@@ -582,8 +971,8 @@ ZRSharedPtr<ZRJson> ParseFrom(Stream& stream) {
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
     if (!text) return ZRSharedPtr<ZRJson>();
-    rapidjson::StringStream ss(text);
-    return ParseFrom(ss);
+    TextStream ss(text);
+    return ParseFrom(ss, &ss.src_, ss.head_);
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
@@ -591,7 +980,7 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     if (length == static_cast<size_t>(-1)) return Parse(text);
     rapidjson::MemoryStream ms(text, length);
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-    return ParseFrom(is);
+    return ParseFrom(is, &ms.src_, ms.begin_);
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::ParseJsonString(const char* text, int length) {
@@ -601,21 +990,9 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::ParseJsonString(const char* text, int length)
 ZRSharedPtr<ZRJson> ZRJsonFactory::CreateObject() { return ZRSharedPtr<ZRJson>(new ZRJson(ZRJsonType_Object)); }
 ZRSharedPtr<ZRJson> ZRJsonFactory::CreateArray() { return ZRSharedPtr<ZRJson>(new ZRJson(ZRJsonType_Array)); }
 ZRSharedPtr<ZRJson> ZRJsonFactory::Create(ZRJsonType type) {
-    ZRJson* v = new ZRJson();
-    switch (type) {
-        case ZRJsonType_Object: v->SetEmptyObject(); break;
-        case ZRJsonType_Array: v->SetEmptyArray(); break;
-        case ZRJsonType_String: v->SetStringValue(""); break;
-        case ZRJsonType_Int: v->SetIntValue(0); break;
-        case ZRJsonType_UInt: v->SetUIntValue(0); break;
-        case ZRJsonType_Int64: v->SetInt64Value(0); break;
-        case ZRJsonType_UInt64: v->SetUInt64Value(0); break;
-        case ZRJsonType_Float: v->SetFloatValue(0); break;
-        case ZRJsonType_Double: v->SetDoubleValue(0); break;
-        case ZRJsonType_Bool: v->SetBoolValue(false); break;
-        default: break;
-    }
-    return ZRSharedPtr<ZRJson>(v);
+    // Every known type starts from its zero value; anything else is null.
+    const bool known = type >= ZRJsonType_Null && type <= ZRJsonType_Object;
+    return ZRSharedPtr<ZRJson>(new ZRJson(known ? type : ZRJsonType_Null));
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
@@ -625,8 +1002,8 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
 namespace {
 // Shortest text that reads back exactly; a whole number keeps ".0" so that it reads
 // back as a real number, not an integer. Non-finite values have no JSON form.
-template <class Real>
-void WriteReal(rapidjson::Writer<rapidjson::StringBuffer>& w, Real x) {
+template <class Out, class Real>
+void WriteReal(rapidjson::Writer<Out>& w, Real x) {
     if (!std::isfinite(x)) {
         w.Null();
         return;
@@ -641,14 +1018,20 @@ void WriteReal(rapidjson::Writer<rapidjson::StringBuffer>& w, Real x) {
 }
 }  // namespace
 
-void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const ZRJson& root) {
+template <class Out>
+void ZRJsonBuilder::Write(rapidjson::Writer<Out>& w, const ZRJson& root) {
     // Open containers wait in an explicit list with the index of their next child,
     // so that a deep tree does not recurse.
     struct Open {
         const ZRJson* node;
         size_t next;
     };
-    std::vector<Open> open;
+    std::vector<Open> open(32);
+    size_t depth = 0;
+    auto enter = [&open, &depth](const ZRJson* node) {
+        if (depth == open.size()) open.resize(depth * 2);
+        open[depth++] = Open{node, 0};
+    };
     const ZRJson* v = &root;
     for (;;) {
         if (v) {
@@ -662,39 +1045,37 @@ void ZRJsonBuilder::Write(rapidjson::Writer<rapidjson::StringBuffer>& w, const Z
                 case ZRJsonType_Float: WriteReal(w, v->m_v.f); break;
                 case ZRJsonType_Double: WriteReal(w, v->m_v.d); break;
                 case ZRJsonType_String:
-                    w.String(v->m_str.data(), static_cast<rapidjson::SizeType>(v->m_str.size()));
+                    w.String(v->Str(), static_cast<rapidjson::SizeType>(v->StrLength()));
                     break;
-                case ZRJsonType_Array: w.StartArray(); open.push_back(Open{v, 0}); break;
-                case ZRJsonType_Object: w.StartObject(); open.push_back(Open{v, 0}); break;
+                case ZRJsonType_Array: w.StartArray(); enter(v); break;
+                case ZRJsonType_Object: w.StartObject(); enter(v); break;
             }
             v = nullptr;
         }
-        if (open.empty()) return;
-        Open& top = open.back();
+        if (!depth) return;
+        Open& top = open[depth - 1];
         const ZRJson& node = *top.node;
-        if (node.m_type == ZRJsonType_Object) {
-            if (top.next < node.m_members.size()) {
-                const auto& m = node.m_members[top.next++];
-                w.Key(m.first.data(), static_cast<rapidjson::SizeType>(m.first.size()));
-                v = m.second.get();
+        if (top.next < node.m_v.kids.count) {
+            if (node.m_type == ZRJsonType_Object) {
+                const Slot& m = static_cast<const Slot*>(node.m_v.kids.data)[top.next++];
+                w.Key(m.name, static_cast<rapidjson::SizeType>(m.nameLength));
+                v = m.value;
             } else {
-                w.EndObject();
-                open.pop_back();
+                v = static_cast<ZRJson* const*>(node.m_v.kids.data)[top.next++];
             }
-        } else if (top.next < node.m_items.size()) {
-            v = node.m_items[top.next++].get();
         } else {
-            w.EndArray();
-            open.pop_back();
+            if (node.m_type == ZRJsonType_Object) w.EndObject(); else w.EndArray();
+            --depth;
         }
     }
 }
 
 CCA_String ZRJson::ToString() const {
-    rapidjson::StringBuffer sb;
-    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    TextOut out;
+    rapidjson::Writer<TextOut> w(out);
     ZRJsonBuilder::Write(w, *this);
-    return CCA_String(std::string(sb.GetString(), sb.GetSize()));
+    out.text.resize(out.used);
+    return CCA_String(std::move(out.text));
 }
 
 CCA_String ZRJsonFactory::Print(const ZRJson* value) { return value ? value->ToString() : CCA_String("null"); }

@@ -29,8 +29,10 @@ enum ZRJsonType : int {
 };
 
 // A value node. Copying, printing, comparing and destroying a tree take no stack
-// depth of their own, however deep it is. Child nodes are owned by their parent; pointers to children stay
-// valid until that child is removed or replaced, or its parent is destroyed. A child
+// depth of their own, however deep it is. Child nodes are owned by their tree: they live
+// in blocks that the tree's root holds, so adding a value costs no heap allocation of
+// its own, and the whole tree is freed with its root. Pointers to children stay valid
+// until that child is removed or replaced, or its root is destroyed. A child
 // is handed on as a shared pointer with ZRSharedPtr's aliasing constructor
 // (ZRSharedPtr<const ZRJson>(tree, tree->Member("key"))), never by wrapping it alone.
 //
@@ -47,7 +49,7 @@ public:
     ZRJson& operator=(const ZRJson& other);
     virtual ~ZRJson();
 
-    // Nodes come from a per-thread cache of node-sized blocks.
+    // Root nodes made with new; children are placed in their tree's blocks.
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
 
@@ -159,18 +161,29 @@ public:
 
 private:
     friend class ZRJsonBuilder;
-    struct MemberEntry;
+    class Arena;
+    struct Slot;  // an object member: its name and its value
+
+    // The blocks of this node's tree, made on first need by a root.
+    Arena* Tree();
+    // Frees what the node holds (its string, its descendants) and makes it `type`.
     void Reset(ZRJsonType type);
+    void ReleaseChildren();
+    // Takes over the value of `copy`, a detached node of the same tree, and frees its node.
+    void Adopt(ZRJson* copy);
+    void SetString(Arena* arena, const char* v, size_t len);
     ZRJson* FindMember(const char* key) const;
     ZRJson* EnsureMember(const char* key);
-    static ZRJson* New(ZRJsonType type);
-    // A new node with this node's type and own value, without children.
-    ZRJson* ShallowCopy() const;
-    // Appends the children to `out` and leaves this node without any.
-    void MoveChildrenTo(std::vector<std::unique_ptr<ZRJson>>& out);
+    ZRJson* AppendNew(ZRJsonType type);
+    // Room for one more child at the end.
+    void Reserve(Arena* arena, size_t slotSize);
+    void PlaceAt(int index, ZRJson* child);
+    void RemoveChild(size_t index, size_t slotSize);
+    const char* Str() const;
+    size_t StrLength() const;
 
-    ZRJsonType m_type;
-    union {
+    Arena* m_arena;
+    union Value {
         int32_t i;
         uint32_t u;
         int64_t i64;
@@ -178,10 +191,13 @@ private:
         float f;
         double d;
         bool b;
+        struct { char* data; size_t length; } str;          // a long string, in the tree's blocks
+        char small[16];                                        // a short string, NUL-terminated
+        struct { void* data; uint32_t count; uint32_t capacity; } kids;  // ZRJson* or Slot
     } m_v;
-    std::string m_str;
-    std::vector<std::pair<std::string, std::unique_ptr<ZRJson>>> m_members;
-    std::vector<std::unique_ptr<ZRJson>> m_items;
+    ZRJsonType m_type;
+    uint8_t m_small;  // length of a string kept in m_v.small, kLongString when it is not
+    bool m_root;      // owns m_arena
 };
 
 class ZRUTILITY_API ZRJsonFactory {
