@@ -45,12 +45,13 @@ struct Recorder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Recorder> {
     bool EndArray(rapidjson::SizeType) { events.push_back({']', ""}); return true; }
 };
 
+// Iterative, so that the corpus's deeply nested inputs cannot overflow the stack.
 bool RapidEvents(const std::string& text, std::vector<Event>& out) {
     Recorder r;
     rapidjson::Reader reader;
     rapidjson::MemoryStream ms(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-    if (reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(is, r).IsError()) return false;
+    if (reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(is, r).IsError()) return false;
     out = std::move(r.events);
     return true;
 }
