@@ -144,3 +144,22 @@ TEST_F(InPlace, WhatIsWrittenReadsBackAndAFailedServiceLeavesTheTarget) {
         EXPECT_EQ(Names(m_dir.path("fixed")), std::set<std::string>{"target.bin"}) << c.name;
     }
 }
+
+// With encryption off the handle saves the content as it is: a reader that fails
+// part-way leaves the target as it was.
+TEST_F(InPlace, PlainSavingKeepsTheTargetWhenTheReaderFails) {
+    const std::string old = KitContent(5000);
+    const std::string content = KitContent(32);
+    const struct {
+        const char* op;
+        std::string want;
+    } cases[] = {{"plain", content}, {"short", old}};
+    for (const auto& c : cases) {
+        Target(old);
+        const int before = m_server.requests();
+        EXPECT_EQ(Run(c.op, content), "done") << c.op;
+        EXPECT_EQ(m_server.requests(), before) << c.op;
+        EXPECT_EQ(Summary(m_dir.read("fixed/target.bin")), Summary(c.want)) << c.op;
+        EXPECT_EQ(Names(m_dir.path("fixed")), std::set<std::string>{"target.bin"}) << c.op;
+    }
+}

@@ -5,7 +5,9 @@
 // the service at URL, by OPERATION:
 //   writer   the encrypting stream writer: REPORT gets "open=<code> write=<0|1> finish=<code>",
 //            -1 for a step not reached;
-//   encrypt  the file-encryption handle's Encrypt to a path: REPORT gets "done".
+//   encrypt  the file-encryption handle's Encrypt to a path: REPORT gets "done";
+//   plain    the same with encryption off (TARGET gets SOURCE as it is);
+//   short    as plain, from a reader that claims one byte more than SOURCE.
 // FILE_LIMIT bounds the size of files the process may write (RLIMIT_FSIZE).
 #include <fcntl.h>
 #include <grp.h>
@@ -46,15 +48,32 @@ std::string Writer(const std::string& content, const char* target, const char* u
     return "open=" + std::to_string(open) + " write=" + std::to_string(write) + " finish=" + std::to_string(finish);
 }
 
-std::string Encrypt(const std::string& content, const char* target, const char* url) {
-    setenv("DQT_ENABLE", "true", 1);
-    setenv("DQT_URL", url, 1);
-    setenv("DQT_KEY_INDEX", std::to_string(kKeyIndex).c_str(), 1);
+// A reader whose size is one byte more than its content: its last block fails.
+class ShortReader : public ICA_StreamReader {
+public:
+    explicit ShortReader(ICA_StreamReader* inner) : m_inner(inner) {}
+    int64_t GetSize() override { return m_inner->GetSize() + 1; }
+    int64_t GetPosition() override { return m_inner->GetPosition(); }
+    bool SetPosition(int64_t pos) override { return m_inner->SetPosition(pos); }
+    bool ReadBlock(void* buffer, int size) override { return m_inner->ReadBlock(buffer, size); }
+    ICA_StreamReader* Clone() override { return nullptr; }
+
+private:
+    std::unique_ptr<ICA_StreamReader> m_inner;
+};
+
+std::string Encrypt(const std::string& content, const char* target, const char* url, bool on, bool shortReader) {
+    if (on) {
+        setenv("DQT_ENABLE", "true", 1);
+        setenv("DQT_URL", url, 1);
+        setenv("DQT_KEY_INDEX", std::to_string(kKeyIndex).c_str(), 1);
+    }
     IZRApiDQTHandle handle;
     auto* bytes = static_cast<uint8_t*>(CA_AllocMemory(content.size() + 1));
     if (!bytes) return "no memory";
     memcpy(bytes, content.data(), content.size());
     std::unique_ptr<ICA_StreamReader> reader(CreateMemoryStreamReader(bytes, content.size(), true));
+    if (shortReader) reader.reset(new ShortReader(reader.release()));
     handle.Encrypt(reader.get(), CCA_String(target));
     return "done";
 }
@@ -79,8 +98,8 @@ int main(int argc, char** argv) {
     std::string result;
     if (op == "writer")
         result = Writer(content, argv[4], argv[5]);
-    else if (op == "encrypt")
-        result = Encrypt(content, argv[4], argv[5]);
+    else if (op == "encrypt" || op == "plain" || op == "short")
+        result = Encrypt(content, argv[4], argv[5], op == "encrypt", op == "short");
     else
         return 2;
     const bool written = std::fputs(result.c_str(), report) >= 0;

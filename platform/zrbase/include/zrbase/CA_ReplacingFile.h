@@ -36,6 +36,8 @@ public:
     // Where to write: the fresh file, or the target itself when written in place.
     const wchar_t* Path() const { return m_wide.c_str(); }
     const CCA_String& Utf8Path() const { return m_write; }
+    // Whether Path() is the target itself, so that opening it for writing empties it.
+    bool InPlace() const { return !m_write.IsEmpty() && m_temp.IsEmpty(); }
     // Gives the fresh file its mode and owner, flushes it to disk and renames it over
     // the target; false with errno set, the target then as it was.
     bool Commit();
