@@ -173,7 +173,7 @@ bool ObservedOf(const IG_TextLine* line, const IG_TextChar& first, int code, Obs
     case JUDGE_DATA::kTextBytes: {
         CCA_WString text = line->Text();
         text.Replace(L" ", L"");
-        out.number = CCA_StringConverter::unicode_to_utf8(text.c_str()).GetLength();
+        out.number = CCA_StringConverter::unicode_to_valid_utf8(text.c_str()).GetLength();
         return true;
     }
     default: return false;
@@ -348,7 +348,7 @@ CCA_String ZRApiCtxConditionGetData::GetTextByRect(const CCA_GRect& rect, int pa
     IG_TextPage* textPage = TextPageOf(pageIndex);
     if (!textPage || !textPage->IsPrepared()) return CCA_String();
     const CCA_WString text = zr::Guard("IG_TextPage::TextInRect", CCA_WString(), [&] { return textPage->TextInRect(rect); });
-    return CCA_StringConverter::unicode_to_utf8(text.c_str());
+    return CCA_StringConverter::unicode_to_valid_utf8(text.c_str());
 }
 
 bool ZRApiCtxConditionGetData::GetTextByRect(const CCA_GRect& rect, int pageIndex, OFD_OfficalData* result) {
@@ -388,8 +388,9 @@ bool ZRApiCtxConditionGetData::GetVInfoByWstring(const CCA_WString& key, CCA_Str
     if (!GetTextDataFromVJudgeData(features, &result, true)) return false;
     std::stable_sort(result.lines.begin(), result.lines.end(),
                      [](const ConditionLineResult& a, const ConditionLineResult& b) { return a.top < b.top; });
-    const std::string text = CCA_StringConverter::unicode_to_utf8(result.lines.front().text.c_str()).c_str();
-    const std::string keyText = CCA_StringConverter::unicode_to_utf8(replacedKey.c_str()).c_str();
+    // A unit that is no character becomes U+FFFD instead of emptying the text.
+    const std::string text = CCA_StringConverter::unicode_to_valid_utf8(result.lines.front().text.c_str()).c_str();
+    const std::string keyText = CCA_StringConverter::unicode_to_valid_utf8(replacedKey.c_str()).c_str();
     const size_t p = text.find(keyText);
     const bool delKey = o ? o->GetBool("DelKey", true) : true;
     out = CCA_String((delKey && p != std::string::npos) ? text.substr(p + keyText.size()).c_str() : text.c_str());

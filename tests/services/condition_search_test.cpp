@@ -395,6 +395,25 @@ TEST_F(LookupTest, TextByRectInBothForms) {
     EXPECT_EQ(std::string(search.GetTextByRect(CCA_GRect(0, 0, 200, 35), -1).c_str()), "");
 }
 
+// A unit that is no character (a lone surrogate from a plugin's text) becomes
+// U+FFFD; the rest of the line's text stays.
+TEST(ConditionSearchTest, LoneSurrogateBecomesAReplacementCharacter) {
+    const std::wstring line = std::wstring(L"Name:Dan") + wchar_t(0xD800) + L"x";
+    ScriptedDocument document({{{FakeTextLine(line, CCA_GRect(20, 20, 70, 30))}}});
+    DocumentContext ctx(&document.doc);
+    ZRApiCtxConditionGetData search(&ctx);
+    EXPECT_EQ(std::string(search.GetTextByRect(CCA_GRect(0, 0, 200, 35), 0).c_str()), "Name:Dan\xEF\xBF\xBDx");
+    CCA_String out;
+    ASSERT_TRUE(search.GetVInfoByWstring(CCA_WString(L"Name:"), out, ZRSharedPtr<const ZRJson>()));
+    EXPECT_EQ(std::string(out.c_str()), "Dan\xEF\xBF\xBDx");
+    // UTF-8 bytes of the line without blanks: "Name:Dan" 8, U+FFFD 3, "x" 1.
+    OFD_OfficalData result;
+    std::vector<FEATURE_JUDGE_DATA> features(1);
+    features[0].judges = {J::Int(J::kTextBytes, J::kEqual, 12)};
+    ASSERT_TRUE(search.GetTextDataFromVJudgeData(features, &result, true));
+    EXPECT_EQ(result.lines.size(), 1u);
+}
+
 TEST_F(LookupTest, TextPagesBuiltOncePerPageAndDeletedOnce) {
     {
         ZRApiCtxConditionGetData search(&ctx);
