@@ -89,6 +89,7 @@ private:
                     if (m_monitor && m_monitor->IsCancelled()) return false;  // the record goes with it
                     const IG_TextChar* ch = line->Char(c);
                     record->chars.push_back(ZRDiffChar{ch ? ch->Unicode : 0, ch ? ch->Box : CCA_GRect()});
+                    m_side.codes.push_back(record->chars.back().code);
                 }
                 m_chars += static_cast<int32_t>(record->chars.size());
                 m_side.lines.push_back(std::move(record));
@@ -99,6 +100,7 @@ private:
 
     int32_t Cancelled() {
         m_side.lines.clear();
+        m_side.codes.clear();
         return ZRDocDiffResult_Cancelled;
     }
 

@@ -1,12 +1,14 @@
-// The comparison step: paragraphs aligned on their matching texts, then each run
-// of unmatched paragraphs compared by characters; every maximal run of edits
-// between matched characters is one difference.
+// The comparison step: paragraphs aligned on their matching texts (those found on
+// one side only left out of the search), then each run of unmatched paragraphs
+// compared by characters; edits between matched characters make the differences,
+// joined where the matches between them are very short or no longer than the
+// edits around them.
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
 
 #include <algorithm>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "services/DocDiff.h"
@@ -45,10 +47,24 @@ public:
     }
 
     // The character's key for matching; 0 for a character that is ignored.
-    uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Slow(c); }
+    uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Wide(c); }
     bool Ignored(uint32_t c) const { return Key(c) == 0; }
 
 private:
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+
+    // Keys of the basic plane are looked up once each.
+    uint32_t Wide(uint32_t c) const {
+        if (c >= 0x10000) return Slow(c);
+        if (!m_plane) {
+            m_plane.reset(new uint32_t[0x10000]);
+            std::fill(m_plane.get(), m_plane.get() + 0x10000, kUnknown);
+        }
+        uint32_t& key = m_plane[c];
+        if (key == kUnknown) key = Slow(c);
+        return key;
+    }
+
     uint32_t Slow(uint32_t c) const {
         if (IsWhite(c)) return 0;
         const bool punct = c < 128 ? (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
@@ -63,11 +79,13 @@ private:
     bool m_case, m_punct;
     locale_t m_loc;
     uint32_t m_ascii[128];
+    mutable std::unique_ptr<uint32_t[]> m_plane;
 };
 
 // The characters of one side that take part in matching, in order, as keys;
 // where each lies is found again from its line only for the differing ones.
 struct SideText {
+    const ZRDiffSide& side;
     const Matching& matching;
     std::vector<uint32_t> keys;
     std::vector<const ZRDiffTextLine*> lines;
@@ -76,28 +94,33 @@ struct SideText {
     std::vector<int> paragraphStart;  // per paragraph, and the end
     std::vector<uint64_t> paragraphHash;
 
-    SideText(const ZRDiffSide& side, const Matching& m) : matching(m) {
-        size_t total = 0;
-        for (const auto& l : side.lines) total += l->chars.size();
-        keys.reserve(total);
+    SideText(const ZRDiffSide& s, const Matching& m) : side(s), matching(m) {
+        keys.resize(side.codes.size());
         lines.reserve(side.lines.size());
+        lineParagraph.reserve(side.lines.size());
         lineStart.reserve(side.lines.size() + 1);
+        paragraphStart.reserve(static_cast<size_t>(side.paragraphs.GetSize()) + 1);
+        paragraphHash.reserve(static_cast<size_t>(side.paragraphs.GetSize()));
+        size_t n = 0;
         for (int p = 0; p < side.paragraphs.GetSize(); ++p) {
-            const size_t first = keys.size();
+            const size_t first = n;
             paragraphStart.push_back(static_cast<int>(first));
             for (const ZRDiffTextLine* l : side.paragraphs[p]->lines) {
                 lines.push_back(l);
                 lineParagraph.push_back(p);
-                lineStart.push_back(static_cast<int>(keys.size()));
-                for (const ZRDiffChar& ch : l->chars) {
-                    const uint32_t key = matching.Key(ch.code);
-                    if (key != 0) keys.push_back(key);
+                lineStart.push_back(static_cast<int>(n));
+                const uint32_t* code = side.codes.data() + l->firstChar;
+                for (size_t c = 0; c < l->chars.size(); ++c) {
+                    const uint32_t key = matching.Key(code[c]);
+                    keys[n] = key;
+                    n += key != 0;
                 }
             }
-            paragraphHash.push_back(HashKeys(keys.data() + first, keys.size() - first));
+            paragraphHash.push_back(HashKeys(keys.data() + first, n - first));
         }
-        paragraphStart.push_back(static_cast<int>(keys.size()));
-        lineStart.push_back(static_cast<int>(keys.size()));
+        keys.resize(n);
+        paragraphStart.push_back(static_cast<int>(n));
+        lineStart.push_back(static_cast<int>(n));
     }
     int Paragraphs() const { return static_cast<int>(paragraphHash.size()); }
     int Size(int p) const { return paragraphStart[static_cast<size_t>(p) + 1] - paragraphStart[static_cast<size_t>(p)]; }
@@ -105,11 +128,19 @@ struct SideText {
     size_t LineOf(int k) const {
         return static_cast<size_t>(std::upper_bound(lineStart.begin(), lineStart.end() - 1, k) - lineStart.begin()) - 1;
     }
-    // The column in its line of the line's `n`-th matched character.
+    // The column in its line of the line's `n`-th matched character (counted from
+    // whichever end is nearer).
     int32_t Column(size_t line, int n) const {
-        const std::vector<ZRDiffChar>& chars = lines[line]->chars;
-        for (size_t c = 0; c < chars.size(); ++c)
-            if (!matching.Ignored(chars[c].code) && n-- == 0) return static_cast<int32_t>(c);
+        const uint32_t* code = side.codes.data() + lines[line]->firstChar;
+        const int count = static_cast<int>(lines[line]->chars.size());
+        const int matched = lineStart[line + 1] - lineStart[line];
+        if (n < matched / 2) {
+            for (int c = 0; c < count; ++c)
+                if (!matching.Ignored(code[c]) && n-- == 0) return c;
+        } else {
+            for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
+                if (!matching.Ignored(code[c]) && back-- == 0) return c;
+        }
         return 0;
     }
 };
@@ -122,10 +153,126 @@ bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
                       b.keys.begin() + b.paragraphStart[static_cast<size_t>(j)]);
 }
 
+// One id per distinct paragraph text over both sides, and how often each id
+// occurs on each side.
+struct ParagraphIds {
+    std::vector<int> ids[2];
+    std::vector<int> counts[2];
+
+    ParagraphIds(const SideText& a, const SideText& b) {
+        const SideText* sides[2] = {&a, &b};
+        const size_t total = static_cast<size_t>(a.Paragraphs()) + static_cast<size_t>(b.Paragraphs());
+        size_t capacity = 16;
+        while (capacity < 2 * total) capacity *= 2;
+        struct Slot {
+            int side = -1, paragraph = 0, id = 0;
+        };
+        std::vector<Slot> table(capacity);
+        for (int s = 0; s < 2; ++s) {
+            const SideText& side = *sides[s];
+            ids[s].resize(static_cast<size_t>(side.Paragraphs()));
+            for (int p = 0; p < side.Paragraphs(); ++p) {
+                size_t at = static_cast<size_t>(side.paragraphHash[static_cast<size_t>(p)]) & (capacity - 1);
+                while (table[at].side >= 0 && !SameParagraph(*sides[table[at].side], table[at].paragraph, side, p))
+                    at = (at + 1) & (capacity - 1);
+                if (table[at].side < 0) {
+                    table[at] = Slot{s, p, static_cast<int>(counts[0].size())};
+                    counts[0].push_back(0);
+                    counts[1].push_back(0);
+                }
+                ids[s][static_cast<size_t>(p)] = table[at].id;
+                ++counts[s][static_cast<size_t>(table[at].id)];
+            }
+        }
+    }
+};
+
+// Rolling hashes of `kGram` keys, of which those picked by their value stand for
+// the text; the same picks on both sides make a cheap test of shared text.
+class GramSample {
+public:
+    static constexpr int kGram = 8;
+
+    template <typename Fn>
+    static void Each(const uint32_t* keys, int n, Fn fn) {
+        uint64_t h = 0, out = 1;
+        for (int i = 0; i < kGram; ++i) out *= kPrime;
+        for (int i = 0; i < n; ++i) {
+            h = h * kPrime + keys[i];
+            if (i >= kGram) h -= out * keys[i - kGram];
+            const uint64_t mixed = (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
+            if (i + 1 >= kGram && (mixed >> 60) == 0) fn(mixed);
+        }
+    }
+
+private:
+    static constexpr uint64_t kPrime = 0x100000001b3ull;
+};
+
+// True when two long runs of keys share almost no text (an eighth of the sampled
+// grams or less), so that comparing their characters would only match noise.
+bool Unrelated(const uint32_t* a, int n, const uint32_t* b, int m) {
+    constexpr int kLongRun = 4096;
+    if (n < kLongRun || m < kLongRun) return false;
+    int bits = 12;
+    while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
+    std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
+    const int shift = 64 - bits;
+    GramSample::Each(a, n, [&](uint64_t g) {
+        const uint64_t bit = (g << 4) >> shift;
+        seen[bit >> 6] |= 1ull << (bit & 63);
+    });
+    int sampled = 0, shared = 0;
+    GramSample::Each(b, m, [&](uint64_t g) {
+        const uint64_t bit = (g << 4) >> shift;
+        ++sampled;
+        shared += (seen[bit >> 6] >> (bit & 63)) & 1;
+    });
+    return shared * 8 <= sampled;
+}
+
+// Matches of at most this many characters between two edits join them.
+constexpr int kNoiseMatch = 2;
+
 class Differences {
 public:
     Differences(const SideText& a, const SideText& b, CCA_ArrayTemplate<ZRDocDiffResult>& out)
         : m_sides{&a, &b}, m_out(out) {}
+
+    // Compares the characters of two runs of paragraphs, keys a[a0..a1) and b[b0..b1).
+    void CompareRun(int a0, int a1, int b0, int b1) {
+        const uint32_t* ka = m_sides[0]->keys.data();
+        const uint32_t* kb = m_sides[1]->keys.data();
+        if (a0 == a1 || b0 == b1 || Unrelated(ka + a0, a1 - a0, kb + b0, b1 - b0)) {
+            Add(a0, a1, b0, b1);
+            return;
+        }
+        std::vector<zr::EditDiagonal> diagonals;
+        zr::EditMatches(a1 - a0, b1 - b0, kMaxDiffEdits,
+                        [&](int i, int j) { return ka[a0 + i] == kb[b0 + j]; }, diagonals);
+        diagonals.push_back(zr::EditDiagonal{a1 - a0, b1 - b0, 0});
+        // The pending difference [g0, g1) x [h0, h1), the matches after it up to (i, j).
+        int g0 = a0, g1 = a0, h0 = b0, h1 = b0, i = a0, j = b0;
+        for (const zr::EditDiagonal& d : diagonals) {
+            const int ea = a0 + d.a, eb = b0 + d.b;  // the edits before this diagonal end here
+            if (ea > i || eb > j) {
+                const int matched = i - g1;
+                if (g1 > g0 || h1 > h0) {
+                    if (matched > kNoiseMatch &&
+                        (matched > std::max(g1 - g0, h1 - h0) || matched > std::max(ea - i, eb - j))) {
+                        Add(g0, g1, h0, h1);
+                        g0 = i, h0 = j;
+                    }
+                } else {
+                    g0 = i, h0 = j;
+                }
+                g1 = ea, h1 = eb;
+            }
+            i = ea + d.length;
+            j = eb + d.length;
+        }
+        Add(g0, g1, h0, h1);
+    }
 
     // The characters a[a0..a1) and b[b0..b1) differ (either range may be empty).
     void Add(int a0, int a1, int b0, int b1) {
@@ -136,28 +283,6 @@ public:
         Records(0, a0, a1, type);
         Records(1, b0, b1, type);
         ++m_group;
-    }
-
-    // Compares the characters of two runs of paragraphs.
-    void CompareRun(int a0, int a1, int b0, int b1) {
-        const SideText& a = *m_sides[0];
-        const SideText& b = *m_sides[1];
-        std::vector<std::pair<int, int>> matches;
-        const bool found = zr::ShortestEditMatches(
-            a1 - a0, b1 - b0, kMaxDiffEdits,
-            [&](int i, int j) { return a.keys[static_cast<size_t>(a0 + i)] == b.keys[static_cast<size_t>(b0 + j)]; },
-            matches);
-        if (!found) {
-            Add(a0, a1, b0, b1);
-            return;
-        }
-        int i = a0, j = b0;
-        for (const auto& m : matches) {
-            Add(i, a0 + m.first, j, b0 + m.second);
-            i = a0 + m.first + 1;
-            j = b0 + m.second + 1;
-        }
-        Add(i, a1, j, b1);
     }
 
 private:
@@ -200,19 +325,36 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     CCA_ArrayTemplate<ZRDocDiffResult> out;
     Differences diff(a, b, out);
 
-    std::vector<std::pair<int, int>> matches;
-    const auto paragraphs = [&](int i, int j) { return SameParagraph(a, i, b, j); };
-    if (!zr::ShortestEditMatches(a.Paragraphs(), b.Paragraphs(), kMaxDiffEdits, paragraphs, matches)) matches.clear();
+    // Paragraphs found on one side only can match nothing: the search runs on the rest.
+    const ParagraphIds ids(a, b);
+    std::vector<int> kept[2], keptIds[2];
+    for (int s = 0; s < 2; ++s) {
+        for (size_t p = 0; p < ids.ids[s].size(); ++p) {
+            const int id = ids.ids[s][p];
+            if (ids.counts[1 - s][static_cast<size_t>(id)] == 0) continue;
+            kept[s].push_back(static_cast<int>(p));
+            keptIds[s].push_back(id);
+        }
+    }
+    std::vector<zr::EditDiagonal> diagonals;
+    const int* ia = keptIds[0].data();
+    const int* ib = keptIds[1].data();
+    zr::EditMatches(static_cast<int>(kept[0].size()), static_cast<int>(kept[1].size()), kMaxDiffEdits,
+                    [ia, ib](int i, int j) { return ia[i] == ib[j]; }, diagonals);
+
     // Runs of unmatched paragraphs between matched ones, compared by characters.
     int i = 0, j = 0;
     const auto run = [&](int i1, int j1) {
         diff.CompareRun(a.paragraphStart[static_cast<size_t>(i)], a.paragraphStart[static_cast<size_t>(i1)],
                         b.paragraphStart[static_cast<size_t>(j)], b.paragraphStart[static_cast<size_t>(j1)]);
     };
-    for (const auto& m : matches) {
-        run(m.first, m.second);
-        i = m.first + 1;
-        j = m.second + 1;
+    for (const zr::EditDiagonal& d : diagonals) {
+        for (int t = 0; t < d.length; ++t) {
+            const int pi = kept[0][static_cast<size_t>(d.a + t)], pj = kept[1][static_cast<size_t>(d.b + t)];
+            if (pi > i || pj > j) run(pi, pj);
+            i = pi + 1;
+            j = pj + 1;
+        }
     }
     run(a.Paragraphs(), b.Paragraphs());
     results.Copy(out);

@@ -49,6 +49,7 @@ public:
     ZRDiffSide& operator=(const ZRDiffSide&) = delete;
 
     std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
+    std::vector<uint32_t> codes;  // every recorded character's code in order (a line's from its firstChar)
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
 };
 
@@ -72,5 +73,7 @@ struct ZRDiffOptions {
 ZR_INTERNAL_API void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRDiffOptions& options,
                                       CCA_ArrayTemplate<ZRDocDiffResult>& results);
 
-// Edits past which a run of paragraphs or characters counts as one change.
+// The search's cost bound: edits within which a part of the alignment of paragraphs
+// or characters is a shortest one; past them the part is split where the search got
+// farthest and each side aligned again.
 constexpr int kMaxDiffEdits = 1024;
