@@ -82,33 +82,32 @@ private:
     mutable std::unique_ptr<uint32_t[]> m_plane;
 };
 
-// The characters of one side that take part in matching, in order, as keys;
-// where each lies is found again from its line only for the differing ones.
+// The paragraphs of one side with the hash and count of their keys; a paragraph's
+// lines and characters lie together in the side's records.
 struct SideText {
     const ZRDiffSide& side;
     const Matching& matching;
-    std::vector<uint32_t> keys;
     std::vector<const ZRDiffTextLine*> lines;
     std::vector<int32_t> lineParagraph;
-    std::vector<int> lineStart;       // per line, and the end
-    std::vector<int> paragraphStart;  // per paragraph, and the end
+    std::vector<int> paragraphLine;  // its first line, and the end
+    std::vector<int> paragraphKeys;
     std::vector<uint64_t> paragraphHash;
 
     SideText(const ZRDiffSide& s, const Matching& m) : side(s), matching(m) {
-        keys.resize(side.codes.size());
+        const size_t paragraphs = static_cast<size_t>(side.paragraphs.GetSize());
         lines.reserve(side.lines.size());
         lineParagraph.reserve(side.lines.size());
-        lineStart.reserve(side.lines.size() + 1);
-        paragraphStart.reserve(static_cast<size_t>(side.paragraphs.GetSize()) + 1);
-        paragraphHash.reserve(static_cast<size_t>(side.paragraphs.GetSize()));
-        size_t n = 0;
+        paragraphLine.reserve(paragraphs + 1);
+        paragraphKeys.reserve(paragraphs);
+        paragraphHash.reserve(paragraphs);
+        std::vector<uint32_t> keys;
         for (int p = 0; p < side.paragraphs.GetSize(); ++p) {
-            const size_t first = n;
-            paragraphStart.push_back(static_cast<int>(first));
+            paragraphLine.push_back(static_cast<int>(lines.size()));
+            size_t n = 0;
             for (const ZRDiffTextLine* l : side.paragraphs[p]->lines) {
                 lines.push_back(l);
                 lineParagraph.push_back(p);
-                lineStart.push_back(static_cast<int>(n));
+                if (keys.size() < n + l->chars.size()) keys.resize(2 * (n + l->chars.size()));
                 const uint32_t* code = side.codes.data() + l->firstChar;
                 for (size_t c = 0; c < l->chars.size(); ++c) {
                     const uint32_t key = matching.Key(code[c]);
@@ -116,42 +115,88 @@ struct SideText {
                     n += key != 0;
                 }
             }
-            paragraphHash.push_back(HashKeys(keys.data() + first, n - first));
+            paragraphKeys.push_back(static_cast<int>(n));
+            paragraphHash.push_back(HashKeys(keys.data(), n));
         }
-        keys.resize(n);
-        paragraphStart.push_back(static_cast<int>(n));
-        lineStart.push_back(static_cast<int>(n));
+        paragraphLine.push_back(static_cast<int>(lines.size()));
     }
     int Paragraphs() const { return static_cast<int>(paragraphHash.size()); }
-    int Size(int p) const { return paragraphStart[static_cast<size_t>(p) + 1] - paragraphStart[static_cast<size_t>(p)]; }
-    // The line (its position in `lines`) of the key at `k`.
-    size_t LineOf(int k) const {
-        return static_cast<size_t>(std::upper_bound(lineStart.begin(), lineStart.end() - 1, k) - lineStart.begin()) - 1;
-    }
-    // The column in its line of the line's `n`-th matched character (counted from
-    // whichever end is nearer).
-    int32_t Column(size_t line, int n) const {
-        const uint32_t* code = side.codes.data() + lines[line]->firstChar;
-        const int count = static_cast<int>(lines[line]->chars.size());
-        const int matched = lineStart[line + 1] - lineStart[line];
-        if (n < matched / 2) {
-            for (int c = 0; c < count; ++c)
-                if (!matching.Ignored(code[c]) && n-- == 0) return c;
-        } else {
-            for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
-                if (!matching.Ignored(code[c]) && back-- == 0) return c;
-        }
-        return 0;
+    // The codes of paragraph `p`'s characters.
+    const uint32_t* Codes(int p, size_t& count) const {
+        const size_t first = static_cast<size_t>(paragraphLine[static_cast<size_t>(p)]);
+        const size_t end = static_cast<size_t>(paragraphLine[static_cast<size_t>(p) + 1]);
+        count = first == end ? 0 : lines[end - 1]->firstChar + lines[end - 1]->chars.size() - lines[first]->firstChar;
+        return first == end ? nullptr : side.codes.data() + lines[first]->firstChar;
     }
 };
 
 bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
-    if (a.paragraphHash[static_cast<size_t>(i)] != b.paragraphHash[static_cast<size_t>(j)] || a.Size(i) != b.Size(j))
+    if (a.paragraphHash[static_cast<size_t>(i)] != b.paragraphHash[static_cast<size_t>(j)] ||
+        a.paragraphKeys[static_cast<size_t>(i)] != b.paragraphKeys[static_cast<size_t>(j)])
         return false;
-    return std::equal(a.keys.begin() + a.paragraphStart[static_cast<size_t>(i)],
-                      a.keys.begin() + a.paragraphStart[static_cast<size_t>(i) + 1],
-                      b.keys.begin() + b.paragraphStart[static_cast<size_t>(j)]);
+    size_t n = 0, m = 0;
+    const uint32_t* x = a.Codes(i, n);
+    const uint32_t* y = b.Codes(j, m);
+    if (n == m && (n == 0 || std::equal(x, x + n, y))) return true;
+    // The same keys from different characters: walk both, skipping the ignored ones.
+    const Matching& k = a.matching;
+    for (size_t p = 0, q = 0;; ++p, ++q) {
+        while (p < n && k.Ignored(x[p])) ++p;
+        while (q < m && k.Ignored(y[q])) ++q;
+        if (p == n || q == m) return p == n && q == m;
+        if (k.Key(x[p]) != k.Key(y[q])) return false;
+    }
 }
+
+// The keys of a run of one side's paragraphs, and where each of its lines starts
+// among them; where a key lies is found again from its line only for differing ones.
+struct RunText {
+    const SideText* side = nullptr;
+    size_t firstLine = 0;
+    std::vector<uint32_t> keys;
+    std::vector<int> lineStart;  // per line of the run, and the end
+
+    void Set(const SideText& s, int p0, int p1) {
+        side = &s;
+        firstLine = static_cast<size_t>(s.paragraphLine[static_cast<size_t>(p0)]);
+        const size_t end = static_cast<size_t>(s.paragraphLine[static_cast<size_t>(p1)]);
+        keys.clear();
+        lineStart.clear();
+        size_t total = 0;
+        for (int p = p0; p < p1; ++p) total += static_cast<size_t>(s.paragraphKeys[static_cast<size_t>(p)]);
+        keys.reserve(total);
+        lineStart.reserve(end - firstLine + 1);
+        for (size_t l = firstLine; l < end; ++l) {
+            lineStart.push_back(static_cast<int>(keys.size()));
+            const ZRDiffTextLine* line = s.lines[l];
+            const uint32_t* code = s.side.codes.data() + line->firstChar;
+            for (size_t c = 0; c < line->chars.size(); ++c)
+                if (const uint32_t key = s.matching.Key(code[c])) keys.push_back(key);
+        }
+        lineStart.push_back(static_cast<int>(keys.size()));
+    }
+    int Size() const { return static_cast<int>(keys.size()); }
+    // The run's line of the key at `k`.
+    size_t LineOf(int k) const {
+        return static_cast<size_t>(std::upper_bound(lineStart.begin(), lineStart.end() - 1, k) - lineStart.begin()) - 1;
+    }
+    // The column in the run's line `line` of its `n`-th matched character (counted
+    // from whichever end is nearer).
+    int32_t Column(size_t line, int n) const {
+        const ZRDiffTextLine* l = side->lines[firstLine + line];
+        const uint32_t* code = side->side.codes.data() + l->firstChar;
+        const int count = static_cast<int>(l->chars.size());
+        const int matched = lineStart[line + 1] - lineStart[line];
+        if (n < matched / 2) {
+            for (int c = 0; c < count; ++c)
+                if (!side->matching.Ignored(code[c]) && n-- == 0) return c;
+        } else {
+            for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
+                if (!side->matching.Ignored(code[c]) && back-- == 0) return c;
+        }
+        return 0;
+    }
+};
 
 // One id per distinct paragraph text over both sides, and how often each id
 // occurs on each side.
@@ -239,42 +284,44 @@ public:
     Differences(const SideText& a, const SideText& b, CCA_ArrayTemplate<ZRDocDiffResult>& out)
         : m_sides{&a, &b}, m_out(out) {}
 
-    // Compares the characters of two runs of paragraphs, keys a[a0..a1) and b[b0..b1).
-    void CompareRun(int a0, int a1, int b0, int b1) {
-        const uint32_t* ka = m_sides[0]->keys.data();
-        const uint32_t* kb = m_sides[1]->keys.data();
-        if (a0 == a1 || b0 == b1 || Unrelated(ka + a0, a1 - a0, kb + b0, b1 - b0)) {
-            Add(a0, a1, b0, b1);
+    // Compares the characters of the runs of paragraphs a[pa0..pa1) and b[pb0..pb1).
+    void CompareRun(int pa0, int pa1, int pb0, int pb1) {
+        m_run[0].Set(*m_sides[0], pa0, pa1);
+        m_run[1].Set(*m_sides[1], pb0, pb1);
+        const int n = m_run[0].Size(), m = m_run[1].Size();
+        const uint32_t* ka = m_run[0].keys.data();
+        const uint32_t* kb = m_run[1].keys.data();
+        if (n == 0 || m == 0 || Unrelated(ka, n, kb, m)) {
+            Add(0, n, 0, m);
             return;
         }
-        std::vector<zr::EditDiagonal> diagonals;
-        zr::EditMatches(a1 - a0, b1 - b0, kMaxDiffEdits,
-                        [&](int i, int j) { return ka[a0 + i] == kb[b0 + j]; }, diagonals);
-        diagonals.push_back(zr::EditDiagonal{a1 - a0, b1 - b0, 0});
+        m_diagonals.clear();
+        m_script.Run(zr::SameElements<uint32_t>{ka, kb}, n, m, m_diagonals);
+        m_diagonals.push_back(zr::EditDiagonal{n, m, 0});
         // The pending difference [g0, g1) x [h0, h1), the matches after it up to (i, j).
-        int g0 = a0, g1 = a0, h0 = b0, h1 = b0, i = a0, j = b0;
-        for (const zr::EditDiagonal& d : diagonals) {
-            const int ea = a0 + d.a, eb = b0 + d.b;  // the edits before this diagonal end here
-            if (ea > i || eb > j) {
+        int g0 = 0, g1 = 0, h0 = 0, h1 = 0, i = 0, j = 0;
+        for (const zr::EditDiagonal& d : m_diagonals) {
+            if (d.a > i || d.b > j) {  // edits before this diagonal
                 const int matched = i - g1;
                 if (g1 > g0 || h1 > h0) {
                     if (matched > kNoiseMatch &&
-                        (matched > std::max(g1 - g0, h1 - h0) || matched > std::max(ea - i, eb - j))) {
+                        (matched > std::max(g1 - g0, h1 - h0) || matched > std::max(d.a - i, d.b - j))) {
                         Add(g0, g1, h0, h1);
                         g0 = i, h0 = j;
                     }
                 } else {
                     g0 = i, h0 = j;
                 }
-                g1 = ea, h1 = eb;
+                g1 = d.a, h1 = d.b;
             }
-            i = ea + d.length;
-            j = eb + d.length;
+            i = d.a + d.length;
+            j = d.b + d.length;
         }
         Add(g0, g1, h0, h1);
     }
 
-    // The characters a[a0..a1) and b[b0..b1) differ (either range may be empty).
+private:
+    // The run's keys a[a0..a1) and b[b0..b1) differ (either range may be empty).
     void Add(int a0, int a1, int b0, int b1) {
         if (a0 >= a1 && b0 >= b1) return;
         const int32_t type = a0 < a1 && b0 < b1 ? ZRDocDiffType_Changed
@@ -285,15 +332,14 @@ public:
         ++m_group;
     }
 
-private:
-    // One record per line of side `doc`'s characters [c0, c1).
+    // One record per line of side `doc`'s run keys [c0, c1).
     void Records(int doc, int c0, int c1, int32_t type) {
-        const SideText& s = *m_sides[doc];
+        const RunText& run = m_run[doc];
         for (int c = c0; c < c1;) {
-            const size_t li = s.LineOf(c);
-            const int last = std::min(c1, s.lineStart[li + 1]) - 1;
-            const ZRDiffTextLine* line = s.lines[li];
-            const int32_t first = s.Column(li, c - s.lineStart[li]), end = s.Column(li, last - s.lineStart[li]);
+            const size_t li = run.LineOf(c);
+            const int last = std::min(c1, run.lineStart[li + 1]) - 1;
+            const ZRDiffTextLine* line = run.side->lines[run.firstLine + li];
+            const int32_t first = run.Column(li, c - run.lineStart[li]), end = run.Column(li, last - run.lineStart[li]);
             ZRDocDiffResult r;
             r.Type = type;
             r.Group = m_group;
@@ -301,7 +347,7 @@ private:
             r.PageIndex = line->pageIndex;
             r.Line = line->lineOnPage;
             r.Column = first;
-            r.Paragraph = s.lineParagraph[li];
+            r.Paragraph = run.side->lineParagraph[run.firstLine + li];
             r.Start = line->firstChar + first;
             r.Count = end - first + 1;
             r.Rect = line->chars[static_cast<size_t>(first)].box;
@@ -313,6 +359,9 @@ private:
 
     const SideText* m_sides[2];
     CCA_ArrayTemplate<ZRDocDiffResult>& m_out;
+    RunText m_run[2];
+    zr::EditScript<zr::SameElements<uint32_t>> m_script{kMaxDiffEdits};
+    std::vector<zr::EditDiagonal> m_diagonals;
     int32_t m_group = 0;
 };
 
@@ -337,17 +386,13 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
         }
     }
     std::vector<zr::EditDiagonal> diagonals;
-    const int* ia = keptIds[0].data();
-    const int* ib = keptIds[1].data();
-    zr::EditMatches(static_cast<int>(kept[0].size()), static_cast<int>(kept[1].size()), kMaxDiffEdits,
-                    [ia, ib](int i, int j) { return ia[i] == ib[j]; }, diagonals);
+    zr::EditScript<zr::SameElements<int>>(kMaxDiffEdits)
+        .Run(zr::SameElements<int>{keptIds[0].data(), keptIds[1].data()}, static_cast<int>(kept[0].size()),
+             static_cast<int>(kept[1].size()), diagonals);
 
     // Runs of unmatched paragraphs between matched ones, compared by characters.
     int i = 0, j = 0;
-    const auto run = [&](int i1, int j1) {
-        diff.CompareRun(a.paragraphStart[static_cast<size_t>(i)], a.paragraphStart[static_cast<size_t>(i1)],
-                        b.paragraphStart[static_cast<size_t>(j)], b.paragraphStart[static_cast<size_t>(j1)]);
-    };
+    const auto run = [&](int i1, int j1) { diff.CompareRun(i, i1, j, j1); };
     for (const zr::EditDiagonal& d : diagonals) {
         for (int t = 0; t < d.length; ++t) {
             const int pi = kept[0][static_cast<size_t>(d.a + t)], pj = kept[1][static_cast<size_t>(d.b + t)];

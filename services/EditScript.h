@@ -12,25 +12,35 @@ struct EditDiagonal {
     int a = 0, b = 0, length = 0;
 };
 
+// Equality of the elements of two arrays.
+template <typename T>
+struct SameElements {
+    const T* a;
+    const T* b;
+    bool operator()(int i, int j) const { return a[i] == b[j]; }
+};
+
 template <typename Eq>
 class EditScript {
 public:
-    EditScript(Eq eq, int cutoff) : m_eq(eq), m_cutoff(std::max(1, cutoff)) {}
+    explicit EditScript(int cutoff) : m_eq(), m_cutoff(std::max(1, cutoff)) {}
 
     // Appends the matched diagonals of a script turning a[0..n) into b[0..m), in
     // order. Each part of the search that needs at most `cutoff` edits gets a
     // shortest script; a costlier part is split at the farthest-reaching diagonal
     // found within the cutoff and each side searched again.
-    void Run(int n, int m, std::vector<EditDiagonal>& out) {
+    // The script keeps its buffers for the next run.
+    void Run(Eq eq, int n, int m, std::vector<EditDiagonal>& out) {
+        m_eq = eq;
         m_out = &out;
-        std::vector<Task> tasks{Task{0, n, 0, m, 0}};
-        while (!tasks.empty()) {
-            const Task t = tasks.back();
-            tasks.pop_back();
+        m_tasks.assign(1, Task{0, n, 0, m, 0});
+        while (!m_tasks.empty()) {
+            const Task t = m_tasks.back();
+            m_tasks.pop_back();
             if (t.emit)
                 Emit(t.a0, t.b0, t.emit);
             else
-                Split(t, tasks);
+                Split(t);
         }
     }
 
@@ -57,7 +67,8 @@ private:
 
     // Appends the region's common head at once and queues the rest in order
     // (the stack runs the last pushed first).
-    void Split(Task t, std::vector<Task>& tasks) {
+    void Split(Task t) {
+        std::vector<Task>& tasks = m_tasks;
         int head = 0;
         while (t.a0 + head < t.a1 && t.b0 + head < t.b1 && m_eq(t.a0 + head, t.b0 + head)) ++head;
         Emit(t.a0, t.b0, head);
@@ -120,12 +131,7 @@ private:
     int m_cutoff;
     std::vector<EditDiagonal>* m_out = nullptr;
     std::vector<int> m_vf, m_vb;
+    std::vector<Task> m_tasks;
 };
-
-// The matched diagonals of a[0..n) and b[0..m) under the cost bound `cutoff`.
-template <typename Eq>
-void EditMatches(int n, int m, int cutoff, Eq eq, std::vector<EditDiagonal>& out) {
-    EditScript<Eq>(eq, cutoff).Run(n, m, out);
-}
 
 }  // namespace zr
