@@ -82,51 +82,38 @@ private:
     mutable std::unique_ptr<uint32_t[]> m_plane;
 };
 
-// The paragraphs of one side with the hash and count of their keys; a paragraph's
-// lines and characters lie together in the side's records.
+// The paragraphs of one side with the hash and count of their keys.
 struct SideText {
     const ZRDiffSide& side;
     const Matching& matching;
-    std::vector<const ZRDiffTextLine*> lines;
-    std::vector<int32_t> lineParagraph;
-    std::vector<int> paragraphLine;  // its first line, and the end
     std::vector<int> paragraphKeys;
     std::vector<uint64_t> paragraphHash;
 
     SideText(const ZRDiffSide& s, const Matching& m) : side(s), matching(m) {
-        const size_t paragraphs = static_cast<size_t>(side.paragraphs.GetSize());
-        lines.reserve(side.lines.size());
-        lineParagraph.reserve(side.lines.size());
-        paragraphLine.reserve(paragraphs + 1);
-        paragraphKeys.reserve(paragraphs);
-        paragraphHash.reserve(paragraphs);
+        const int paragraphs = Paragraphs();
+        paragraphKeys.resize(static_cast<size_t>(paragraphs));
+        paragraphHash.resize(static_cast<size_t>(paragraphs));
         std::vector<uint32_t> keys;
-        for (int p = 0; p < side.paragraphs.GetSize(); ++p) {
-            paragraphLine.push_back(static_cast<int>(lines.size()));
+        for (int p = 0; p < paragraphs; ++p) {
+            size_t count = 0;
+            const uint32_t* code = Codes(p, count);
+            if (keys.size() < count) keys.resize(2 * count);
             size_t n = 0;
-            for (const ZRDiffTextLine* l : side.paragraphs[p]->lines) {
-                lines.push_back(l);
-                lineParagraph.push_back(p);
-                if (keys.size() < n + l->chars.size()) keys.resize(2 * (n + l->chars.size()));
-                const uint32_t* code = side.codes.data() + l->firstChar;
-                for (size_t c = 0; c < l->chars.size(); ++c) {
-                    const uint32_t key = matching.Key(code[c]);
-                    keys[n] = key;
-                    n += key != 0;
-                }
+            for (size_t c = 0; c < count; ++c) {
+                const uint32_t key = matching.Key(code[c]);
+                keys[n] = key;
+                n += key != 0;
             }
-            paragraphKeys.push_back(static_cast<int>(n));
-            paragraphHash.push_back(HashKeys(keys.data(), n));
+            paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(n);
+            paragraphHash[static_cast<size_t>(p)] = HashKeys(keys.data(), n);
         }
-        paragraphLine.push_back(static_cast<int>(lines.size()));
     }
-    int Paragraphs() const { return static_cast<int>(paragraphHash.size()); }
+    int Paragraphs() const { return side.paragraphs.GetSize(); }
     // The codes of paragraph `p`'s characters.
     const uint32_t* Codes(int p, size_t& count) const {
-        const size_t first = static_cast<size_t>(paragraphLine[static_cast<size_t>(p)]);
-        const size_t end = static_cast<size_t>(paragraphLine[static_cast<size_t>(p) + 1]);
-        count = first == end ? 0 : lines[end - 1]->firstChar + lines[end - 1]->chars.size() - lines[first]->firstChar;
-        return first == end ? nullptr : side.codes.data() + lines[first]->firstChar;
+        const int32_t first = side.paragraphChar[static_cast<size_t>(p)];
+        count = static_cast<size_t>(side.paragraphChar[static_cast<size_t>(p) + 1] - first);
+        return side.codes.data() + first;
     }
 };
 
@@ -151,29 +138,40 @@ bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
 // The keys of a run of one side's paragraphs, and where each of its lines starts
 // among them; where a key lies is found again from its line only for differing ones.
 struct RunText {
-    const SideText* side = nullptr;
-    size_t firstLine = 0;
+    const Matching* matching = nullptr;
+    const uint32_t* codes = nullptr;
     std::vector<uint32_t> keys;
+    std::vector<const ZRDiffTextLine*> lines;
+    std::vector<int32_t> lineParagraph;
     std::vector<int> lineStart;  // per line of the run, and the end
 
     void Set(const SideText& s, int p0, int p1) {
-        side = &s;
-        firstLine = static_cast<size_t>(s.paragraphLine[static_cast<size_t>(p0)]);
-        const size_t end = static_cast<size_t>(s.paragraphLine[static_cast<size_t>(p1)]);
+        matching = &s.matching;
+        codes = s.side.codes.data();
         keys.clear();
+        lines.clear();
+        lineParagraph.clear();
         lineStart.clear();
         size_t total = 0;
         for (int p = p0; p < p1; ++p) total += static_cast<size_t>(s.paragraphKeys[static_cast<size_t>(p)]);
-        keys.reserve(total);
-        lineStart.reserve(end - firstLine + 1);
-        for (size_t l = firstLine; l < end; ++l) {
-            lineStart.push_back(static_cast<int>(keys.size()));
-            const ZRDiffTextLine* line = s.lines[l];
-            const uint32_t* code = s.side.codes.data() + line->firstChar;
-            for (size_t c = 0; c < line->chars.size(); ++c)
-                if (const uint32_t key = s.matching.Key(code[c])) keys.push_back(key);
+        keys.resize(total);
+        size_t n = 0;
+        for (int p = p0; p < p1; ++p) {
+            const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
+            for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
+                const ZRDiffTextLine* line = s.side.lines[l].get();
+                lines.push_back(line);
+                lineParagraph.push_back(p);
+                lineStart.push_back(static_cast<int>(n));
+                const uint32_t* code = codes + line->firstChar;
+                for (size_t c = 0; c < line->chars.size(); ++c) {
+                    const uint32_t key = matching->Key(code[c]);
+                    if (n < total) keys[n] = key;  // the last characters may all be ignored
+                    n += key != 0;
+                }
+            }
         }
-        lineStart.push_back(static_cast<int>(keys.size()));
+        lineStart.push_back(static_cast<int>(n));
     }
     int Size() const { return static_cast<int>(keys.size()); }
     // The run's line of the key at `k`.
@@ -183,16 +181,15 @@ struct RunText {
     // The column in the run's line `line` of its `n`-th matched character (counted
     // from whichever end is nearer).
     int32_t Column(size_t line, int n) const {
-        const ZRDiffTextLine* l = side->lines[firstLine + line];
-        const uint32_t* code = side->side.codes.data() + l->firstChar;
-        const int count = static_cast<int>(l->chars.size());
+        const uint32_t* code = codes + lines[line]->firstChar;
+        const int count = static_cast<int>(lines[line]->chars.size());
         const int matched = lineStart[line + 1] - lineStart[line];
         if (n < matched / 2) {
             for (int c = 0; c < count; ++c)
-                if (!side->matching.Ignored(code[c]) && n-- == 0) return c;
+                if (!matching->Ignored(code[c]) && n-- == 0) return c;
         } else {
             for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
-                if (!side->matching.Ignored(code[c]) && back-- == 0) return c;
+                if (!matching->Ignored(code[c]) && back-- == 0) return c;
         }
         return 0;
     }
@@ -238,37 +235,59 @@ class GramSample {
 public:
     static constexpr int kGram = 8;
 
+    // Calls `fn` with the picked hashes of the keys of `codes[0..count)`.
     template <typename Fn>
-    static void Each(const uint32_t* keys, int n, Fn fn) {
+    static void Each(const Matching& matching, const uint32_t* codes, size_t count, Fn fn) {
         uint64_t h = 0, out = 1;
         for (int i = 0; i < kGram; ++i) out *= kPrime;
-        for (int i = 0; i < n; ++i) {
-            h = h * kPrime + keys[i];
-            if (i >= kGram) h -= out * keys[i - kGram];
-            const uint64_t mixed = (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
-            if (i + 1 >= kGram && (mixed >> 60) == 0) fn(mixed);
+        uint32_t window[kGram] = {};
+        size_t n = 0;
+        for (size_t c = 0; c < count; ++c) {
+            const uint32_t key = matching.Key(codes[c]);
+            if (key == 0) continue;
+            uint32_t& slot = window[n++ % kGram];
+            h = h * kPrime + key - out * slot;
+            slot = key;
+            if (n >= kGram && (h >> 60) == 0) fn(h);
         }
     }
 
 private:
-    static constexpr uint64_t kPrime = 0x100000001b3ull;
+    static constexpr uint64_t kPrime = 0x9e3779b97f4a7c15ull;
 };
 
-// True when two long runs of keys share almost no text (an eighth of the sampled
-// grams or less), so that comparing their characters would only match noise.
-bool Unrelated(const uint32_t* a, int n, const uint32_t* b, int m) {
+// The keys and codes of paragraphs [p0, p1) of a side.
+struct Span {
+    const SideText& side;
+    int p0, p1;
+    int Keys() const {
+        int n = 0;
+        for (int p = p0; p < p1; ++p) n += side.paragraphKeys[static_cast<size_t>(p)];
+        return n;
+    }
+    template <typename Fn>
+    void Grams(Fn fn) const {
+        const int32_t first = side.side.paragraphChar[static_cast<size_t>(p0)];
+        const int32_t end = side.side.paragraphChar[static_cast<size_t>(p1)];
+        GramSample::Each(side.matching, side.side.codes.data() + first, static_cast<size_t>(end - first), fn);
+    }
+};
+
+// True when two long runs share almost no text (an eighth of the sampled grams or
+// less), so that comparing their characters would only match noise.
+bool Unrelated(const Span& a, int n, const Span& b, int m) {
     constexpr int kLongRun = 4096;
     if (n < kLongRun || m < kLongRun) return false;
     int bits = 12;
     while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
     std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
     const int shift = 64 - bits;
-    GramSample::Each(a, n, [&](uint64_t g) {
+    a.Grams([&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
         seen[bit >> 6] |= 1ull << (bit & 63);
     });
     int sampled = 0, shared = 0;
-    GramSample::Each(b, m, [&](uint64_t g) {
+    b.Grams([&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
         ++sampled;
         shared += (seen[bit >> 6] >> (bit & 63)) & 1;
@@ -279,24 +298,60 @@ bool Unrelated(const uint32_t* a, int n, const uint32_t* b, int m) {
 // Matches of at most this many characters between two edits join them.
 constexpr int kNoiseMatch = 2;
 
+// The cost bound of a run's characters: a run that needs more edits than an eighth
+// of its characters differs mostly, and a good alignment short of the shortest does.
+int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(16, (n + m) / 8)); }
+
+// The union of the boxes of a line's characters [first, end], as CCA_GRect::Union
+// makes it from the first one on (empty boxes left out), in registers.
+CCA_GRect Box(const ZRDiffTextLine& line, int first, int end) {
+    const ZRDiffChar* c = line.chars.data();
+    CCA_GRect r = c[first].box;
+    bool any = !r.IsEmpty();
+    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    for (int k = first + 1; k <= end; ++k) {
+        const CCA_GRect& b = c[k].box;
+        if (b.IsEmpty()) continue;
+        if (!any) {
+            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+            any = true;
+            continue;
+        }
+        left = std::min(left, b.left);
+        top = std::min(top, b.top);
+        right = std::max(right, b.right);
+        bottom = std::max(bottom, b.bottom);
+    }
+    if (any) r = CCA_GRect(left, top, right, bottom);
+    return r;
+}
+
 class Differences {
 public:
-    Differences(const SideText& a, const SideText& b, CCA_ArrayTemplate<ZRDocDiffResult>& out)
+    Differences(const SideText& a, const SideText& b, std::vector<ZRDocDiffResult>& out)
         : m_sides{&a, &b}, m_out(out) {}
 
     // Compares the characters of the runs of paragraphs a[pa0..pa1) and b[pb0..pb1).
     void CompareRun(int pa0, int pa1, int pb0, int pb1) {
+        const Span sa{*m_sides[0], pa0, pa1}, sb{*m_sides[1], pb0, pb1};
+        const int keysA = sa.Keys(), keysB = sb.Keys();
+        if (keysA == 0 || keysB == 0 || Unrelated(sa, keysA, sb, keysB)) {
+            if (keysA == 0 && keysB == 0) return;
+            const int32_t type = keysA == 0 ? ZRDocDiffType_OnlyOther
+                                 : keysB == 0 ? ZRDocDiffType_OnlyThis
+                                              : ZRDocDiffType_Changed;
+            Whole(sa, 0, type);
+            Whole(sb, 1, type);
+            ++m_group;
+            return;
+        }
         m_run[0].Set(*m_sides[0], pa0, pa1);
         m_run[1].Set(*m_sides[1], pb0, pb1);
         const int n = m_run[0].Size(), m = m_run[1].Size();
         const uint32_t* ka = m_run[0].keys.data();
         const uint32_t* kb = m_run[1].keys.data();
-        if (n == 0 || m == 0 || Unrelated(ka, n, kb, m)) {
-            Add(0, n, 0, m);
-            return;
-        }
         m_diagonals.clear();
-        m_script.Run(zr::SameElements<uint32_t>{ka, kb}, n, m, m_diagonals);
+        m_script.Run(zr::SameElements<uint32_t>{ka, kb}, n, m, RunCutoff(n, m), m_diagonals);
         m_diagonals.push_back(zr::EditDiagonal{n, m, 0});
         // The pending difference [g0, g1) x [h0, h1), the matches after it up to (i, j).
         int g0 = 0, g1 = 0, h0 = 0, h1 = 0, i = 0, j = 0;
@@ -338,29 +393,49 @@ private:
         for (int c = c0; c < c1;) {
             const size_t li = run.LineOf(c);
             const int last = std::min(c1, run.lineStart[li + 1]) - 1;
-            const ZRDiffTextLine* line = run.side->lines[run.firstLine + li];
-            const int32_t first = run.Column(li, c - run.lineStart[li]), end = run.Column(li, last - run.lineStart[li]);
-            ZRDocDiffResult r;
-            r.Type = type;
-            r.Group = m_group;
-            r.Document = doc;
-            r.PageIndex = line->pageIndex;
-            r.Line = line->lineOnPage;
-            r.Column = first;
-            r.Paragraph = run.side->lineParagraph[run.firstLine + li];
-            r.Start = line->firstChar + first;
-            r.Count = end - first + 1;
-            r.Rect = line->chars[static_cast<size_t>(first)].box;
-            for (int32_t k = first + 1; k <= end; ++k) r.Rect.Union(line->chars[static_cast<size_t>(k)].box);
-            m_out.Add(r);
+            Record(doc, *run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
+                   run.Column(li, last - run.lineStart[li]), type);
             c = last + 1;
         }
     }
 
+    // One record for each line of the span with keys, from its first to its last.
+    void Whole(const Span& span, int doc, int32_t type) {
+        const ZRDiffSide& side = span.side.side;
+        const Matching& matching = span.side.matching;
+        for (int p = span.p0; p < span.p1; ++p) {
+            const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
+            for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
+                const ZRDiffTextLine& line = *side.lines[l];
+                const uint32_t* code = side.codes.data() + line.firstChar;
+                int first = 0, last = static_cast<int>(line.chars.size()) - 1;
+                while (first <= last && matching.Ignored(code[first])) ++first;
+                while (last > first && matching.Ignored(code[last])) --last;
+                if (first <= last) Record(doc, line, p, first, last, type);
+            }
+        }
+    }
+
+    // The record of a line's characters [first, end] in the current group.
+    void Record(int doc, const ZRDiffTextLine& line, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+        ZRDocDiffResult r;
+        r.Type = type;
+        r.Group = m_group;
+        r.Document = doc;
+        r.PageIndex = line.pageIndex;
+        r.Line = line.lineOnPage;
+        r.Column = first;
+        r.Paragraph = paragraph;
+        r.Start = line.firstChar + first;
+        r.Count = end - first + 1;
+        r.Rect = Box(line, first, end);
+        m_out.push_back(r);
+    }
+
     const SideText* m_sides[2];
-    CCA_ArrayTemplate<ZRDocDiffResult>& m_out;
+    std::vector<ZRDocDiffResult>& m_out;
     RunText m_run[2];
-    zr::EditScript<zr::SameElements<uint32_t>> m_script{kMaxDiffEdits};
+    zr::EditScript<zr::SameElements<uint32_t>> m_script;
     std::vector<zr::EditDiagonal> m_diagonals;
     int32_t m_group = 0;
 };
@@ -371,7 +446,7 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
                       CCA_ArrayTemplate<ZRDocDiffResult>& results) {
     const Matching matching(options);
     const SideText a(self, matching), b(other, matching);
-    CCA_ArrayTemplate<ZRDocDiffResult> out;
+    std::vector<ZRDocDiffResult> out;
     Differences diff(a, b, out);
 
     // Paragraphs found on one side only can match nothing: the search runs on the rest.
@@ -386,9 +461,9 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
         }
     }
     std::vector<zr::EditDiagonal> diagonals;
-    zr::EditScript<zr::SameElements<int>>(kMaxDiffEdits)
-        .Run(zr::SameElements<int>{keptIds[0].data(), keptIds[1].data()}, static_cast<int>(kept[0].size()),
-             static_cast<int>(kept[1].size()), diagonals);
+    zr::EditScript<zr::SameElements<int>>().Run(zr::SameElements<int>{keptIds[0].data(), keptIds[1].data()},
+                                                static_cast<int>(kept[0].size()), static_cast<int>(kept[1].size()),
+                                                kMaxDiffEdits, diagonals);
 
     // Runs of unmatched paragraphs between matched ones, compared by characters.
     int i = 0, j = 0;
@@ -402,5 +477,5 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
         }
     }
     run(a.Paragraphs(), b.Paragraphs());
-    results.Copy(out);
+    if (results.SetSize(static_cast<int>(out.size()))) std::copy(out.begin(), out.end(), results.GetData());
 }

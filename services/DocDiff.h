@@ -51,6 +51,9 @@ public:
     std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
     std::vector<uint32_t> codes;  // every recorded character's code in order (a line's from its firstChar)
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
+    // Per paragraph, its first line in `lines` and its first character in `codes`,
+    // and after them the ends.
+    std::vector<int32_t> paragraphLine, paragraphChar;
 };
 
 // The preparation of one document: 0, 1 (cancelled through the monitor) or 2 (no

@@ -23,15 +23,16 @@ struct SameElements {
 template <typename Eq>
 class EditScript {
 public:
-    explicit EditScript(int cutoff) : m_eq(), m_cutoff(std::max(1, cutoff)) {}
+    EditScript() : m_eq() {}
 
     // Appends the matched diagonals of a script turning a[0..n) into b[0..m), in
     // order. Each part of the search that needs at most `cutoff` edits gets a
     // shortest script; a costlier part is split at the farthest-reaching diagonal
     // found within the cutoff and each side searched again.
     // The script keeps its buffers for the next run.
-    void Run(Eq eq, int n, int m, std::vector<EditDiagonal>& out) {
+    void Run(Eq eq, int n, int m, int cutoff, std::vector<EditDiagonal>& out) {
         m_eq = eq;
+        m_cutoff = std::max(1, cutoff);
         m_out = &out;
         m_tasks.assign(1, Task{0, n, 0, m, 0});
         while (!m_tasks.empty()) {
@@ -128,7 +129,7 @@ private:
     }
 
     Eq m_eq;
-    int m_cutoff;
+    int m_cutoff = 1;
     std::vector<EditDiagonal>* m_out = nullptr;
     std::vector<int> m_vf, m_vb;
     std::vector<Task> m_tasks;
