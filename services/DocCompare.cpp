@@ -202,6 +202,7 @@ struct ParagraphIds {
     std::vector<int> counts[2];
 
     ParagraphIds(const SideText& a, const SideText& b) {
+        constexpr int kAhead = 16;
         const SideText* sides[2] = {&a, &b};
         const size_t total = static_cast<size_t>(a.Paragraphs()) + static_cast<size_t>(b.Paragraphs());
         size_t capacity = 16;
@@ -213,7 +214,10 @@ struct ParagraphIds {
         for (int s = 0; s < 2; ++s) {
             const SideText& side = *sides[s];
             ids[s].resize(static_cast<size_t>(side.Paragraphs()));
-            for (int p = 0; p < side.Paragraphs(); ++p) {
+            const int n = side.Paragraphs();
+            for (int p = 0; p < n; ++p) {
+                if (p + kAhead < n)  // the slots are met in no order: ask for them early
+                    __builtin_prefetch(&table[side.paragraphHash[static_cast<size_t>(p + kAhead)] & (capacity - 1)]);
                 size_t at = static_cast<size_t>(side.paragraphHash[static_cast<size_t>(p)]) & (capacity - 1);
                 while (table[at].side >= 0 && !SameParagraph(*sides[table[at].side], table[at].paragraph, side, p))
                     at = (at + 1) & (capacity - 1);
