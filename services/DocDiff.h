@@ -71,8 +71,8 @@ struct ZRDiffOptions {
     int32_t compareType = 0;  // read, changes nothing
 };
 
-// Replaces `results` by the differences between the two sides, ordered by Group,
-// Document and Start.
+// Replaces `results` by the differences between the two sides (as PrepareDiffSide
+// made them), ordered by Group, Document and Start.
 ZR_INTERNAL_API void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRDiffOptions& options,
                                       CCA_ArrayTemplate<ZRDocDiffResult>& results);
 
