@@ -453,11 +453,18 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     std::vector<ZRDocDiffResult> out;
     Differences diff(a, b, out);
 
-    // Paragraphs found on one side only can match nothing: the search runs on the rest.
+    // The paragraphs both sides begin and end with match; of the others, those found
+    // on one side only can match nothing, and the search runs on the rest.
     const ParagraphIds ids(a, b);
+    const std::vector<int>& ia = ids.ids[0];
+    const std::vector<int>& ib = ids.ids[1];
+    const size_t na = ia.size(), nb = ib.size();
+    size_t head = 0, tail = 0;
+    while (head < std::min(na, nb) && ia[head] == ib[head]) ++head;
+    while (tail < std::min(na, nb) - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
     std::vector<int> kept[2], keptIds[2];
     for (int s = 0; s < 2; ++s) {
-        for (size_t p = 0; p < ids.ids[s].size(); ++p) {
+        for (size_t p = head; p + tail < ids.ids[s].size(); ++p) {
             const int id = ids.ids[s][p];
             if (ids.counts[1 - s][static_cast<size_t>(id)] == 0) continue;
             kept[s].push_back(static_cast<int>(p));
@@ -470,16 +477,15 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
                                                 kMaxDiffEdits, diagonals);
 
     // Runs of unmatched paragraphs between matched ones, compared by characters.
-    int i = 0, j = 0;
-    const auto run = [&](int i1, int j1) { diff.CompareRun(i, i1, j, j1); };
-    for (const zr::EditDiagonal& d : diagonals) {
-        for (int t = 0; t < d.length; ++t) {
-            const int pi = kept[0][static_cast<size_t>(d.a + t)], pj = kept[1][static_cast<size_t>(d.b + t)];
-            if (pi > i || pj > j) run(pi, pj);
-            i = pi + 1;
-            j = pj + 1;
-        }
-    }
-    run(a.Paragraphs(), b.Paragraphs());
+    int i = static_cast<int>(head), j = static_cast<int>(head);
+    const auto match = [&](int pi, int pj) {
+        if (pi > i || pj > j) diff.CompareRun(i, pi, j, pj);
+        i = pi + 1;
+        j = pj + 1;
+    };
+    for (const zr::EditDiagonal& d : diagonals)
+        for (int t = 0; t < d.length; ++t)
+            match(kept[0][static_cast<size_t>(d.a + t)], kept[1][static_cast<size_t>(d.b + t)]);
+    match(static_cast<int>(na - tail), static_cast<int>(nb - tail));  // the last run, up to the common end
     if (results.SetSize(static_cast<int>(out.size()))) std::copy(out.begin(), out.end(), results.GetData());
 }
