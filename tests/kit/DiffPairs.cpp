@@ -38,8 +38,14 @@ LinePair EditedLines(int lines, int perMille, unsigned seed) {
     Random random(seed);
     LinePair pair;
     for (int i = 0; i < lines; ++i) pair.self.push_back(random.Line());
-    for (const std::string& line : pair.self) {
-        if (random.Below(1000) >= static_cast<unsigned>(perMille)) {
+    std::vector<bool> edited(static_cast<size_t>(lines));
+    for (int left = lines * perMille / 1000; left > 0;) {
+        const size_t at = random.Below(static_cast<unsigned>(lines));
+        if (!edited[at]) edited[at] = true, --left;
+    }
+    for (size_t i = 0; i < pair.self.size(); ++i) {
+        const std::string& line = pair.self[i];
+        if (!edited[i]) {
             pair.other.push_back(line);
             continue;
         }

@@ -14,9 +14,9 @@ struct LinePair {
     std::vector<std::string> self, other;  // lines of lower-case ASCII letters
 };
 
-// `lines` lines of 50 random letters, and a copy with about `perMille` of them
-// edited: most lose one letter to another, some are deleted, replaced or get a new
-// line inserted before them.
+// `lines` lines of 50 random letters, and a copy with `perMille` in 1000 of them
+// (picked at random) edited: most lose one letter to another, some are deleted,
+// replaced or get a new line inserted before them.
 LinePair EditedLines(int lines, int perMille, unsigned seed);
 // Two texts of `lines` lines that share none.
 LinePair UnrelatedLines(int lines, unsigned seed);
