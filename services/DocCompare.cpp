@@ -98,10 +98,11 @@ struct SideText {
             size_t count = 0;
             const uint32_t* code = Codes(p, count);
             if (keys.size() < count) keys.resize(2 * count);
+            uint32_t* out = keys.data();
             size_t n = 0;
             for (size_t c = 0; c < count; ++c) {
                 const uint32_t key = matching.Key(code[c]);
-                keys[n] = key;
+                out[n] = key;
                 n += key != 0;
             }
             paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(n);
@@ -155,6 +156,7 @@ struct RunText {
         size_t total = 0;
         for (int p = p0; p < p1; ++p) total += static_cast<size_t>(s.paragraphKeys[static_cast<size_t>(p)]);
         keys.resize(total);
+        uint32_t* out = keys.data();
         size_t n = 0;
         for (int p = p0; p < p1; ++p) {
             const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
@@ -166,7 +168,7 @@ struct RunText {
                 const uint32_t* code = codes + line->firstChar;
                 for (size_t c = 0; c < line->chars.size(); ++c) {
                     const uint32_t key = matching->Key(code[c]);
-                    if (n < total) keys[n] = key;  // the last characters may all be ignored
+                    if (n < total) out[n] = key;  // the last characters may all be ignored
                     n += key != 0;
                 }
             }
@@ -302,9 +304,10 @@ bool Unrelated(const Span& a, int n, const Span& b, int m) {
 // Matches of at most this many characters between two edits join them.
 constexpr int kNoiseMatch = 2;
 
-// The cost bound of a run's characters: a run that needs more edits than an eighth
-// of its characters differs mostly, and a good alignment short of the shortest does.
-int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(16, (n + m) / 8)); }
+// The cost bound of a run's characters: a run that needs more edits than a
+// sixteenth of its characters differs mostly, and a good alignment short of the
+// shortest does.
+int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m) / 16)); }
 
 // The union of the boxes of a line's characters [first, end], as CCA_GRect::Union
 // makes it from the first one on (empty boxes left out), in registers.

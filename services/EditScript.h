@@ -89,6 +89,7 @@ private:
     // The middle snake of a[a0..a0+n) and b[b0..b0+m) (both not empty, ends
     // differing); past the cutoff, the snake of the farthest-reaching path.
     Snake MiddleSnake(int a0, int n, int b0, int m) {
+        const Eq eq = m_eq;
         const int delta = n - m;
         const bool odd = (delta & 1) != 0;
         const int maxd = std::min((n + m + 1) / 2, m_cutoff);
@@ -104,7 +105,7 @@ private:
                 int x = (k == -d || (k != d && vf[k - 1] < vf[k + 1])) ? vf[k + 1] : vf[k - 1] + 1;
                 int y = x - k;
                 const int sx = x, sy = y;
-                while (x < n && y < m && m_eq(a0 + x, b0 + y)) ++x, ++y;
+                while (x < n && y < m && eq(a0 + x, b0 + y)) ++x, ++y;
                 vf[k] = x;
                 const int kb = delta - k;
                 if (odd && kb >= -(d - 1) && kb <= d - 1 && x + vb[kb] >= n) return Snake{sx, sy, x, y};
@@ -114,7 +115,7 @@ private:
                 int x = (k == -d || (k != d && vb[k - 1] < vb[k + 1])) ? vb[k + 1] : vb[k - 1] + 1;
                 int y = x - k;
                 const int sx = x, sy = y;
-                while (x < n && y < m && m_eq(a0 + n - 1 - x, b0 + m - 1 - y)) ++x, ++y;
+                while (x < n && y < m && eq(a0 + n - 1 - x, b0 + m - 1 - y)) ++x, ++y;
                 vb[k] = x;
                 const int kf = delta - k;
                 if (!odd && kf >= -d && kf <= d && x + vf[kf] >= n) return Snake{n - x, m - y, n - sx, m - sy};
