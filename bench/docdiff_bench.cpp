@@ -143,8 +143,8 @@ const bool registered = [] {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->ComputeStatistics("least", Least);
-            for (auto [stage, fn] : {std::make_pair("DiffDocument/", WholeCall), std::make_pair("Preparation/", Preparation),
-                                     std::make_pair("PageWalk/", PageWalk)})
+            for (auto [stage, fn] : {std::make_pair("DiffDocument/", WholeCall),
+                                     std::make_pair("Preparation/", Preparation), std::make_pair("PageWalk/", PageWalk)})
                 benchmark::RegisterBenchmark((stage + name).c_str(), fn, lines, perMille)
                     ->Unit(benchmark::kMillisecond)
                     ->ComputeStatistics("least", Least);

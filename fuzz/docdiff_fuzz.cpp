@@ -80,12 +80,11 @@ int Run(const uint8_t* data, size_t size) {
     const int chars[2] = {Chars(a), Chars(b)};
     const std::vector<std::wstring> texts[2] = {Paragraphs(a), Paragraphs(b)};
     const int count[2] = {static_cast<int>(texts[0].size()), static_cast<int>(texts[1].size())};
+    const auto equal = [&](int i, int j) { return texts[0][static_cast<size_t>(i)] == texts[1][static_cast<size_t>(j)]; };
+    const int shorter = std::min(count[0], count[1]);
     int head = 0, tail = 0;
-    while (head < std::min(count[0], count[1]) && texts[0][static_cast<size_t>(head)] == texts[1][static_cast<size_t>(head)])
-        ++head;
-    while (tail < std::min(count[0], count[1]) - head &&
-           texts[0][static_cast<size_t>(count[0] - 1 - tail)] == texts[1][static_cast<size_t>(count[1] - 1 - tail)])
-        ++tail;
+    while (head < shorter && equal(head, head)) ++head;
+    while (tail < shorter - head && equal(count[0] - 1 - tail, count[1] - 1 - tail)) ++tail;
     int group = 0;
     for (const ZRDocDiffResult& r : results) {
         ZR_FUZZ_CHECK(r.Type >= 1 && r.Type <= 3 && (r.Document == 0 || r.Document == 1));

@@ -288,8 +288,9 @@ CCA_GRect FakeTextPage::CharBoxAtPoint(const CCA_GPoint& point, float tolerance)
     EachChar([&](const IG_TextChar& c) {
         CCA_GRect hit = c.Box;
         hit.Inflate(grow, grow);
-        if (hit.Contains(point)) found = c.Box;
-        return !hit.Contains(point);
+        if (!hit.Contains(point)) return true;
+        found = c.Box;
+        return false;
     });
     return found;
 }

@@ -37,7 +37,8 @@ KitTextPage::KitTextPage(std::shared_ptr<const KitBlock> block, const KitPage& l
     std::vector<LayoutLine> records;
     records.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
-        records.push_back(LayoutLine{lines[i].text, kLeft, kTop + kLineStep * static_cast<float>(i), kCharWidth, kCharWidth});
+        records.push_back(
+            LayoutLine{lines[i].text, kLeft, kTop + kLineStep * static_cast<float>(i), kCharWidth, kCharWidth});
     parser = std::make_unique<GapText::PageParser>(LayoutPage(records), AllSwitches());
 }
 
