@@ -1,79 +1,113 @@
-// Document comparison of kit documents: 400 pages of 40 lines of 50 characters
-// with 100 scattered edits, and two unrelated documents of 100 pages. Beside each,
-// in the same run, the preparation alone (both documents' line records) and
-// Debian's diff on the same lines written to two files.
-// Targets: the comparison stage (DiffDocument less the preparation; CompareStep
-// measures it directly) at most 2x diff on the edited pair, at most 10x diff on
-// the unrelated pair. diff runs as a child process: its time is wall-clock time.
+// Document comparison of generated texts, one paragraph a line, at 1k, 10k and 100k
+// lines: edited pairs (1, 10 and 100 lines in 1000 edited) and unrelated pairs.
+// Beside each, in the same run, Debian's diff on the same lines written to two files.
+//
+// CompareStep: the comparison step alone on both sides' prepared line records.
+// DebianDiff: diff's own run, its wall time less the least time of a run on two
+// empty files (the process start, reported as start_ms).
+// DiffDocument: the whole call; Preparation: both sides' line records alone;
+// PageWalk: loading every page of both documents and taking its text page, the
+// share of the kit's pages in DiffDocument.
+//
+// Targets: CompareStep at most 1.5x DebianDiff at every size on the edited pairs
+// and at most 3x on the unrelated pairs, at most 11x its time for 10x the lines;
+// records at most 1.05x diff's "<" and ">" lines; PageWalk under a quarter of
+// DiffDocument. Run with --benchmark_repetitions to get the median and the least.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "DiffPairs.h"
 #include "TempDir.h"
 #include "TextDocument.h"
 #include "services/DocDiff.h"
-#include "zrbase/CCA_String.h"
 #include "zrofdapi/IG_Document.h"
-
-extern char** environ;
+#include "zrofdapi/IG_Page.h"
+#include "zrutility/ZRJson.h"
 
 namespace {
 
+constexpr int kUnrelated = -1;
+
 struct Pair {
-    Pair(std::vector<zrtest::KitPage> a, std::vector<zrtest::KitPage> b) : self(std::move(a)), other(std::move(b)) {
+    Pair(int lines, int perMille)
+        : key(lines * 10000 + perMille),
+          text(perMille == kUnrelated ? zrtest::UnrelatedLines(lines, 1) : zrtest::EditedLines(lines, perMille, 1)),
+          files(dir, text),
+          self(zrtest::LinePages(text.self)),
+          other(zrtest::LinePages(text.other)) {
+        diffLines = zrtest::DiffChangedLines(files.self, files.other);
         self.doc.ParseDocument();
         other.doc.ParseDocument();
-        selfFile = Write("self.txt", self.pages);
-        otherFile = Write("other.txt", other.pages);
+        PrepareDiffSide(&self.doc, nullptr, a);  // also builds the kit's lines once
+        PrepareDiffSide(&other.doc, nullptr, b);
     }
-    std::string Write(const std::string& name, const std::vector<zrtest::KitPage>& pages) {
-        const std::string path = dir.path(name);
-        std::ofstream out(path);
-        for (const auto& page : pages)
-            for (const auto& line : page) out << CCA_StringConverter::unicode_to_utf8(line.text.c_str()).str() << '\n';
-        return path;
-    }
-    zrtest::TextDocument self, other;
+    int key;
+    zrtest::LinePair text;
     zrtest::TempDir dir;
-    std::string selfFile, otherFile;
+    zrtest::DiffFiles files;
+    zrtest::TextDocument self, other;
+    ZRDiffSide a, b;
+    long diffLines = 0;
 };
 
-std::vector<zrtest::KitPage> Edited(std::vector<zrtest::KitPage> pages, int edits) {
-    for (int i = 0; i < edits; ++i) {
-        auto& page = pages[static_cast<size_t>(i * 4 % static_cast<int>(pages.size()))];
-        std::wstring& text = page[static_cast<size_t>(i * 7 % 40)].text;
-        wchar_t& c = text[static_cast<size_t>(i * 13 % 50)];
-        c = static_cast<wchar_t>(L'a' + (c - L'a' + 1) % 26);
+// One pair at a time: the benchmarks of a pair run one after another.
+Pair& GetPair(int lines, int perMille) {
+    static std::unique_ptr<Pair> pair;
+    if (!pair || pair->key != lines * 10000 + perMille) {
+        pair.reset();
+        pair = std::make_unique<Pair>(lines, perMille);
     }
-    return pages;
+    return *pair;
 }
 
-Pair& EditedPair() {
-    static Pair pair(zrtest::KitPages(400, 40, 50, 5, 1), Edited(zrtest::KitPages(400, 40, 50, 5, 1), 100));
-    return pair;
-}
-Pair& UnrelatedPair() {
-    static Pair pair(zrtest::KitPages(100, 40, 50, 5, 1), zrtest::KitPages(100, 40, 50, 5, 2));
-    return pair;
+void CompareStep(benchmark::State& state, int lines, int perMille) {
+    Pair& pair = GetPair(lines, perMille);
+    int records = 0;
+    for (auto _ : state) {
+        CCA_ArrayTemplate<ZRDocDiffResult> results;
+        CompareDiffSides(pair.a, pair.b, ZRDiffOptions(), results);
+        records = results.GetSize();
+        benchmark::DoNotOptimize(results.GetData());
+    }
+    state.counters["records"] = records;
+    state.counters["diff_lines"] = static_cast<double>(pair.diffLines);
+    state.counters["records_per_line"] = pair.diffLines > 0 ? records / static_cast<double>(pair.diffLines) : 0;
 }
 
-void Compare(benchmark::State& state, Pair& pair) {
-    size_t records = 0;
+void DebianDiff(benchmark::State& state, int lines, int perMille) {
+    Pair& pair = GetPair(lines, perMille);
+    const std::string none = pair.dir.write("empty.txt", "");
+    double start = 1;
+    for (int i = 0; i < 20; ++i) start = std::min(start, zrtest::RunDiff(none, none));
+    if (start < 0) {
+        state.SkipWithError("diff cannot be started");
+        return;
+    }
+    for (auto _ : state) {
+        const double took = zrtest::RunDiff(pair.files.self, pair.files.other);
+        if (took < 0) {
+            state.SkipWithError("diff failed");
+            break;
+        }
+        state.SetIterationTime(std::max(took - start, 1e-7));
+    }
+    state.counters["start_ms"] = start * 1000;
+}
+
+void WholeCall(benchmark::State& state, int lines, int perMille) {
+    Pair& pair = GetPair(lines, perMille);
     for (auto _ : state) {
         CCA_ArrayTemplate<ZRDocDiffResult> results;
         pair.self.doc.DiffDocument(&pair.other.doc, results, ZRSharedPtr<const ZRJson>(), nullptr);
-        records = static_cast<size_t>(results.GetSize());
+        benchmark::DoNotOptimize(results.GetData());
     }
-    state.counters["records"] = static_cast<double>(records);
 }
 
-void Prepare(benchmark::State& state, Pair& pair) {
+void Preparation(benchmark::State& state, int lines, int perMille) {
+    Pair& pair = GetPair(lines, perMille);
     for (auto _ : state) {
         ZRDiffSide a, b;
         PrepareDiffSide(&pair.self.doc, nullptr, a);
@@ -82,54 +116,41 @@ void Prepare(benchmark::State& state, Pair& pair) {
     }
 }
 
-// The comparison step alone on both documents' prepared line records.
-void CompareStep(benchmark::State& state, Pair& pair) {
-    ZRDiffSide a, b;
-    PrepareDiffSide(&pair.self.doc, nullptr, a);
-    PrepareDiffSide(&pair.other.doc, nullptr, b);
+void PageWalk(benchmark::State& state, int lines, int perMille) {
+    Pair& pair = GetPair(lines, perMille);
     for (auto _ : state) {
-        CCA_ArrayTemplate<ZRDocDiffResult> results;
-        CompareDiffSides(a, b, ZRDiffOptions(), results);
-        benchmark::DoNotOptimize(results.GetData());
+        for (IG_Document* doc : {static_cast<IG_Document*>(&pair.self.doc), static_cast<IG_Document*>(&pair.other.doc)})
+            for (int i = 0; i < doc->PageCount(); ++i) {
+                IG_Page* page = doc->LoadPage(i);
+                benchmark::DoNotOptimize(page->TextPage(ZRJsonFactory::CreateObject()));
+                doc->ClosePage(i, true);
+            }
     }
 }
 
-void Diff(benchmark::State& state, Pair& pair) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::string a = pair.selfFile, b = pair.otherFile;
-    char name[] = "diff";
-    char* argv[] = {name, a.data(), b.data(), nullptr};
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "diff", &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("diff cannot be started");
-            break;
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+const bool registered = [] {
+    for (int lines : {1000, 10000, 100000})
+        for (int perMille : {1, 10, 100, kUnrelated}) {
+            const std::string name = std::to_string(lines / 1000) + "k/" +
+                                     (perMille == kUnrelated ? std::string("unrelated")
+                                                             : std::to_string(perMille) + "permille");
+            benchmark::RegisterBenchmark(("CompareStep/" + name).c_str(), CompareStep, lines, perMille)
+                ->Unit(benchmark::kMillisecond)
+                ->ComputeStatistics("least", Least);
+            benchmark::RegisterBenchmark(("DebianDiff/" + name).c_str(), DebianDiff, lines, perMille)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->ComputeStatistics("least", Least);
+            for (auto [stage, fn] : {std::make_pair("DiffDocument/", WholeCall),
+                                     std::make_pair("Preparation/", Preparation), std::make_pair("PageWalk/", PageWalk)})
+                benchmark::RegisterBenchmark((stage + name).c_str(), fn, lines, perMille)
+                    ->Unit(benchmark::kMillisecond)
+                    ->ComputeStatistics("least", Least);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
-
-void BM_Edited_DiffDocument(benchmark::State& s) { Compare(s, EditedPair()); }
-void BM_Edited_Preparation(benchmark::State& s) { Prepare(s, EditedPair()); }
-void BM_Edited_CompareStep(benchmark::State& s) { CompareStep(s, EditedPair()); }
-void BM_Edited_DebianDiff(benchmark::State& s) { Diff(s, EditedPair()); }
-void BM_Unrelated_DiffDocument(benchmark::State& s) { Compare(s, UnrelatedPair()); }
-void BM_Unrelated_Preparation(benchmark::State& s) { Prepare(s, UnrelatedPair()); }
-void BM_Unrelated_CompareStep(benchmark::State& s) { CompareStep(s, UnrelatedPair()); }
-void BM_Unrelated_DebianDiff(benchmark::State& s) { Diff(s, UnrelatedPair()); }
-
-BENCHMARK(BM_Edited_DiffDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Edited_Preparation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Edited_CompareStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Edited_DebianDiff)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unrelated_DiffDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unrelated_Preparation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unrelated_CompareStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unrelated_DebianDiff)->UseRealTime()->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The comparison of two texts from the input (split at the first zero byte; "\n"
 // ends a line within its paragraph, "\r" a paragraph, "\f" a page) under the
 // options of the first byte: every record lies on its side's characters, groups
-// run in order, and each text equals itself.
+// run in order, no record falls on the paragraphs that both texts begin or end
+// with, and each text equals itself.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,21 @@ int Chars(const std::vector<zrtest::KitPage>& pages) {
     return n;
 }
 
+// The paragraphs' texts in order ("\n" joins the lines of one).
+std::vector<std::wstring> Paragraphs(const std::vector<zrtest::KitPage>& pages) {
+    std::vector<std::wstring> out;
+    std::wstring current;
+    bool open = false;
+    for (const auto& page : pages)
+        for (const auto& line : page) {
+            current += line.text + L"\n";
+            open = line.continues;
+            if (!open) out.push_back(current), current.clear();
+        }
+    if (open) out.push_back(current);
+    return out;
+}
+
 int Run(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -61,12 +78,20 @@ int Run(const uint8_t* data, size_t size) {
     CCA_ArrayTemplate<ZRDocDiffResult> results;
     ZR_FUZZ_CHECK(self.doc.DiffDocument(&other.doc, results, constOptions, nullptr) == ZRDocDiffResult_Done);
     const int chars[2] = {Chars(a), Chars(b)};
+    const std::vector<std::wstring> texts[2] = {Paragraphs(a), Paragraphs(b)};
+    const int count[2] = {static_cast<int>(texts[0].size()), static_cast<int>(texts[1].size())};
+    const auto equal = [&](int i, int j) { return texts[0][static_cast<size_t>(i)] == texts[1][static_cast<size_t>(j)]; };
+    const int shorter = std::min(count[0], count[1]);
+    int head = 0, tail = 0;
+    while (head < shorter && equal(head, head)) ++head;
+    while (tail < shorter - head && equal(count[0] - 1 - tail, count[1] - 1 - tail)) ++tail;
     int group = 0;
     for (const ZRDocDiffResult& r : results) {
         ZR_FUZZ_CHECK(r.Type >= 1 && r.Type <= 3 && (r.Document == 0 || r.Document == 1));
         ZR_FUZZ_CHECK(r.Group == group || r.Group == group + 1);
         group = r.Group;
         ZR_FUZZ_CHECK(r.Count >= 1 && r.Start >= 0 && r.Start + r.Count <= chars[r.Document]);
+        ZR_FUZZ_CHECK(r.Paragraph >= head && r.Paragraph < count[r.Document] - tail);
     }
     CCA_ArrayTemplate<ZRDocDiffResult> none;
     ZR_FUZZ_CHECK(self.doc.DiffDocument(&same.doc, none, constOptions, nullptr) == ZRDocDiffResult_Done);

@@ -89,6 +89,7 @@ private:
                     if (m_monitor && m_monitor->IsCancelled()) return false;  // the record goes with it
                     const IG_TextChar* ch = line->Char(c);
                     record->chars.push_back(ZRDiffChar{ch ? ch->Unicode : 0, ch ? ch->Box : CCA_GRect()});
+                    m_side.codes.push_back(record->chars.back().code);
                 }
                 m_chars += static_cast<int32_t>(record->chars.size());
                 m_side.lines.push_back(std::move(record));
@@ -99,18 +100,26 @@ private:
 
     int32_t Cancelled() {
         m_side.lines.clear();
+        m_side.codes.clear();
         return ZRDocDiffResult_Cancelled;
     }
 
     // A line whose paragraph does not go on closes the paragraph after it.
     void Group() {
         std::unique_ptr<ZRDiffTextParagraph> current;
-        for (const auto& line : m_side.lines) {
-            if (!current) current = std::make_unique<ZRDiffTextParagraph>();
+        for (size_t i = 0; i < m_side.lines.size(); ++i) {
+            const auto& line = m_side.lines[i];
+            if (!current) {
+                current = std::make_unique<ZRDiffTextParagraph>();
+                m_side.paragraphLine.push_back(static_cast<int32_t>(i));
+                m_side.paragraphChar.push_back(line->firstChar);
+            }
             current->lines.push_back(line.get());
             if (!line->continues) m_side.paragraphs.Add(current.release());
         }
         if (current && !current->lines.empty()) m_side.paragraphs.Add(current.release());
+        m_side.paragraphLine.push_back(static_cast<int32_t>(m_side.lines.size()));
+        m_side.paragraphChar.push_back(static_cast<int32_t>(m_side.codes.size()));
     }
 
     IG_Document* m_doc;

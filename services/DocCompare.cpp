@@ -1,12 +1,14 @@
-// The comparison step: paragraphs aligned on their matching texts, then each run
-// of unmatched paragraphs compared by characters; every maximal run of edits
-// between matched characters is one difference.
+// The comparison step: paragraphs aligned on their matching texts (those found on
+// one side only left out of the search), then each run of unmatched paragraphs
+// compared by characters; edits between matched characters make the differences,
+// joined where the matches between them are very short or no longer than the
+// edits around them.
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
 
 #include <algorithm>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "services/DocDiff.h"
@@ -45,10 +47,24 @@ public:
     }
 
     // The character's key for matching; 0 for a character that is ignored.
-    uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Slow(c); }
+    uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Wide(c); }
     bool Ignored(uint32_t c) const { return Key(c) == 0; }
 
 private:
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+
+    // Keys of the basic plane are looked up once each.
+    uint32_t Wide(uint32_t c) const {
+        if (c >= 0x10000) return Slow(c);
+        if (!m_plane) {
+            m_plane.reset(new uint32_t[0x10000]);
+            std::fill(m_plane.get(), m_plane.get() + 0x10000, kUnknown);
+        }
+        uint32_t& key = m_plane[c];
+        if (key == kUnknown) key = Slow(c);
+        return key;
+    }
+
     uint32_t Slow(uint32_t c) const {
         if (IsWhite(c)) return 0;
         const bool punct = c < 128 ? (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
@@ -63,71 +79,311 @@ private:
     bool m_case, m_punct;
     locale_t m_loc;
     uint32_t m_ascii[128];
+    mutable std::unique_ptr<uint32_t[]> m_plane;
 };
 
-// The characters of one side that take part in matching, in order, as keys;
-// where each lies is found again from its line only for the differing ones.
+// The paragraphs of one side with the hash and count of their keys.
 struct SideText {
+    const ZRDiffSide& side;
     const Matching& matching;
-    std::vector<uint32_t> keys;
-    std::vector<const ZRDiffTextLine*> lines;
-    std::vector<int32_t> lineParagraph;
-    std::vector<int> lineStart;       // per line, and the end
-    std::vector<int> paragraphStart;  // per paragraph, and the end
+    std::vector<int> paragraphKeys;
     std::vector<uint64_t> paragraphHash;
 
-    SideText(const ZRDiffSide& side, const Matching& m) : matching(m) {
-        size_t total = 0;
-        for (const auto& l : side.lines) total += l->chars.size();
-        keys.reserve(total);
-        lines.reserve(side.lines.size());
-        lineStart.reserve(side.lines.size() + 1);
-        for (int p = 0; p < side.paragraphs.GetSize(); ++p) {
-            const size_t first = keys.size();
-            paragraphStart.push_back(static_cast<int>(first));
-            for (const ZRDiffTextLine* l : side.paragraphs[p]->lines) {
-                lines.push_back(l);
-                lineParagraph.push_back(p);
-                lineStart.push_back(static_cast<int>(keys.size()));
-                for (const ZRDiffChar& ch : l->chars) {
-                    const uint32_t key = matching.Key(ch.code);
-                    if (key != 0) keys.push_back(key);
-                }
+    SideText(const ZRDiffSide& s, const Matching& m) : side(s), matching(m) {
+        const int paragraphs = Paragraphs();
+        paragraphKeys.resize(static_cast<size_t>(paragraphs));
+        paragraphHash.resize(static_cast<size_t>(paragraphs));
+        std::vector<uint32_t> keys;
+        for (int p = 0; p < paragraphs; ++p) {
+            size_t count = 0;
+            const uint32_t* code = Codes(p, count);
+            if (keys.size() < count) keys.resize(2 * count);
+            uint32_t* out = keys.data();
+            size_t n = 0;
+            for (size_t c = 0; c < count; ++c) {
+                const uint32_t key = matching.Key(code[c]);
+                out[n] = key;
+                n += key != 0;
             }
-            paragraphHash.push_back(HashKeys(keys.data() + first, keys.size() - first));
+            paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(n);
+            paragraphHash[static_cast<size_t>(p)] = HashKeys(keys.data(), n);
         }
-        paragraphStart.push_back(static_cast<int>(keys.size()));
-        lineStart.push_back(static_cast<int>(keys.size()));
     }
-    int Paragraphs() const { return static_cast<int>(paragraphHash.size()); }
-    int Size(int p) const { return paragraphStart[static_cast<size_t>(p) + 1] - paragraphStart[static_cast<size_t>(p)]; }
-    // The line (its position in `lines`) of the key at `k`.
-    size_t LineOf(int k) const {
-        return static_cast<size_t>(std::upper_bound(lineStart.begin(), lineStart.end() - 1, k) - lineStart.begin()) - 1;
-    }
-    // The column in its line of the line's `n`-th matched character.
-    int32_t Column(size_t line, int n) const {
-        const std::vector<ZRDiffChar>& chars = lines[line]->chars;
-        for (size_t c = 0; c < chars.size(); ++c)
-            if (!matching.Ignored(chars[c].code) && n-- == 0) return static_cast<int32_t>(c);
-        return 0;
+    int Paragraphs() const { return side.paragraphs.GetSize(); }
+    // The codes of paragraph `p`'s characters.
+    const uint32_t* Codes(int p, size_t& count) const {
+        const int32_t first = side.paragraphChar[static_cast<size_t>(p)];
+        count = static_cast<size_t>(side.paragraphChar[static_cast<size_t>(p) + 1] - first);
+        return side.codes.data() + first;
     }
 };
 
 bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
-    if (a.paragraphHash[static_cast<size_t>(i)] != b.paragraphHash[static_cast<size_t>(j)] || a.Size(i) != b.Size(j))
+    if (a.paragraphHash[static_cast<size_t>(i)] != b.paragraphHash[static_cast<size_t>(j)] ||
+        a.paragraphKeys[static_cast<size_t>(i)] != b.paragraphKeys[static_cast<size_t>(j)])
         return false;
-    return std::equal(a.keys.begin() + a.paragraphStart[static_cast<size_t>(i)],
-                      a.keys.begin() + a.paragraphStart[static_cast<size_t>(i) + 1],
-                      b.keys.begin() + b.paragraphStart[static_cast<size_t>(j)]);
+    size_t n = 0, m = 0;
+    const uint32_t* x = a.Codes(i, n);
+    const uint32_t* y = b.Codes(j, m);
+    if (n == m && (n == 0 || std::equal(x, x + n, y))) return true;
+    // The same keys from different characters: walk both, skipping the ignored ones.
+    const Matching& k = a.matching;
+    for (size_t p = 0, q = 0;; ++p, ++q) {
+        while (p < n && k.Ignored(x[p])) ++p;
+        while (q < m && k.Ignored(y[q])) ++q;
+        if (p == n || q == m) return p == n && q == m;
+        if (k.Key(x[p]) != k.Key(y[q])) return false;
+    }
+}
+
+// The keys of a run of one side's paragraphs, and where each of its lines starts
+// among them; where a key lies is found again from its line only for differing ones.
+struct RunText {
+    const Matching* matching = nullptr;
+    const uint32_t* codes = nullptr;
+    std::vector<uint32_t> keys;
+    std::vector<const ZRDiffTextLine*> lines;
+    std::vector<int32_t> lineParagraph;
+    std::vector<int> lineStart;  // per line of the run, and the end
+
+    void Set(const SideText& s, int p0, int p1) {
+        matching = &s.matching;
+        codes = s.side.codes.data();
+        keys.clear();
+        lines.clear();
+        lineParagraph.clear();
+        lineStart.clear();
+        size_t total = 0;
+        for (int p = p0; p < p1; ++p) total += static_cast<size_t>(s.paragraphKeys[static_cast<size_t>(p)]);
+        keys.resize(total);
+        uint32_t* out = keys.data();
+        size_t n = 0;
+        for (int p = p0; p < p1; ++p) {
+            const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
+            for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
+                const ZRDiffTextLine* line = s.side.lines[l].get();
+                lines.push_back(line);
+                lineParagraph.push_back(p);
+                lineStart.push_back(static_cast<int>(n));
+                const uint32_t* code = codes + line->firstChar;
+                for (size_t c = 0; c < line->chars.size(); ++c) {
+                    const uint32_t key = matching->Key(code[c]);
+                    if (n < total) out[n] = key;  // the last characters may all be ignored
+                    n += key != 0;
+                }
+            }
+        }
+        lineStart.push_back(static_cast<int>(n));
+    }
+    int Size() const { return static_cast<int>(keys.size()); }
+    // The run's line of the key at `k`.
+    size_t LineOf(int k) const {
+        return static_cast<size_t>(std::upper_bound(lineStart.begin(), lineStart.end() - 1, k) - lineStart.begin()) - 1;
+    }
+    // The column in the run's line `line` of its `n`-th matched character (counted
+    // from whichever end is nearer).
+    int32_t Column(size_t line, int n) const {
+        const uint32_t* code = codes + lines[line]->firstChar;
+        const int count = static_cast<int>(lines[line]->chars.size());
+        const int matched = lineStart[line + 1] - lineStart[line];
+        if (n < matched / 2) {
+            for (int c = 0; c < count; ++c)
+                if (!matching->Ignored(code[c]) && n-- == 0) return c;
+        } else {
+            for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
+                if (!matching->Ignored(code[c]) && back-- == 0) return c;
+        }
+        return 0;
+    }
+};
+
+// One id per distinct paragraph text over both sides, and how often each id
+// occurs on each side.
+struct ParagraphIds {
+    std::vector<int> ids[2];
+    std::vector<int> counts[2];
+
+    ParagraphIds(const SideText& a, const SideText& b) {
+        constexpr int kAhead = 16;
+        const SideText* sides[2] = {&a, &b};
+        const size_t total = static_cast<size_t>(a.Paragraphs()) + static_cast<size_t>(b.Paragraphs());
+        size_t capacity = 16;
+        while (capacity < 2 * total) capacity *= 2;
+        struct Slot {
+            int side = -1, paragraph = 0, id = 0;
+        };
+        std::vector<Slot> table(capacity);
+        for (int s = 0; s < 2; ++s) {
+            const SideText& side = *sides[s];
+            ids[s].resize(static_cast<size_t>(side.Paragraphs()));
+            const int n = side.Paragraphs();
+            for (int p = 0; p < n; ++p) {
+                if (p + kAhead < n)  // the slots are met in no order: ask for them early
+                    __builtin_prefetch(&table[side.paragraphHash[static_cast<size_t>(p + kAhead)] & (capacity - 1)]);
+                size_t at = static_cast<size_t>(side.paragraphHash[static_cast<size_t>(p)]) & (capacity - 1);
+                while (table[at].side >= 0 && !SameParagraph(*sides[table[at].side], table[at].paragraph, side, p))
+                    at = (at + 1) & (capacity - 1);
+                if (table[at].side < 0) {
+                    table[at] = Slot{s, p, static_cast<int>(counts[0].size())};
+                    counts[0].push_back(0);
+                    counts[1].push_back(0);
+                }
+                ids[s][static_cast<size_t>(p)] = table[at].id;
+                ++counts[s][static_cast<size_t>(table[at].id)];
+            }
+        }
+    }
+};
+
+// Rolling hashes of `kGram` keys, of which those picked by their value stand for
+// the text; the same picks on both sides make a cheap test of shared text.
+class GramSample {
+public:
+    static constexpr int kGram = 8;
+
+    // Calls `fn` with the picked hashes of the keys of `codes[0..count)`.
+    template <typename Fn>
+    static void Each(const Matching& matching, const uint32_t* codes, size_t count, Fn fn) {
+        uint64_t h = 0, out = 1;
+        for (int i = 0; i < kGram; ++i) out *= kPrime;
+        uint32_t window[kGram] = {};
+        size_t n = 0;
+        for (size_t c = 0; c < count; ++c) {
+            const uint32_t key = matching.Key(codes[c]);
+            if (key == 0) continue;
+            uint32_t& slot = window[n++ % kGram];
+            h = h * kPrime + key - out * slot;
+            slot = key;
+            if (n >= kGram && (h >> 60) == 0) fn(h);
+        }
+    }
+
+private:
+    static constexpr uint64_t kPrime = 0x9e3779b97f4a7c15ull;
+};
+
+// The keys and codes of paragraphs [p0, p1) of a side.
+struct Span {
+    const SideText& side;
+    int p0, p1;
+    int Keys() const {
+        int n = 0;
+        for (int p = p0; p < p1; ++p) n += side.paragraphKeys[static_cast<size_t>(p)];
+        return n;
+    }
+    template <typename Fn>
+    void Grams(Fn fn) const {
+        const int32_t first = side.side.paragraphChar[static_cast<size_t>(p0)];
+        const int32_t end = side.side.paragraphChar[static_cast<size_t>(p1)];
+        GramSample::Each(side.matching, side.side.codes.data() + first, static_cast<size_t>(end - first), fn);
+    }
+};
+
+// True when two long runs share almost no text (an eighth of the sampled grams or
+// less), so that comparing their characters would only match noise.
+bool Unrelated(const Span& a, int n, const Span& b, int m) {
+    constexpr int kLongRun = 4096;
+    if (n < kLongRun || m < kLongRun) return false;
+    int bits = 12;
+    while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
+    std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
+    const int shift = 64 - bits;
+    a.Grams([&](uint64_t g) {
+        const uint64_t bit = (g << 4) >> shift;
+        seen[bit >> 6] |= 1ull << (bit & 63);
+    });
+    int sampled = 0, shared = 0;
+    b.Grams([&](uint64_t g) {
+        const uint64_t bit = (g << 4) >> shift;
+        ++sampled;
+        shared += (seen[bit >> 6] >> (bit & 63)) & 1;
+    });
+    return shared * 8 <= sampled;
+}
+
+// Matches of at most this many characters between two edits join them.
+constexpr int kNoiseMatch = 2;
+
+// The cost bound of a run's characters: a run that needs more edits than a
+// sixteenth of its characters differs mostly, and a good alignment short of the
+// shortest does.
+int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m) / 16)); }
+
+// The union of the boxes of a line's characters [first, end], as CCA_GRect::Union
+// makes it from the first one on (empty boxes left out), in registers.
+CCA_GRect Box(const ZRDiffTextLine& line, int first, int end) {
+    const ZRDiffChar* c = line.chars.data();
+    CCA_GRect r = c[first].box;
+    bool any = !r.IsEmpty();
+    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    for (int k = first + 1; k <= end; ++k) {
+        const CCA_GRect& b = c[k].box;
+        if (b.IsEmpty()) continue;
+        if (!any) {
+            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+            any = true;
+            continue;
+        }
+        left = std::min(left, b.left);
+        top = std::min(top, b.top);
+        right = std::max(right, b.right);
+        bottom = std::max(bottom, b.bottom);
+    }
+    if (any) r = CCA_GRect(left, top, right, bottom);
+    return r;
 }
 
 class Differences {
 public:
-    Differences(const SideText& a, const SideText& b, CCA_ArrayTemplate<ZRDocDiffResult>& out)
+    Differences(const SideText& a, const SideText& b, std::vector<ZRDocDiffResult>& out)
         : m_sides{&a, &b}, m_out(out) {}
 
-    // The characters a[a0..a1) and b[b0..b1) differ (either range may be empty).
+    // Compares the characters of the runs of paragraphs a[pa0..pa1) and b[pb0..pb1).
+    void CompareRun(int pa0, int pa1, int pb0, int pb1) {
+        const Span sa{*m_sides[0], pa0, pa1}, sb{*m_sides[1], pb0, pb1};
+        const int keysA = sa.Keys(), keysB = sb.Keys();
+        if (keysA == 0 || keysB == 0 || Unrelated(sa, keysA, sb, keysB)) {
+            if (keysA == 0 && keysB == 0) return;
+            const int32_t type = keysA == 0 ? ZRDocDiffType_OnlyOther
+                                 : keysB == 0 ? ZRDocDiffType_OnlyThis
+                                              : ZRDocDiffType_Changed;
+            Whole(sa, 0, type);
+            Whole(sb, 1, type);
+            ++m_group;
+            return;
+        }
+        m_run[0].Set(*m_sides[0], pa0, pa1);
+        m_run[1].Set(*m_sides[1], pb0, pb1);
+        const int n = m_run[0].Size(), m = m_run[1].Size();
+        const uint32_t* ka = m_run[0].keys.data();
+        const uint32_t* kb = m_run[1].keys.data();
+        m_diagonals.clear();
+        m_script.Run(zr::SameElements<uint32_t>{ka, kb}, n, m, RunCutoff(n, m), m_diagonals);
+        m_diagonals.push_back(zr::EditDiagonal{n, m, 0});
+        // The pending difference [g0, g1) x [h0, h1), the matches after it up to (i, j).
+        int g0 = 0, g1 = 0, h0 = 0, h1 = 0, i = 0, j = 0;
+        for (const zr::EditDiagonal& d : m_diagonals) {
+            if (d.a > i || d.b > j) {  // edits before this diagonal
+                const int matched = i - g1;
+                if (g1 > g0 || h1 > h0) {
+                    if (matched > kNoiseMatch &&
+                        (matched > std::max(g1 - g0, h1 - h0) || matched > std::max(d.a - i, d.b - j))) {
+                        Add(g0, g1, h0, h1);
+                        g0 = i, h0 = j;
+                    }
+                } else {
+                    g0 = i, h0 = j;
+                }
+                g1 = d.a, h1 = d.b;
+            }
+            i = d.a + d.length;
+            j = d.b + d.length;
+        }
+        Add(g0, g1, h0, h1);
+    }
+
+private:
+    // The run's keys a[a0..a1) and b[b0..b1) differ (either range may be empty).
     void Add(int a0, int a1, int b0, int b1) {
         if (a0 >= a1 && b0 >= b1) return;
         const int32_t type = a0 < a1 && b0 < b1 ? ZRDocDiffType_Changed
@@ -138,56 +394,56 @@ public:
         ++m_group;
     }
 
-    // Compares the characters of two runs of paragraphs.
-    void CompareRun(int a0, int a1, int b0, int b1) {
-        const SideText& a = *m_sides[0];
-        const SideText& b = *m_sides[1];
-        std::vector<std::pair<int, int>> matches;
-        const bool found = zr::ShortestEditMatches(
-            a1 - a0, b1 - b0, kMaxDiffEdits,
-            [&](int i, int j) { return a.keys[static_cast<size_t>(a0 + i)] == b.keys[static_cast<size_t>(b0 + j)]; },
-            matches);
-        if (!found) {
-            Add(a0, a1, b0, b1);
-            return;
-        }
-        int i = a0, j = b0;
-        for (const auto& m : matches) {
-            Add(i, a0 + m.first, j, b0 + m.second);
-            i = a0 + m.first + 1;
-            j = b0 + m.second + 1;
-        }
-        Add(i, a1, j, b1);
-    }
-
-private:
-    // One record per line of side `doc`'s characters [c0, c1).
+    // One record per line of side `doc`'s run keys [c0, c1).
     void Records(int doc, int c0, int c1, int32_t type) {
-        const SideText& s = *m_sides[doc];
+        const RunText& run = m_run[doc];
         for (int c = c0; c < c1;) {
-            const size_t li = s.LineOf(c);
-            const int last = std::min(c1, s.lineStart[li + 1]) - 1;
-            const ZRDiffTextLine* line = s.lines[li];
-            const int32_t first = s.Column(li, c - s.lineStart[li]), end = s.Column(li, last - s.lineStart[li]);
-            ZRDocDiffResult r;
-            r.Type = type;
-            r.Group = m_group;
-            r.Document = doc;
-            r.PageIndex = line->pageIndex;
-            r.Line = line->lineOnPage;
-            r.Column = first;
-            r.Paragraph = s.lineParagraph[li];
-            r.Start = line->firstChar + first;
-            r.Count = end - first + 1;
-            r.Rect = line->chars[static_cast<size_t>(first)].box;
-            for (int32_t k = first + 1; k <= end; ++k) r.Rect.Union(line->chars[static_cast<size_t>(k)].box);
-            m_out.Add(r);
+            const size_t li = run.LineOf(c);
+            const int last = std::min(c1, run.lineStart[li + 1]) - 1;
+            Record(doc, *run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
+                   run.Column(li, last - run.lineStart[li]), type);
             c = last + 1;
         }
     }
 
+    // One record for each line of the span with keys, from its first to its last.
+    void Whole(const Span& span, int doc, int32_t type) {
+        const ZRDiffSide& side = span.side.side;
+        const Matching& matching = span.side.matching;
+        for (int p = span.p0; p < span.p1; ++p) {
+            const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
+            for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
+                const ZRDiffTextLine& line = *side.lines[l];
+                const uint32_t* code = side.codes.data() + line.firstChar;
+                int first = 0, last = static_cast<int>(line.chars.size()) - 1;
+                while (first <= last && matching.Ignored(code[first])) ++first;
+                while (last > first && matching.Ignored(code[last])) --last;
+                if (first <= last) Record(doc, line, p, first, last, type);
+            }
+        }
+    }
+
+    // The record of a line's characters [first, end] in the current group.
+    void Record(int doc, const ZRDiffTextLine& line, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+        ZRDocDiffResult r;
+        r.Type = type;
+        r.Group = m_group;
+        r.Document = doc;
+        r.PageIndex = line.pageIndex;
+        r.Line = line.lineOnPage;
+        r.Column = first;
+        r.Paragraph = paragraph;
+        r.Start = line.firstChar + first;
+        r.Count = end - first + 1;
+        r.Rect = Box(line, first, end);
+        m_out.push_back(r);
+    }
+
     const SideText* m_sides[2];
-    CCA_ArrayTemplate<ZRDocDiffResult>& m_out;
+    std::vector<ZRDocDiffResult>& m_out;
+    RunText m_run[2];
+    zr::EditScript<zr::SameElements<uint32_t>> m_script;
+    std::vector<zr::EditDiagonal> m_diagonals;
     int32_t m_group = 0;
 };
 
@@ -197,23 +453,42 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
                       CCA_ArrayTemplate<ZRDocDiffResult>& results) {
     const Matching matching(options);
     const SideText a(self, matching), b(other, matching);
-    CCA_ArrayTemplate<ZRDocDiffResult> out;
+    std::vector<ZRDocDiffResult> out;
     Differences diff(a, b, out);
 
-    std::vector<std::pair<int, int>> matches;
-    const auto paragraphs = [&](int i, int j) { return SameParagraph(a, i, b, j); };
-    if (!zr::ShortestEditMatches(a.Paragraphs(), b.Paragraphs(), kMaxDiffEdits, paragraphs, matches)) matches.clear();
-    // Runs of unmatched paragraphs between matched ones, compared by characters.
-    int i = 0, j = 0;
-    const auto run = [&](int i1, int j1) {
-        diff.CompareRun(a.paragraphStart[static_cast<size_t>(i)], a.paragraphStart[static_cast<size_t>(i1)],
-                        b.paragraphStart[static_cast<size_t>(j)], b.paragraphStart[static_cast<size_t>(j1)]);
-    };
-    for (const auto& m : matches) {
-        run(m.first, m.second);
-        i = m.first + 1;
-        j = m.second + 1;
+    // The paragraphs both sides begin and end with match; of the others, those found
+    // on one side only can match nothing, and the search runs on the rest.
+    const ParagraphIds ids(a, b);
+    const std::vector<int>& ia = ids.ids[0];
+    const std::vector<int>& ib = ids.ids[1];
+    const size_t na = ia.size(), nb = ib.size();
+    size_t head = 0, tail = 0;
+    while (head < std::min(na, nb) && ia[head] == ib[head]) ++head;
+    while (tail < std::min(na, nb) - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
+    std::vector<int> kept[2], keptIds[2];
+    for (int s = 0; s < 2; ++s) {
+        for (size_t p = head; p + tail < ids.ids[s].size(); ++p) {
+            const int id = ids.ids[s][p];
+            if (ids.counts[1 - s][static_cast<size_t>(id)] == 0) continue;
+            kept[s].push_back(static_cast<int>(p));
+            keptIds[s].push_back(id);
+        }
     }
-    run(a.Paragraphs(), b.Paragraphs());
-    results.Copy(out);
+    std::vector<zr::EditDiagonal> diagonals;
+    zr::EditScript<zr::SameElements<int>>().Run(zr::SameElements<int>{keptIds[0].data(), keptIds[1].data()},
+                                                static_cast<int>(kept[0].size()), static_cast<int>(kept[1].size()),
+                                                kMaxDiffEdits, diagonals);
+
+    // Runs of unmatched paragraphs between matched ones, compared by characters.
+    int i = static_cast<int>(head), j = static_cast<int>(head);
+    const auto match = [&](int pi, int pj) {
+        if (pi > i || pj > j) diff.CompareRun(i, pi, j, pj);
+        i = pi + 1;
+        j = pj + 1;
+    };
+    for (const zr::EditDiagonal& d : diagonals)
+        for (int t = 0; t < d.length; ++t)
+            match(kept[0][static_cast<size_t>(d.a + t)], kept[1][static_cast<size_t>(d.b + t)]);
+    match(static_cast<int>(na - tail), static_cast<int>(nb - tail));  // the last run, up to the common end
+    if (results.SetSize(static_cast<int>(out.size()))) std::copy(out.begin(), out.end(), results.GetData());
 }

@@ -49,7 +49,11 @@ public:
     ZRDiffSide& operator=(const ZRDiffSide&) = delete;
 
     std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
+    std::vector<uint32_t> codes;  // every recorded character's code in order (a line's from its firstChar)
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
+    // Per paragraph, its first line in `lines` and its first character in `codes`,
+    // and after them the ends.
+    std::vector<int32_t> paragraphLine, paragraphChar;
 };
 
 // The preparation of one document: 0, 1 (cancelled through the monitor) or 2 (no
@@ -67,10 +71,12 @@ struct ZRDiffOptions {
     int32_t compareType = 0;  // read, changes nothing
 };
 
-// Replaces `results` by the differences between the two sides, ordered by Group,
-// Document and Start.
+// Replaces `results` by the differences between the two sides (as PrepareDiffSide
+// made them), ordered by Group, Document and Start.
 ZR_INTERNAL_API void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRDiffOptions& options,
                                       CCA_ArrayTemplate<ZRDocDiffResult>& results);
 
-// Edits past which a run of paragraphs or characters counts as one change.
+// The search's cost bound: edits within which a part of the alignment of paragraphs
+// or characters is a shortest one; past them the part is split where the search got
+// farthest and each side aligned again.
 constexpr int kMaxDiffEdits = 1024;

@@ -1,99 +1,139 @@
-// Shortest edit scripts in linear space (the O(ND) search with middle snakes):
-// the matched index pairs of two sequences compared through `eq(i, j)`.
+// Edit scripts in linear space (the O(ND) search with middle snakes) under a cost
+// bound: the matched diagonals of two sequences compared through `eq(i, j)`.
 #pragma once
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace zr {
 
+// A run of `length` matches a[a + t] == b[b + t].
+struct EditDiagonal {
+    int a = 0, b = 0, length = 0;
+};
+
+// Equality of the elements of two arrays.
+template <typename T>
+struct SameElements {
+    const T* a;
+    const T* b;
+    bool operator()(int i, int j) const { return a[i] == b[j]; }
+};
+
 template <typename Eq>
 class EditScript {
 public:
-    explicit EditScript(Eq eq) : m_eq(eq) {}
+    EditScript() : m_eq() {}
 
-    // Appends the matched pairs (i, j) of a shortest script turning a[0..n) into
-    // b[0..m), in order; false (and nothing appended) when it needs more than
-    // `maxEdits` insertions and deletions.
-    bool Run(int n, int m, int maxEdits, std::vector<std::pair<int, int>>& matches) {
-        const size_t before = matches.size();
-        m_out = &matches;
-        if (Compare(0, n, 0, m, maxEdits)) return true;
-        matches.resize(before);
-        return false;
+    // Appends the matched diagonals of a script turning a[0..n) into b[0..m), in
+    // order. Each part of the search that needs at most `cutoff` edits gets a
+    // shortest script; a costlier part is split at the farthest-reaching diagonal
+    // found within the cutoff and each side searched again.
+    // The script keeps its buffers for the next run.
+    void Run(Eq eq, int n, int m, int cutoff, std::vector<EditDiagonal>& out) {
+        m_eq = eq;
+        m_cutoff = std::max(1, cutoff);
+        m_out = &out;
+        m_tasks.assign(1, Task{0, n, 0, m, 0});
+        while (!m_tasks.empty()) {
+            const Task t = m_tasks.back();
+            m_tasks.pop_back();
+            if (t.emit)
+                Emit(t.a0, t.b0, t.emit);
+            else
+                Split(t);
+        }
     }
 
 private:
     struct Snake {
-        int x0, y0, x1, y1, d;
+        int x0, y0, x1, y1;
+    };
+    // A region a[a0..a1) x b[b0..b1) to compare, or (emit > 0) a diagonal to append.
+    struct Task {
+        int a0, a1, b0, b1, emit;
     };
 
-    // The middle snake of a[a0..a0+n) and b[b0..b0+m) within `limit` edits.
-    bool MiddleSnake(int a0, int n, int b0, int m, int limit, Snake& s) {
-        const int delta = n - m;
-        const bool odd = (delta & 1) != 0;
-        const int maxd = std::min((n + m + 1) / 2, (limit + 1) / 2);
-        const int off = maxd + 1;
-        std::vector<int> vf(static_cast<size_t>(2 * maxd + 3), 0), vb(static_cast<size_t>(2 * maxd + 3), 0);
-        auto at = [off](std::vector<int>& v, int k) -> int& { return v[static_cast<size_t>(k + off)]; };
-        for (int d = 0; d <= maxd; ++d) {
-            for (int k = -d; k <= d; k += 2) {
-                int x = (k == -d || (k != d && at(vf, k - 1) < at(vf, k + 1))) ? at(vf, k + 1) : at(vf, k - 1) + 1;
-                int y = x - k;
-                const int sx = x, sy = y;
-                while (x < n && y < m && m_eq(a0 + x, b0 + y)) ++x, ++y;
-                at(vf, k) = x;
-                const int kb = delta - k;
-                if (odd && kb >= -(d - 1) && kb <= d - 1 && x + at(vb, kb) >= n) {
-                    s = Snake{sx, sy, x, y, 2 * d - 1};
-                    return true;
-                }
-            }
-            for (int k = -d; k <= d; k += 2) {
-                int x = (k == -d || (k != d && at(vb, k - 1) < at(vb, k + 1))) ? at(vb, k + 1) : at(vb, k - 1) + 1;
-                int y = x - k;
-                const int sx = x, sy = y;
-                while (x < n && y < m && m_eq(a0 + n - 1 - x, b0 + m - 1 - y)) ++x, ++y;
-                at(vb, k) = x;
-                const int kf = delta - k;
-                if (!odd && kf >= -d && kf <= d && x + at(vf, kf) >= n) {
-                    s = Snake{n - x, m - y, n - sx, m - sy, 2 * d};
-                    return true;
-                }
+    void Emit(int a, int b, int length) {
+        if (length <= 0) return;
+        if (!m_out->empty()) {
+            EditDiagonal& last = m_out->back();
+            if (last.a + last.length == a && last.b + last.length == b) {
+                last.length += length;
+                return;
             }
         }
-        return false;
+        m_out->push_back(EditDiagonal{a, b, length});
     }
 
-    // Matches of a[a0..a1) and b[b0..b1), which need at most `limit` edits when
-    // they can be compared at all.
-    bool Compare(int a0, int a1, int b0, int b1, int limit) {
-        while (a0 < a1 && b0 < b1 && m_eq(a0, b0)) m_out->emplace_back(a0++, b0++);
+    // Appends the region's common head at once and queues the rest in order
+    // (the stack runs the last pushed first).
+    void Split(Task t) {
+        std::vector<Task>& tasks = m_tasks;
+        int head = 0;
+        while (t.a0 + head < t.a1 && t.b0 + head < t.b1 && m_eq(t.a0 + head, t.b0 + head)) ++head;
+        Emit(t.a0, t.b0, head);
+        t.a0 += head;
+        t.b0 += head;
         int tail = 0;
-        while (a1 - tail > a0 && b1 - tail > b0 && m_eq(a1 - 1 - tail, b1 - 1 - tail)) ++tail;
-        const int n = a1 - tail - a0, m = b1 - tail - b0;
-        if (n + m > limit) {
-            if (n == 0 || m == 0) return false;
+        while (t.a1 - tail > t.a0 && t.b1 - tail > t.b0 && m_eq(t.a1 - 1 - tail, t.b1 - 1 - tail)) ++tail;
+        const int n = t.a1 - tail - t.a0, m = t.b1 - tail - t.b0;
+        if (tail > 0) tasks.push_back(Task{t.a1 - tail, 0, t.b1 - tail, 0, tail});
+        if (n == 0 || m == 0) return;
+        const Snake s = MiddleSnake(t.a0, n, t.b0, m);
+        tasks.push_back(Task{t.a0 + s.x1, t.a0 + n, t.b0 + s.y1, t.b0 + m, 0});
+        if (s.x1 > s.x0) tasks.push_back(Task{t.a0 + s.x0, 0, t.b0 + s.y0, 0, s.x1 - s.x0});
+        tasks.push_back(Task{t.a0, t.a0 + s.x0, t.b0, t.b0 + s.y0, 0});
+    }
+
+    // The middle snake of a[a0..a0+n) and b[b0..b0+m) (both not empty, ends
+    // differing); past the cutoff, the snake of the farthest-reaching path.
+    Snake MiddleSnake(int a0, int n, int b0, int m) {
+        const Eq eq = m_eq;
+        const int delta = n - m;
+        const bool odd = (delta & 1) != 0;
+        const int maxd = std::min((n + m + 1) / 2, m_cutoff);
+        const int off = maxd + 1;
+        const size_t size = static_cast<size_t>(2 * maxd + 3);
+        if (m_vf.size() < size) m_vf.resize(size), m_vb.resize(size);
+        int* vf = m_vf.data() + off;
+        int* vb = m_vb.data() + off;
+        vf[1] = vb[1] = 0;
+        Snake bestF{0, 0, 0, 0}, bestB{n, m, n, m};
+        for (int d = 0; d <= maxd; ++d) {
+            for (int k = -d; k <= d; k += 2) {
+                int x = (k == -d || (k != d && vf[k - 1] < vf[k + 1])) ? vf[k + 1] : vf[k - 1] + 1;
+                int y = x - k;
+                const int sx = x, sy = y;
+                while (x < n && y < m && eq(a0 + x, b0 + y)) ++x, ++y;
+                vf[k] = x;
+                const int kb = delta - k;
+                if (odd && kb >= -(d - 1) && kb <= d - 1 && x + vb[kb] >= n) return Snake{sx, sy, x, y};
+                if (x <= n && y <= m && x + y > bestF.x1 + bestF.y1) bestF = Snake{sx, sy, x, y};
+            }
+            for (int k = -d; k <= d; k += 2) {
+                int x = (k == -d || (k != d && vb[k - 1] < vb[k + 1])) ? vb[k + 1] : vb[k - 1] + 1;
+                int y = x - k;
+                const int sx = x, sy = y;
+                while (x < n && y < m && eq(a0 + n - 1 - x, b0 + m - 1 - y)) ++x, ++y;
+                vb[k] = x;
+                const int kf = delta - k;
+                if (!odd && kf >= -d && kf <= d && x + vf[kf] >= n) return Snake{n - x, m - y, n - sx, m - sy};
+                if (x <= n && y <= m && x + y > (n - bestB.x0) + (m - bestB.y0))
+                    bestB = Snake{n - x, m - y, n - sx, m - sy};
+            }
         }
-        if (n > 0 && m > 0) {
-            Snake s{};
-            if (!MiddleSnake(a0, n, b0, m, limit, s)) return false;
-            Compare(a0, a0 + s.x0, b0, b0 + s.y0, s.d);
-            for (int i = 0; i < s.x1 - s.x0; ++i) m_out->emplace_back(a0 + s.x0 + i, b0 + s.y0 + i);
-            Compare(a0 + s.x1, a1 - tail, b0 + s.y1, b1 - tail, s.d);
-        }
-        for (int i = tail; i > 0; --i) m_out->emplace_back(a1 - i, b1 - i);
-        return true;
+        // Cut off: split where a path got farthest, so that both sides shrink.
+        const Snake& s = bestF.x1 + bestF.y1 >= (n - bestB.x0) + (m - bestB.y0) ? bestF : bestB;
+        if ((s.x0 == n && s.y0 == m) || (s.x1 == 0 && s.y1 == 0)) return Snake{n / 2, m / 2, n / 2, m / 2};
+        return s;
     }
 
     Eq m_eq;
-    std::vector<std::pair<int, int>>* m_out = nullptr;
+    int m_cutoff = 1;
+    std::vector<EditDiagonal>* m_out = nullptr;
+    std::vector<int> m_vf, m_vb;
+    std::vector<Task> m_tasks;
 };
-
-template <typename Eq>
-bool ShortestEditMatches(int n, int m, int maxEdits, Eq eq, std::vector<std::pair<int, int>>& matches) {
-    return EditScript<Eq>(eq).Run(n, m, maxEdits, matches);
-}
 
 }  // namespace zr

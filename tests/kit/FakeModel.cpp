@@ -241,6 +241,7 @@ IG_Document* FakePackage::_AddDocument(int docIndex) {
 FakeTextLine::FakeTextLine(const std::wstring& text, const CCA_GRect& lineBox, bool continuesParagraph)
     : box(lineBox), continues(continuesParagraph) {
     const float step = text.empty() ? 0.0f : lineBox.Width() / static_cast<float>(text.size());
+    chars.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         IG_TextChar c;
         c.Unicode = static_cast<uint32_t>(text[i]);
@@ -283,22 +284,23 @@ const IG_TextLine* FakeTextPage::Line(int block, int line) const {
 
 CCA_GRect FakeTextPage::CharBoxAtPoint(const CCA_GPoint& point, float tolerance) {
     const float grow = tolerance < 0 ? 0.0f : tolerance;
-    for (const auto& block : blocks)
-        for (const auto& line : block)
-            for (const auto& c : line.chars) {
-                CCA_GRect hit = c.Box;
-                hit.Inflate(grow, grow);
-                if (hit.Contains(point)) return c.Box;
-            }
-    return CCA_GRect();
+    CCA_GRect found;
+    EachChar([&](const IG_TextChar& c) {
+        CCA_GRect hit = c.Box;
+        hit.Inflate(grow, grow);
+        if (!hit.Contains(point)) return true;
+        found = c.Box;
+        return false;
+    });
+    return found;
 }
 
 CCA_WString FakeTextPage::TextInRect(const CCA_GRect& rect) {
     std::wstring s;
-    for (const auto& block : blocks)
-        for (const auto& line : block)
-            for (const auto& c : line.chars)
-                if (rect.Contains(c.Box.Center())) s += static_cast<wchar_t>(c.Unicode);
+    EachChar([&](const IG_TextChar& c) {
+        if (rect.Contains(c.Box.Center())) s += static_cast<wchar_t>(c.Unicode);
+        return true;
+    });
     return CCA_WString(s);
 }
 

@@ -265,6 +265,20 @@ public:
     CCA_GRect CharBoxAtPoint(const CCA_GPoint& point, float tolerance) override;
     // Characters whose box centre lies in `rect`.
     CCA_WString TextInRect(const CCA_GRect& rect) override;
+
+protected:
+    // Calls `fn` with every character in reading order while it answers true
+    // (through BlockCount, LineCount and Line, so that derived pages may keep
+    // their lines elsewhere).
+    template <typename Fn>
+    void EachChar(Fn fn) const {
+        for (int b = 0; b < BlockCount(); ++b)
+            for (int l = 0; l < LineCount(b); ++l) {
+                const IG_TextLine* line = Line(b, l);
+                for (int c = 0; c < line->CharCount(); ++c)
+                    if (!fn(*line->Char(c))) return;
+            }
+    }
 };
 
 // Answers every search with the scripted hits that lie in the page range.

@@ -16,18 +16,39 @@ GapText::extractParamas AllSwitches() {
 
 }  // namespace
 
-KitTextPage::KitTextPage(const KitPage& lines, int page, FakeJournal* journal, bool layout)
-    : m_page(page), m_journal(journal) {
-    std::vector<FakeTextLine> block;
-    std::vector<LayoutLine> records;
+std::shared_ptr<const KitBlock> KitBlockOf(const KitPage& lines) {
+    auto block = std::make_shared<KitBlock>();
+    block->reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const float top = kTop + kLineStep * static_cast<float>(i);
         const float width = kCharWidth * static_cast<float>(lines[i].text.size());
-        block.emplace_back(lines[i].text, CCA_GRect(kLeft, top, kLeft + width, top + kCharWidth), lines[i].continues);
-        records.push_back(LayoutLine{lines[i].text, kLeft, top, kCharWidth, kCharWidth});
+        block->emplace_back(lines[i].text, CCA_GRect(kLeft, top, kLeft + width, top + kCharWidth), lines[i].continues);
     }
-    if (!block.empty()) blocks.push_back(std::move(block));
-    if (layout) parser = std::make_unique<GapText::PageParser>(LayoutPage(records), AllSwitches());
+    return block;
+}
+
+KitTextPage::KitTextPage(const KitPage& lines, int page, FakeJournal* journal, bool layout)
+    : KitTextPage(KitBlockOf(lines), lines, page, journal, layout) {}
+
+KitTextPage::KitTextPage(std::shared_ptr<const KitBlock> block, const KitPage& lines, int page, FakeJournal* journal,
+                         bool layout)
+    : m_block(std::move(block)), m_page(page), m_journal(journal) {
+    if (!layout) return;
+    std::vector<LayoutLine> records;
+    records.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        records.push_back(
+            LayoutLine{lines[i].text, kLeft, kTop + kLineStep * static_cast<float>(i), kCharWidth, kCharWidth});
+    parser = std::make_unique<GapText::PageParser>(LayoutPage(records), AllSwitches());
+}
+
+int KitTextPage::LineCount(int block) const {
+    return block == 0 ? static_cast<int>(m_block->size()) : 0;
+}
+
+const IG_TextLine* KitTextPage::Line(int block, int line) const {
+    if (line < 0 || line >= LineCount(block)) return nullptr;
+    return &(*m_block)[static_cast<size_t>(line)];
 }
 
 GapText::PageParser* KitTextPage::LayoutParser() {
@@ -42,7 +63,11 @@ TextDocument::TextDocument(std::vector<KitPage> kitPages, FakeJournal* journal, 
         auto* page = new FakePage(&d, index, journal);
         if (!withoutTextPage.count(index)) {
             page->textPageFactory = [this, index, journal, layout](const TextpageParseParam&) -> IG_TextPage* {
-                auto* tp = new KitTextPage(pages[static_cast<size_t>(index)], index, journal, layout);
+                const KitPage& lines = pages[static_cast<size_t>(index)];
+                if (m_blocks.size() < pages.size()) m_blocks.resize(pages.size());
+                std::shared_ptr<const KitBlock>& block = m_blocks[static_cast<size_t>(index)];
+                if (!block) block = KitBlockOf(lines);
+                auto* tp = new KitTextPage(block, lines, index, journal, layout);
                 tp->prepared = prepared;
                 tp->prepareResult = prepareResult;
                 return tp;

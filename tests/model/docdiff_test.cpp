@@ -1,11 +1,14 @@
 // Document comparison on fake documents of text: the preparation (loads, layout
 // passes, closes, cancel, failures), paragraphs from line flags, and the
 // comparison step's difference records.
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "DiffPairs.h"
 #include "RecordingMonitor.h"
 #include "TextDocument.h"
 #include "services/DocDiff.h"
@@ -168,6 +171,134 @@ TEST(DiffComparisonRuns, ScatteredEditsInALargeDocument) {
                                      "T3 G0 D1 p3 l7 c10 P25 s" + std::to_string((3 * 40 + 7) * 50 + 10) + " n1",
                                      "T2 G1 D1 p11 l0 c0 P88 s" + std::to_string(11 * 40 * 50) + " n1",
                                      "T1 G2 D0 p19 l39 c49 P159 s" + std::to_string(20 * 40 * 50 - 1) + " n1"}));
+}
+
+// Lines of one paragraph each, `perPage` a page.
+std::vector<KitPage> LinePages(const std::vector<std::wstring>& lines, int perPage = 40) {
+    std::vector<std::string> narrow;
+    for (const std::wstring& l : lines) narrow.emplace_back(l.begin(), l.end());
+    return zrtest::LinePages(narrow, perPage);
+}
+
+std::vector<std::wstring> RandomLines(int count, unsigned seed) {
+    const zrtest::LinePair pair = zrtest::UnrelatedLines(count, seed);
+    std::vector<std::wstring> out;
+    for (const std::string& l : pair.self) out.emplace_back(l.begin(), l.end());
+    return out;
+}
+
+CCA_ArrayTemplate<ZRDocDiffResult> Compare(const std::vector<std::wstring>& self, const std::vector<std::wstring>& other) {
+    TextDocument a(LinePages(self)), b(LinePages(other));
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    EXPECT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+    return results;
+}
+
+// The (document, paragraph) of every record, with one line a paragraph.
+std::set<std::pair<int, int>> Lines(const CCA_ArrayTemplate<ZRDocDiffResult>& results) {
+    std::set<std::pair<int, int>> out;
+    for (const ZRDocDiffResult& r : results) out.emplace(r.Document, r.Paragraph);
+    return out;
+}
+
+TEST(DiffComparisonRuns, ManyEditsPastTheSearchBoundReportOnlyTheChangedLines) {
+    const std::vector<std::wstring> self = RandomLines(3000, 3);
+    std::vector<std::wstring> other = self;
+    std::set<std::pair<int, int>> expected;
+    for (int i = 0; i < 3000; i += 2) {  // 1500 changed lines, 3000 edits of paragraphs
+        wchar_t& c = other[static_cast<size_t>(i)][static_cast<size_t>(i % 50)];
+        c = static_cast<wchar_t>(L'a' + (c - L'a' + 1) % 26);
+        expected.emplace(0, i);
+        expected.emplace(1, i);
+    }
+    const CCA_ArrayTemplate<ZRDocDiffResult> results = Compare(self, other);
+    EXPECT_EQ(results.GetSize(), 3000);
+    EXPECT_EQ(Lines(results), expected);
+    for (const ZRDocDiffResult& r : results) {
+        EXPECT_EQ(r.Count, 1);
+        EXPECT_EQ(r.Column, r.Paragraph % 50);
+    }
+}
+
+TEST(DiffComparisonRuns, RepeatedParagraphsPastTheSearchBoundStillAlign) {
+    // Every paragraph occurs on both sides, so that the search itself runs past its bound.
+    const std::wstring words[] = {L"alpha", L"beta", L"gamma"};
+    std::vector<std::wstring> self, other;
+    unsigned state = 7;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    int edits = 0;
+    for (int i = 0; i < 6000; ++i) {
+        self.push_back(words[next() % 3]);
+        const unsigned r = next() % 8;
+        if (r != 0) other.push_back(self.back());
+        if (r <= 1) other.push_back(words[next() % 3]), ++edits;
+        edits += r == 0;
+    }
+    ASSERT_GT(edits, 2 * kMaxDiffEdits);
+    const CCA_ArrayTemplate<ZRDocDiffResult> results = Compare(self, other);
+    EXPECT_LE(results.GetSize(), edits * 3 / 2);
+    EXPECT_GT(results.GetSize(), edits / 2);
+}
+
+TEST(DiffComparisonRuns, BlockMovedFarAway) {
+    const std::vector<std::wstring> self = RandomLines(2000, 5);
+    std::vector<std::wstring> other(self.begin() + 100, self.end());
+    other.insert(other.end(), self.begin(), self.begin() + 100);
+    const CCA_ArrayTemplate<ZRDocDiffResult> results = Compare(self, other);
+    std::set<std::pair<int, int>> expected;
+    for (int i = 0; i < 100; ++i) expected.emplace(0, i), expected.emplace(1, 1900 + i);
+    EXPECT_EQ(results.GetSize(), 200);
+    EXPECT_EQ(Lines(results), expected);
+    for (const ZRDocDiffResult& r : results) EXPECT_EQ(r.Type, r.Document == 0 ? ZRDocDiffType_OnlyThis : ZRDocDiffType_OnlyOther);
+}
+
+TEST(DiffComparisonRuns, LongRunOfInsertedParagraphsIsOneDifference) {
+    const std::vector<std::wstring> self = RandomLines(1000, 8), inserted = RandomLines(1500, 9);
+    std::vector<std::wstring> other = self;
+    other.insert(other.begin() + 400, inserted.begin(), inserted.end());
+    const CCA_ArrayTemplate<ZRDocDiffResult> results = Compare(self, other);
+    ASSERT_EQ(results.GetSize(), 1500);
+    for (int k = 0; k < 1500; ++k) {
+        const ZRDocDiffResult& r = results[k];
+        EXPECT_EQ(Describe(r), "T2 G0 D1 p" + std::to_string((400 + k) / 40) + " l" + std::to_string((400 + k) % 40) +
+                                   " c0 P" + std::to_string(400 + k) + " s" + std::to_string((400 + k) * 50) + " n50");
+    }
+}
+
+TEST(DiffComparisonRuns, LargeUnrelatedDocumentsAreChangedOnBothSides) {
+    const zrtest::LinePair pair = zrtest::UnrelatedLines(20000, 4);
+    TextDocument a(zrtest::LinePages(pair.self)), b(zrtest::LinePages(pair.other));
+    CCA_ArrayTemplate<ZRDocDiffResult> results;
+    ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+    ASSERT_EQ(results.GetSize(), 2 * 20000);
+    for (const ZRDocDiffResult& r : results) {
+        EXPECT_EQ(r.Type, ZRDocDiffType_Changed);
+        EXPECT_EQ(r.Count, 50);
+    }
+}
+
+// Against Debian's diff on the same lines: at most 1.05 records for each of its
+// "<" and ">" lines.
+TEST(DiffComparisonQuality, RecordsAgainstDebianDiff) {
+    for (int lines : {1000, 10000, 100000})
+        for (int perMille : {1, 10, 100}) {
+            SCOPED_TRACE(std::to_string(lines) + " lines, " + std::to_string(perMille) + " per mille");
+            const zrtest::LinePair pair = zrtest::EditedLines(lines, perMille, static_cast<unsigned>(lines + perMille));
+            zrtest::TempDir dir;
+            const zrtest::DiffFiles files(dir, pair);
+            const long reference = zrtest::DiffChangedLines(files.self, files.other);
+            if (reference < 0) GTEST_SKIP() << "diff is not installed";
+            ZRDiffSide a, b;
+            {
+                TextDocument self(zrtest::LinePages(pair.self)), other(zrtest::LinePages(pair.other));
+                ASSERT_EQ(PrepareDiffSide(&self.doc, nullptr, a), 0);
+                ASSERT_EQ(PrepareDiffSide(&other.doc, nullptr, b), 0);
+            }
+            CCA_ArrayTemplate<ZRDocDiffResult> results;
+            CompareDiffSides(a, b, ZRDiffOptions(), results);
+            EXPECT_GT(reference, 0);
+            EXPECT_LE(results.GetSize(), reference * 105 / 100);
+        }
 }
 
 // ---- preparation

@@ -27,18 +27,6 @@ void CCA_GRect::Intersect(const CCA_GRect& other) {
     *this = (r.left <= r.right && r.top <= r.bottom) ? r : CCA_GRect();
 }
 
-void CCA_GRect::Union(const CCA_GRect& other) {
-    if (other.IsEmpty()) return;
-    if (IsEmpty()) {
-        *this = other;
-        return;
-    }
-    left = std::min(left, other.left);
-    top = std::min(top, other.top);
-    right = std::max(right, other.right);
-    bottom = std::max(bottom, other.bottom);
-}
-
 CCA_GRect CCA_Matrix::TransformRect(const CCA_GRect& r) const {
     CCA_GPoint p[4] = {Transform(CCA_GPoint(r.left, r.top)), Transform(CCA_GPoint(r.right, r.top)),
                        Transform(CCA_GPoint(r.right, r.bottom)), Transform(CCA_GPoint(r.left, r.bottom))};

@@ -5,6 +5,8 @@
 // has left <= right and top <= bottom.
 #pragma once
 
+#include <algorithm>
+
 #include <cstddef>
 #include <vector>
 
@@ -59,7 +61,17 @@ struct ZRBASE_API CCA_GRect {
     // This rectangle becomes its overlap with `other` (all zeros when they do not meet).
     void Intersect(const CCA_GRect& other);
     // This rectangle becomes the smallest one holding both; an empty side is ignored.
-    void Union(const CCA_GRect& other);
+    void Union(const CCA_GRect& other) {
+        if (other.IsEmpty()) return;
+        if (IsEmpty()) {
+            *this = other;
+            return;
+        }
+        left = std::min(left, other.left);
+        top = std::min(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::max(bottom, other.bottom);
+    }
     void Offset(float dx, float dy) {
         left += dx;
         right += dx;
