@@ -960,10 +960,13 @@ CCA_String TextLayout::Paragraph::GetTextA() const {
     return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
+    size_t chars = 0;
+    for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
     std::wstring text;
+    text.reserve(chars);
     for (const Line& line : m_lines)
-        for (int i = 0; i < line.CharCount(); ++i)
-            if (!IsBlank(line.CharCode(i))) text += static_cast<wchar_t>(line.CharCode(i));
+        for (int i = 0; i < line.m_count; ++i)
+            if (!IsBlank(line.m_chars[i].code)) text += static_cast<wchar_t>(line.m_chars[i].code);
     return CCA_StringConverter::unicode_to_valid_utf8(text.c_str(), static_cast<int>(text.size()));
 }
 const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {
