@@ -294,7 +294,8 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
             key.count += end - i - 1;
             contiguous = contiguous && k + 1 == keys.size();
         }
-        std::fill(lineOf.begin() + static_cast<long>(i), lineOf.begin() + static_cast<long>(end), static_cast<uint32_t>(k));
+        std::fill(lineOf.begin() + static_cast<long>(i), lineOf.begin() + static_cast<long>(end),
+                  static_cast<uint32_t>(k));
         i = end;
     }
     MergeScripts(keys);
