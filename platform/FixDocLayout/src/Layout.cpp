@@ -432,14 +432,18 @@ double Median(std::vector<float>& values) {
     float distinct[kFew];
     size_t counts[kFew] = {};
     size_t kinds = 0;
-    for (const float v : values) {
+    for (size_t i = 0; i < values.size();) {
+        const float v = values[i];
+        size_t end = i + 1;  // a run of one height, counted at once
+        while (end < values.size() && values[end] == v) ++end;
         size_t k = 0;
         while (k < kinds && !(distinct[k] == v)) ++k;
         if (k == kinds) {
             if (kinds == kFew) break;
             distinct[kinds++] = v;
         }
-        ++counts[k];
+        counts[k] += end - i;
+        i = end;
     }
     size_t counted = 0;
     for (size_t k = 0; k < kinds; ++k) counted += counts[k];
