@@ -4,8 +4,15 @@
 // extraction's). Targets: the default form at most 6x the floor, the render form at
 // most 2x the default form, and 4000 pages at most 4.4x 1000 pages.
 // BM_BatchesOnly is what every extraction by batches costs before its layout: the
-// pages' records handed over, read once and freed. Run with --benchmark_repetitions
-// and read the "min" rows on a shared machine.
+// pages' records handed over, read once and freed; BM_BoxNumbersOnly what the render
+// form's numbers cost in the result tree alone. The records that the extractions
+// are handed are made before each iteration, outside its time, as a subclass's
+// ParsePage would make them; the library takes and frees them. Run with
+// --benchmark_repetitions and read the "min" rows on a shared machine. The render
+// form's result tree is some 300 MB: under glibc's default trimming its memory goes
+// back to the system and is faulted in again on every iteration, which can double
+// the render figures; GLIBC_TUNABLES=glibc.malloc.trim_threshold=17179869184 keeps
+// the heap warm for every benchmark alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,15 +34,24 @@ const char kAll[] =
 const char kAllRender[] =
     R"({"IsRender":true,"textNode":true,"tableNode":true,"headerFooter":true,"endNode":true,"catalog":true,"image":true})";
 
-// A parsed kit document of `pages` pages and an extractor holding their records.
+// A parsed kit document of `pages` pages, an extractor holding their records and one
+// that hands its records over.
 struct Kit {
     explicit Kit(int pages) {
         doc.pageCount = pages;
         doc.ParseDocument();
         for (int i = 0; i < pages; ++i) extractor.pages[i] = zrtest::FullTextPage(i, 40, 40);
+        handing.handOver = true;
+    }
+    // Gives `handing` the records of every page again, outside the iteration's time.
+    void Refill(benchmark::State& state) {
+        state.PauseTiming();
+        for (const auto& page : extractor.pages) handing.pages[page.first] = page.second;
+        state.ResumeTiming();
     }
     zrtest::FakeDocument doc;
     zrtest::RecordsTextractor extractor;
+    zrtest::RecordsTextractor handing;
 };
 
 Kit& KitOf(int pages) {
@@ -70,6 +86,7 @@ void BM_BatchesOnly(benchmark::State& state) {
     Kit& kit = KitOf(static_cast<int>(state.range(0)));
     const int n = kit.doc.PageCount();
     for (auto _ : state) {
+        kit.Refill(state);
         uint64_t sum = 0;
         for (int done = 0; done < n; done += Textractor::kBatchPages) {
             const int end = std::min(done + Textractor::kBatchPages, n);
@@ -78,7 +95,7 @@ void BM_BatchesOnly(benchmark::State& state) {
             for (int index = done; index < end; ++index) {
                 GapText::ShadowPageData shadow;
                 IG_Page* page = kit.doc.LoadPage(index);
-                kit.extractor.ParsePage(page, shadow.texts, shadow.images, shadow.paths, shadow.svgs, 0, 0);
+                kit.handing.ParsePage(page, shadow.texts, shadow.images, shadow.paths, shadow.svgs, 0, 0);
                 kit.doc.ClosePage(index, true);
                 batch.push_back(std::move(shadow));
             }
@@ -100,11 +117,32 @@ void BM_BatchesOnly(benchmark::State& state) {
 void Extract(benchmark::State& state, const char* options) {
     Kit& kit = KitOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        kit.Refill(state);
         ZRSharedPtr<ZRJson> result;
-        kit.extractor.DocumentParser(&kit.doc, ZRJsonFactory::Parse(options), result, nullptr);
+        kit.handing.DocumentParser(&kit.doc, ZRJsonFactory::Parse(options), result, nullptr);
         benchmark::DoNotOptimize(result.get());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// What the render form adds that no formatting can avoid: the four numbers of every
+// character box in the result tree, one "textArray" of a page's 1600 characters in
+// each text entry, the previous result freed once the next is built (as the document
+// keeps the last result).
+void BM_BoxNumbersOnly(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    std::vector<double> numbers(4 * 40 * 40);
+    for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = 20 + static_cast<double>(i) / 7;
+    ZRSharedPtr<ZRJson> kept;
+    for (auto _ : state) {
+        ZRSharedPtr<ZRJson> result = ZRJsonFactory::CreateObject();
+        ZRJson* text = result->ArrayMember("text");
+        for (int i = 0; i < pages; ++i)
+            text->AppendObject()->ArrayMember("textArray")->AppendDoubles(numbers.data(), numbers.size());
+        kept = result;
+        benchmark::DoNotOptimize(kept.get());
+    }
+    state.SetItemsProcessed(state.iterations() * pages);
 }
 
 void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
@@ -117,6 +155,7 @@ BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Comput
 BENCHMARK(BM_BatchesOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_BoxNumbersOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "zrofdapi/IG_Color.h"
 #include "zrofdapi/IG_Document.h"
@@ -75,18 +76,25 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
     }
 }
 
-void AppendBox(ZRJson* array, const GapText::LayoutRect& box, double h) {
+// The four numbers of each character box of the paragraph, added to "textArray" at once.
+void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, std::vector<double>& numbers) {
     const double k = GapText::kPointsPerMm;
-    array->AppendDouble(box.left / k);
-    array->AppendDouble(h - box.top / k);
-    array->AppendDouble(box.right / k);
-    array->AppendDouble(h - box.bottom / k);
+    numbers.clear();
+    for (int l = 0; l < p.GetLinesCount(); ++l) {
+        const GapText::TextLayout::Line* line = p.GetLine(l);
+        for (int c = 0; c < line->CharCount(); ++c) {
+            const GapText::LayoutRect box = line->CharBox(c);
+            numbers.insert(numbers.end(), {box.left / k, h - box.top / k, box.right / k, h - box.bottom / k});
+        }
+    }
+    array->AppendDoubles(numbers.data(), numbers.size());
 }
 
 // The entries of one batch in either form.
 void FormatBatch(std::vector<GapText::PageParser*>& parsers, const ZRJson* options, Textractor::JsonData& data,
                  int firstPageIndex, bool render) {
     const TextOptions opt(options);
+    std::vector<double> numbers;  // one paragraph's box numbers
     for (size_t position = 0; position < parsers.size(); ++position) {
         const GapText::PageParser* parser = parsers[position];
         if (!parser) continue;
@@ -136,11 +144,7 @@ void FormatBatch(std::vector<GapText::PageParser*>& parsers, const ZRJson* optio
                     entry->SetString("numSubTitle", Utf8(p.GetNumberedTitle()).c_str());
                 SetRect(entry, p, h);
                 if (!render) continue;
-                ZRJson* boxes = entry->ArrayMember("textArray");
-                for (int l = 0; l < p.GetLinesCount(); ++l) {
-                    const GapText::TextLayout::Line* line = p.GetLine(l);
-                    for (int c = 0; c < line->CharCount(); ++c) AppendBox(boxes, line->CharBox(c), h);
-                }
+                AppendBoxes(entry->ArrayMember("textArray"), p, h, numbers);
             }
         }
         if (!opt.tableNode) continue;

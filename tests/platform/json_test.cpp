@@ -157,6 +157,41 @@ TEST(Json, WholeDoublesReadBackAsDoubles) {
     EXPECT_EQ(back->At(5)->GetType(), ZRJsonType_Int);
 }
 
+// A run of doubles appended at once gives what one call per number gives, after what
+// the node held, and leaves earlier elements where they were.
+TEST(Json, AppendDoublesMatchesOneCallPerNumber) {
+    const double values[] = {0.1, -0.0, 1e308, 5e-324, -2.5, 123456.0};
+    const size_t n = sizeof values / sizeof values[0];
+    struct Case {
+        const char* start;  // the node before the run
+        size_t count;
+    };
+    for (const Case& c : {Case{"[]", n}, Case{"[1,\"a\"]", n}, Case{"{\"k\":1}", n}, Case{"7", 0}, Case{"[3]", 0}}) {
+        auto one = ZRJsonFactory::Parse(c.start), run = ZRJsonFactory::Parse(c.start);
+        ASSERT_TRUE(one && run) << c.start;
+        const ZRJson* first = run->IsArray() && run->Size() > 0 ? run->At(0) : nullptr;
+        if (!one->IsArray()) one->SetEmptyArray();
+        for (size_t i = 0; i < c.count; ++i) one->AppendDouble(values[i]);
+        run->AppendDoubles(values, c.count);
+        EXPECT_TRUE(run->Equals(*one)) << c.start;
+        EXPECT_EQ(std::string(run->ToString().c_str()), one->ToString().c_str()) << c.start;
+        if (first) {
+            EXPECT_EQ(run->At(0), first) << c.start;
+        }
+        for (int i = 0; i < run->Size(); ++i) EXPECT_EQ(run->At(i)->GetType(), one->At(i)->GetType()) << c.start;
+    }
+    // Grown again and again, every element stays in place and reads back.
+    auto big = ZRJsonFactory::CreateArray();
+    std::vector<double> many(1000);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<double>(i) / 7;
+    big->AppendDoubles(many.data(), 3);
+    const ZRJson* second = big->At(1);
+    for (int round = 0; round < 20; ++round) big->AppendDoubles(many.data(), many.size());
+    EXPECT_EQ(big->Size(), 3 + 20 * 1000);
+    EXPECT_EQ(big->At(1), second);
+    EXPECT_EQ(big->GetDoubleAt(3 + 19 * 1000 + 999), 999.0 / 7);
+}
+
 struct WrongTypeCase {
     const char* text;
     const char* key;

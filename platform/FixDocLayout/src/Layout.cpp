@@ -81,6 +81,11 @@ bool IsTerminal(wchar_t c) {
 
 bool IsVisible(const Glyph& g) { return !IsBlank(g.code) && (g.box.Width() > 0 || g.box.Height() > 0); }
 
+// All four edges finite, tested without a branch for each.
+bool Finite(const CCA_GRect& b) {
+    return std::isfinite(b.left) & std::isfinite(b.top) & std::isfinite(b.right) & std::isfinite(b.bottom);
+}
+
 bool IsChineseNumeral(wchar_t c) { return std::wcschr(L"〇零一二三四五六七八九十百千两", c) != nullptr && c != 0; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -231,37 +236,31 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
     SortStable(first, last, byMiddle);
     const size_t n = static_cast<size_t>(last - first);
     // Working lists, kept by the thread between calls.
-    thread_local std::vector<LineKey> keys;
-    thread_local std::vector<uint32_t> lineOf, order, rank;
+    thread_local std::vector<LineKey> keyList;
+    thread_local std::vector<uint32_t> lineList, orderList, rankList;
+    std::vector<LineKey>& keys = keyList;
+    std::vector<uint32_t>& lineOf = lineList;
+    std::vector<uint32_t>& order = orderList;
+    std::vector<uint32_t>& rank = rankList;
     keys.clear();
     lineOf.resize(n);
     bool contiguous = true;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n;) {
+        // Glyph i opens a run of glyphs in one band (same top and bottom); the rest of
+        // the run joins its line, whose sides alone grow.
         const CCA_GRect& b = first[i].box;
         size_t k = keys.size();
-        if (i > 0 && b.top == first[i - 1].box.top && b.bottom == first[i - 1].box.bottom) {
-            k = lineOf[i - 1];  // the common case: the band of the glyph before
-        } else {
-            const double h = b.Height();
-            const double base = Baseline(b);
-            for (size_t j = keys.size(); j-- > 0 && keys.size() - j <= kLineWindow;)
-                if (std::fabs(keys[j].base - base) <= kBaselineShare * std::min(keys[j].size, h)) {
-                    k = j;
-                    break;
-                }
-        }
-        if (k + 1 == keys.size() && i > 0 && lineOf[i - 1] == k && b.top == first[i - 1].box.top &&
-            b.bottom == first[i - 1].box.bottom) {
-            LineKey& key = keys[k];  // the band of the glyph before: only the sides grow
-            key.box.left = std::min(key.box.left, b.left);
-            key.box.right = std::max(key.box.right, b.right);
-            key.byX = key.byX && !(b.left < key.lastLeft);
-            key.lastLeft = b.left;
-            ++key.count;
-        } else if (k == keys.size()) {
+        const double h = b.Height();
+        const double base = Baseline(b);
+        for (size_t j = keys.size(); j-- > 0 && keys.size() - j <= kLineWindow;)
+            if (std::fabs(keys[j].base - base) <= kBaselineShare * std::min(keys[j].size, h)) {
+                k = j;
+                break;
+            }
+        if (k == keys.size()) {
             LineKey key;
-            key.base = Baseline(b);
-            key.size = b.Height();
+            key.base = base;
+            key.size = h;
             key.box = b;
             key.lastLeft = b.left;
             key.into = static_cast<uint32_t>(k);
@@ -275,7 +274,29 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
             key.lastLeft = b.left;
             contiguous = contiguous && k + 1 == keys.size();
         }
-        lineOf[i] = static_cast<uint32_t>(k);
+        size_t end = i + 1;
+        while (end < n && first[end].box.top == b.top && first[end].box.bottom == b.bottom) ++end;
+        if (end > i + 1) {
+            LineKey& key = keys[k];
+            float left = key.box.left, right = key.box.right, lastLeft = key.lastLeft;
+            bool byX = key.byX;
+            for (size_t j = i + 1; j < end; ++j) {
+                const CCA_GRect& g = first[j].box;
+                left = std::min(left, g.left);
+                right = std::max(right, g.right);
+                byX = byX && !(g.left < lastLeft);
+                lastLeft = g.left;
+            }
+            key.box.left = left;
+            key.box.right = right;
+            key.byX = byX;
+            key.lastLeft = lastLeft;
+            key.count += end - i - 1;
+            contiguous = contiguous && k + 1 == keys.size();
+        }
+        std::fill(lineOf.begin() + static_cast<long>(i), lineOf.begin() + static_cast<long>(end),
+                  static_cast<uint32_t>(k));
+        i = end;
     }
     MergeScripts(keys);
     // Lines top to bottom.
@@ -406,6 +427,38 @@ std::wstring LinesText(std::vector<Glyph>& glyphs) {
 double Median(std::vector<float>& values) {
     if (values.empty()) return 0;
     const size_t mid = values.size() / 2;
+    // Most pages hold a few heights: counted, they give the median without a selection.
+    constexpr size_t kFew = 8;
+    float distinct[kFew];
+    size_t counts[kFew] = {};
+    size_t kinds = 0;
+    for (size_t i = 0; i < values.size();) {
+        const float v = values[i];
+        size_t end = i + 1;  // a run of one height, counted at once
+        while (end < values.size() && values[end] == v) ++end;
+        size_t k = 0;
+        while (k < kinds && !(distinct[k] == v)) ++k;
+        if (k == kinds) {
+            if (kinds == kFew) break;
+            distinct[kinds++] = v;
+        }
+        counts[k] += end - i;
+        i = end;
+    }
+    size_t counted = 0;
+    for (size_t k = 0; k < kinds; ++k) counted += counts[k];
+    if (counted == values.size()) {
+        size_t below = 0;
+        for (;;) {
+            size_t least = 0;
+            for (size_t k = 1; k < kinds; ++k)
+                if (distinct[k] < distinct[least]) least = k;
+            below += counts[least];
+            if (mid < below) return distinct[least];
+            distinct[least] = distinct[--kinds];
+            counts[least] = counts[kinds];
+        }
+    }
     std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
     return values[mid];
 }
@@ -471,8 +524,7 @@ std::vector<Grid> FindGrids(const ShadowPathList& paths) {
         if (!p) continue;
         CCA_GRect r = p->boundary;
         r.Normalize();
-        if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
-            continue;
+        if (!Finite(r)) continue;
         if (r.Height() <= kRuleMaxThickness && r.Width() >= kRuleMinLength)
             hs.push_back(Rule{r.Center().y, r.left, r.right});
         else if (r.Width() <= kRuleMaxThickness && r.Height() >= kRuleMinLength)
@@ -586,15 +638,18 @@ private:
                 AddRotated(*t, static_cast<float>(m.a / norm), static_cast<float>(m.b / norm));
                 continue;
             }
+            const uint32_t* codes = t->codes.data();
+            const CCA_GRect* boxes = t->boxes.data();
             for (size_t i = 0; i < n; ++i) {
-                const CCA_GRect& b = t->boxes[i];
-                if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) ||
-                    !std::isfinite(b.bottom))
-                    continue;
+                const CCA_GRect& b = boxes[i];
+                if (!Finite(b)) continue;
+                // Written in place: a glyph built aside and copied in stalls on its stores.
                 Glyph& g = m_glyphs.emplace_back();
-                g.code = t->codes[i];
-                g.box = CCA_GRect(std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
-                                  std::max(b.top, b.bottom));
+                g.code = codes[i];
+                g.box.left = std::min(b.left, b.right);
+                g.box.top = std::min(b.top, b.bottom);
+                g.box.right = std::max(b.left, b.right);
+                g.box.bottom = std::max(b.top, b.bottom);
                 if (ignore && Ignored(g.box.Center())) {
                     m_glyphs.pop_back();
                     continue;
@@ -609,8 +664,7 @@ private:
         const size_t n = std::min(t.codes.size(), t.boxes.size());
         for (size_t i = 0; i < n; ++i) {
             CCA_GRect b = t.boxes[i];
-            if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) || !std::isfinite(b.bottom))
-                continue;
+            if (!Finite(b)) continue;
             b.Normalize();
             if (!m_params->ignoreAreas.empty() && Ignored(b.Center())) continue;
             m_rotated.push_back(RotatedGlyph{Glyph{t.codes[i], b}, dx, dy});
@@ -911,10 +965,13 @@ CCA_String TextLayout::Paragraph::GetTextA() const {
     return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
+    size_t chars = 0;
+    for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
     std::wstring text;
+    text.reserve(chars);
     for (const Line& line : m_lines)
-        for (int i = 0; i < line.CharCount(); ++i)
-            if (!IsBlank(line.CharCode(i))) text += static_cast<wchar_t>(line.CharCode(i));
+        for (int i = 0; i < line.m_count; ++i)
+            if (!IsBlank(line.m_chars[i].code)) text += static_cast<wchar_t>(line.m_chars[i].code);
     return CCA_StringConverter::unicode_to_valid_utf8(text.c_str(), static_cast<int>(text.size()));
 }
 const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 #include "rapidjson/encodedstream.h"
 #include "rapidjson/memorystream.h"
@@ -629,11 +630,14 @@ const ZRJson* ZRJson::GetObject(const char* key) const { const ZRJson* m = FindM
 ZRJson* ZRJson::GetArray(const char* key) { ZRJson* m = FindMember(key); return m && m->IsArray() ? m : nullptr; }
 const ZRJson* ZRJson::GetArray(const char* key) const { const ZRJson* m = FindMember(key); return m && m->IsArray() ? m : nullptr; }
 
-void ZRJson::Reserve(Arena* arena, size_t slotSize) {
-    if (m_v.kids.count < m_v.kids.capacity) return;
-    const uint32_t cap = m_v.kids.capacity ? m_v.kids.capacity * 2 : 4;
+void ZRJson::Reserve(Arena* arena, size_t slotSize, size_t more) {
+    const size_t need = static_cast<size_t>(m_v.kids.count) + more;
+    if (need <= m_v.kids.capacity) return;
+    if (need > UINT32_MAX) throw std::length_error("ZRJson: too many children");
+    size_t cap = m_v.kids.capacity ? static_cast<size_t>(m_v.kids.capacity) * 2 : 4;
+    cap = std::min<size_t>(std::max(cap, need), UINT32_MAX);
     m_v.kids.data = arena->Grow(m_v.kids.data, m_v.kids.capacity * slotSize, cap * slotSize);
-    m_v.kids.capacity = cap;
+    m_v.kids.capacity = static_cast<uint32_t>(cap);
 }
 
 ZRJson* ZRJson::EnsureMember(const char* key) {
@@ -736,7 +740,22 @@ ZRJson* ZRJson::AppendString(const char* v) {
     return e;
 }
 ZRJson* ZRJson::AppendObject() { return AppendNew(ZRJsonType_Object); }
+
 ZRJson* ZRJson::AppendArray() { return AppendNew(ZRJsonType_Array); }
+
+void ZRJson::AppendDoubles(const double* values, size_t count) {
+    Arena* arena = Tree();
+    if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
+    Reserve(arena, sizeof(ZRJson*), count);
+    const uint32_t n = m_v.kids.count;
+    ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data) + n;
+    for (size_t i = 0; i < count; ++i) {
+        ZRJson* node = arena->NewNode(ZRJsonType_Double);
+        node->m_v.d = values[i];
+        kids[i] = node;
+    }
+    m_v.kids.count = n + static_cast<uint32_t>(count);
+}
 
 bool ZRJson::RemoveAt(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return false;

@@ -150,6 +150,9 @@ public:
     ZRJson* AppendString(const char* v);
     ZRJson* AppendObject();
     ZRJson* AppendArray();
+    // Appends `count` doubles (a node that is not an array becomes an empty array
+    // first), as many AppendDouble calls would, with room made once.
+    void AppendDoubles(const double* values, size_t count);
     bool RemoveAt(int index);
 
     // Removes every member or element (the type stays).
@@ -175,8 +178,8 @@ private:
     ZRJson* FindMember(const char* key) const;
     ZRJson* EnsureMember(const char* key);
     ZRJson* AppendNew(ZRJsonType type);
-    // Room for one more child at the end.
-    void Reserve(Arena* arena, size_t slotSize);
+    // Room for `more` children at the end.
+    void Reserve(Arena* arena, size_t slotSize, size_t more = 1);
     void PlaceAt(int index, ZRJson* child);
     void RemoveChild(size_t index, size_t slotSize);
     const char* Str() const;
