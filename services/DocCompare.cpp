@@ -28,18 +28,6 @@ locale_t CharLocale() {
 
 bool IsWhite(uint32_t c) { return c <= 32 || c == 0xA0 || c == 0x3000; }
 
-// A hash of keys in four interleaved lanes (no chain of multiplications over the
-// whole paragraph).
-uint64_t HashKeys(const uint32_t* keys, size_t n) {
-    const uint64_t prime = 1099511628211ull;
-    uint64_t h[4] = {1469598103934665603ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (size_t k = 0; k < 4; ++k) h[k] = (h[k] ^ keys[i + k]) * prime;
-    for (; i < n; ++i) h[0] = (h[0] ^ keys[i]) * prime;
-    return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3] + n;
-}
-
 class Matching {
 public:
     explicit Matching(const ZRDiffOptions& o) : m_case(o.caseSensitive), m_punct(o.ignorePunctuation), m_loc(CharLocale()) {
@@ -49,6 +37,10 @@ public:
     // The character's key for matching; 0 for a character that is ignored.
     uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Wide(c); }
     bool Ignored(uint32_t c) const { return Key(c) == 0; }
+    // True when each of the codes that `codes` tells is its own key.
+    bool KeysAreCodes(uint8_t codes) const {
+        return codes == ZRDiffCodes_Lower || (codes == ZRDiffCodes_Cased && m_case);
+    }
 
 private:
     static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
@@ -93,10 +85,17 @@ struct SideText {
         const int paragraphs = Paragraphs();
         paragraphKeys.resize(static_cast<size_t>(paragraphs));
         paragraphHash.resize(static_cast<size_t>(paragraphs));
+        const bool hashed = s.paragraphHash.size() == static_cast<size_t>(paragraphs) &&
+                            s.paragraphCodes.size() == static_cast<size_t>(paragraphs);
         std::vector<uint32_t> keys;
         for (int p = 0; p < paragraphs; ++p) {
             size_t count = 0;
             const uint32_t* code = Codes(p, count);
+            if (hashed && matching.KeysAreCodes(s.paragraphCodes[static_cast<size_t>(p)])) {  // hashed as they were written
+                paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(count);
+                paragraphHash[static_cast<size_t>(p)] = s.paragraphHash[static_cast<size_t>(p)];
+                continue;
+            }
             if (keys.size() < count) keys.resize(2 * count);
             uint32_t* out = keys.data();
             size_t n = 0;
@@ -106,7 +105,9 @@ struct SideText {
                 n += key != 0;
             }
             paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(n);
-            paragraphHash[static_cast<size_t>(p)] = HashKeys(keys.data(), n);
+            ZRDiffHash hash;
+            hash.Add(keys.data(), n);
+            paragraphHash[static_cast<size_t>(p)] = hash.Value();
         }
     }
     int Paragraphs() const { return side.paragraphs.GetSize(); }
@@ -161,12 +162,12 @@ struct RunText {
         for (int p = p0; p < p1; ++p) {
             const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
             for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                const ZRDiffTextLine* line = s.side.lines[l].get();
-                lines.push_back(line);
+                lines.push_back(s.side.lines[l].get());  // not read here: its record lies elsewhere in memory
                 lineParagraph.push_back(p);
                 lineStart.push_back(static_cast<int>(n));
-                const uint32_t* code = codes + line->firstChar;
-                for (size_t c = 0; c < line->chars.size(); ++c) {
+                const uint32_t* code = codes + s.side.lineChar[l];
+                const size_t count = static_cast<size_t>(s.side.lineChar[l + 1] - s.side.lineChar[l]);
+                for (size_t c = 0; c < count; ++c) {
                     const uint32_t key = matching->Key(code[c]);
                     if (n < total) out[n] = key;  // the last characters may all be ignored
                     n += key != 0;
@@ -213,6 +214,8 @@ struct ParagraphIds {
             int side = -1, paragraph = 0, id = 0;
         };
         std::vector<Slot> table(capacity);
+        counts[0].reserve(total);
+        counts[1].reserve(total);
         for (int s = 0; s < 2; ++s) {
             const SideText& side = *sides[s];
             ids[s].resize(static_cast<size_t>(side.Paragraphs()));
@@ -309,30 +312,6 @@ constexpr int kNoiseMatch = 2;
 // shortest does.
 int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m) / 16)); }
 
-// The union of the boxes of a line's characters [first, end], as CCA_GRect::Union
-// makes it from the first one on (empty boxes left out), in registers.
-CCA_GRect Box(const ZRDiffTextLine& line, int first, int end) {
-    const ZRDiffChar* c = line.chars.data();
-    CCA_GRect r = c[first].box;
-    bool any = !r.IsEmpty();
-    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-    for (int k = first + 1; k <= end; ++k) {
-        const CCA_GRect& b = c[k].box;
-        if (b.IsEmpty()) continue;
-        if (!any) {
-            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
-            any = true;
-            continue;
-        }
-        left = std::min(left, b.left);
-        top = std::min(top, b.top);
-        right = std::max(right, b.right);
-        bottom = std::max(bottom, b.bottom);
-    }
-    if (any) r = CCA_GRect(left, top, right, bottom);
-    return r;
-}
-
 class Differences {
 public:
     Differences(const SideText& a, const SideText& b, std::vector<ZRDocDiffResult>& out)
@@ -406,6 +385,8 @@ private:
         }
     }
 
+    static constexpr size_t kAhead = 8;  // lines whose records are asked for ahead
+
     // One record for each line of the span with keys, from its first to its last.
     void Whole(const Span& span, int doc, int32_t type) {
         const ZRDiffSide& side = span.side.side;
@@ -413,12 +394,16 @@ private:
         for (int p = span.p0; p < span.p1; ++p) {
             const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
             for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                const ZRDiffTextLine& line = *side.lines[l];
-                const uint32_t* code = side.codes.data() + line.firstChar;
-                int first = 0, last = static_cast<int>(line.chars.size()) - 1;
+                if (l + kAhead < side.lines.size()) {  // the records lie apart in memory: ask for them early
+                    const char* ahead = reinterpret_cast<const char*>(side.lines[l + kAhead].get());
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + sizeof(ZRDiffTextLine) - 1);
+                }
+                const uint32_t* code = side.codes.data() + side.lineChar[l];
+                int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
                 while (first <= last && matching.Ignored(code[first])) ++first;
                 while (last > first && matching.Ignored(code[last])) --last;
-                if (first <= last) Record(doc, line, p, first, last, type);
+                if (first <= last) Record(doc, *side.lines[l], p, first, last, type);
             }
         }
     }
@@ -435,7 +420,8 @@ private:
         r.Paragraph = paragraph;
         r.Start = line.firstChar + first;
         r.Count = end - first + 1;
-        r.Rect = Box(line, first, end);
+        const bool whole = first == 0 && end + 1 == static_cast<int32_t>(line.chars.size());
+        r.Rect = whole ? line.charsBox : ZRDiffCharsBox(line.chars.data(), first, end);
         m_out.push_back(r);
     }
 
@@ -448,6 +434,28 @@ private:
 };
 
 }  // namespace
+
+// As CCA_GRect::Union makes it, in registers.
+CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
+    CCA_GRect r = c[first].box;
+    bool any = !r.IsEmpty();
+    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    for (int k = first + 1; k <= end; ++k) {
+        const CCA_GRect& b = c[k].box;
+        if (b.IsEmpty()) continue;
+        if (!any) {
+            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+            any = true;
+            continue;
+        }
+        left = std::min(left, b.left);
+        top = std::min(top, b.top);
+        right = std::max(right, b.right);
+        bottom = std::max(bottom, b.bottom);
+    }
+    if (any) r = CCA_GRect(left, top, right, bottom);
+    return r;
+}
 
 void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRDiffOptions& options,
                       CCA_ArrayTemplate<ZRDocDiffResult>& results) {
@@ -467,6 +475,8 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     while (tail < std::min(na, nb) - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
     std::vector<int> kept[2], keptIds[2];
     for (int s = 0; s < 2; ++s) {
+        kept[s].reserve(ids.ids[s].size() - head - tail);
+        keptIds[s].reserve(ids.ids[s].size() - head - tail);
         for (size_t p = head; p + tail < ids.ids[s].size(); ++p) {
             const int id = ids.ids[s][p];
             if (ids.counts[1 - s][static_cast<size_t>(id)] == 0) continue;
