@@ -211,30 +211,48 @@ struct ParagraphIds {
         size_t capacity = 16;
         while (capacity < 2 * total) capacity *= 2;
         struct Slot {
-            int side = -1, paragraph = 0, id = 0;
+            int32_t ref = -1;  // paragraph * 2 + side, -1 when free
+            int32_t id = 0;
         };
         std::vector<Slot> table(capacity);
         counts[0].reserve(total);
         counts[1].reserve(total);
         for (int s = 0; s < 2; ++s) {
             const SideText& side = *sides[s];
-            ids[s].resize(static_cast<size_t>(side.Paragraphs()));
             const int n = side.Paragraphs();
+            ids[s].resize(static_cast<size_t>(n));
+            // The other side's paragraph after the last one found: where the next one
+            // most likely is, tried before the table (whose slots are met in no order).
+            int next = 0;
+            bool found = false;
             for (int p = 0; p < n; ++p) {
-                if (p + kAhead < n)  // the slots are met in no order: ask for them early
+                if (s == 1 && next < a.Paragraphs() && SameParagraph(a, next, side, p)) {
+                    Count(1, p, ids[0][static_cast<size_t>(next++)]);
+                    found = true;
+                    continue;
+                }
+                if (!found && p + kAhead < n)  // ask for the slots early
                     __builtin_prefetch(&table[side.paragraphHash[static_cast<size_t>(p + kAhead)] & (capacity - 1)]);
+                found = false;
                 size_t at = static_cast<size_t>(side.paragraphHash[static_cast<size_t>(p)]) & (capacity - 1);
-                while (table[at].side >= 0 && !SameParagraph(*sides[table[at].side], table[at].paragraph, side, p))
+                while (table[at].ref >= 0 && !SameParagraph(*sides[table[at].ref & 1], table[at].ref >> 1, side, p))
                     at = (at + 1) & (capacity - 1);
-                if (table[at].side < 0) {
-                    table[at] = Slot{s, p, static_cast<int>(counts[0].size())};
+                if (table[at].ref < 0) {
+                    table[at] = Slot{p * 2 + s, static_cast<int32_t>(counts[0].size())};
                     counts[0].push_back(0);
                     counts[1].push_back(0);
+                } else if ((table[at].ref & 1) == 0) {
+                    next = (table[at].ref >> 1) + 1;
                 }
-                ids[s][static_cast<size_t>(p)] = table[at].id;
-                ++counts[s][static_cast<size_t>(table[at].id)];
+                Count(s, p, table[at].id);
             }
         }
+    }
+
+private:
+    void Count(int s, int p, int id) {
+        ids[s][static_cast<size_t>(p)] = id;
+        ++counts[s][static_cast<size_t>(id)];
     }
 };
 
