@@ -96,7 +96,8 @@ private:
                     m_codes = std::max(m_codes, Codes(code));
                 }
                 const int count = static_cast<int>(record->chars.size());
-                if (count > 0) record->charsBox = ZRDiffCharsBox(record->chars.data(), 0, count - 1);
+                m_side.linePlaces.push_back(ZRDiffLinePlace{
+                    page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
                 m_chars += count;
                 m_side.lineChar.push_back(record->firstChar);
                 if (!record->continues) CloseParagraph();
@@ -123,6 +124,7 @@ private:
         m_side.lines.clear();
         m_side.codes.clear();
         m_side.lineChar.clear();
+        m_side.linePlaces.clear();
         m_side.paragraphHash.clear();
         m_side.paragraphCodes.clear();
         return ZRDocDiffResult_Cancelled;

@@ -143,13 +143,15 @@ struct RunText {
     const Matching* matching = nullptr;
     const uint32_t* codes = nullptr;
     std::vector<uint32_t> keys;
-    std::vector<const ZRDiffTextLine*> lines;
+    const int32_t* lineChar = nullptr;
+    std::vector<size_t> lines;  // the side's lines
     std::vector<int32_t> lineParagraph;
     std::vector<int> lineStart;  // per line of the run, and the end
 
     void Set(const SideText& s, int p0, int p1) {
         matching = &s.matching;
         codes = s.side.codes.data();
+        lineChar = s.side.lineChar.data();
         keys.clear();
         lines.clear();
         lineParagraph.clear();
@@ -162,7 +164,7 @@ struct RunText {
         for (int p = p0; p < p1; ++p) {
             const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
             for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                lines.push_back(s.side.lines[l].get());  // not read here: its record lies elsewhere in memory
+                lines.push_back(l);
                 lineParagraph.push_back(p);
                 lineStart.push_back(static_cast<int>(n));
                 const uint32_t* code = codes + s.side.lineChar[l];
@@ -184,8 +186,8 @@ struct RunText {
     // The column in the run's line `line` of its `n`-th matched character (counted
     // from whichever end is nearer).
     int32_t Column(size_t line, int n) const {
-        const uint32_t* code = codes + lines[line]->firstChar;
-        const int count = static_cast<int>(lines[line]->chars.size());
+        const uint32_t* code = codes + lineChar[lines[line]];
+        const int count = lineChar[lines[line] + 1] - lineChar[lines[line]];
         const int matched = lineStart[line + 1] - lineStart[line];
         if (n < matched / 2) {
             for (int c = 0; c < count; ++c)
@@ -397,13 +399,11 @@ private:
         for (int c = c0; c < c1;) {
             const size_t li = run.LineOf(c);
             const int last = std::min(c1, run.lineStart[li + 1]) - 1;
-            Record(doc, *run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
+            Record(doc, run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
                    run.Column(li, last - run.lineStart[li]), type);
             c = last + 1;
         }
     }
-
-    static constexpr size_t kAhead = 8;  // lines whose records are asked for ahead
 
     // One record for each line of the span with keys, from its first to its last.
     void Whole(const Span& span, int doc, int32_t type) {
@@ -412,34 +412,32 @@ private:
         for (int p = span.p0; p < span.p1; ++p) {
             const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
             for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                if (l + kAhead < side.lines.size()) {  // the records lie apart in memory: ask for them early
-                    const char* ahead = reinterpret_cast<const char*>(side.lines[l + kAhead].get());
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(ahead + sizeof(ZRDiffTextLine) - 1);
-                }
                 const uint32_t* code = side.codes.data() + side.lineChar[l];
                 int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
                 while (first <= last && matching.Ignored(code[first])) ++first;
                 while (last > first && matching.Ignored(code[last])) --last;
-                if (first <= last) Record(doc, *side.lines[l], p, first, last, type);
+                if (first <= last) Record(doc, l, p, first, last, type);
             }
         }
     }
 
-    // The record of a line's characters [first, end] in the current group.
-    void Record(int doc, const ZRDiffTextLine& line, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+    // The record of the characters [first, end] of side `doc`'s line `l` in the
+    // current group.
+    void Record(int doc, size_t l, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+        const ZRDiffSide& side = m_sides[doc]->side;
+        const ZRDiffLinePlace& place = side.linePlaces[l];
         ZRDocDiffResult r;
         r.Type = type;
         r.Group = m_group;
         r.Document = doc;
-        r.PageIndex = line.pageIndex;
-        r.Line = line.lineOnPage;
+        r.PageIndex = place.pageIndex;
+        r.Line = place.lineOnPage;
         r.Column = first;
         r.Paragraph = paragraph;
-        r.Start = line.firstChar + first;
+        r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
-        const bool whole = first == 0 && end + 1 == static_cast<int32_t>(line.chars.size());
-        r.Rect = whole ? line.charsBox : ZRDiffCharsBox(line.chars.data(), first, end);
+        const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
+        r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.lines[l]->chars.data(), first, end);
         m_out.push_back(r);
     }
 

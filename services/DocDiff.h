@@ -33,6 +33,13 @@ struct ZRDiffTextLine {
     int32_t lineOnPage = 0;  // over the text page's blocks
     int32_t firstChar = 0;   // position of its first character over the side's records
     std::vector<ZRDiffChar> chars;
+};
+
+// What the differences take from a line, kept in one array apart from the line
+// records (which lie far apart in memory).
+struct ZRDiffLinePlace {
+    int32_t pageIndex = -1;
+    int32_t lineOnPage = 0;
     CCA_GRect charsBox;  // ZRDiffCharsBox of all its characters
 };
 
@@ -87,6 +94,7 @@ public:
     // Per paragraph, its first line in `lines` and its first character in `codes`,
     // per line its first character, and after each the end.
     std::vector<int32_t> paragraphLine, paragraphChar, lineChar;
+    std::vector<ZRDiffLinePlace> linePlaces;  // per line
     // Per paragraph, the ZRDiffHash of its codes and what they hold (ZRDiffCodes),
     // made while the codes are written.
     std::vector<uint64_t> paragraphHash;
