@@ -137,6 +137,19 @@ bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
     }
 }
 
+// True when paragraphs a[i] and b[j] have the same characters in the same lines.
+bool Identical(const ZRDiffSide& a, size_t i, const ZRDiffSide& b, size_t j) {
+    const int32_t la = a.paragraphLine[i], lb = b.paragraphLine[j];
+    const int32_t lines = a.paragraphLine[i + 1] - la;
+    if (lines != b.paragraphLine[j + 1] - lb) return false;
+    for (int32_t l = 1; l <= lines; ++l)
+        if (a.lineChar[static_cast<size_t>(la + l)] - a.lineChar[static_cast<size_t>(la)] !=
+            b.lineChar[static_cast<size_t>(lb + l)] - b.lineChar[static_cast<size_t>(lb)])
+            return false;
+    const uint32_t* x = a.codes.data() + a.paragraphChar[i];
+    return std::equal(x, x + (a.paragraphChar[i + 1] - a.paragraphChar[i]), b.codes.data() + b.paragraphChar[j]);
+}
+
 // The keys of a run of one side's paragraphs, and where each of its lines starts
 // among them; where a key lies is found again from its line only for differing ones.
 struct RunText {
@@ -486,9 +499,14 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     const std::vector<int>& ia = ids.ids[0];
     const std::vector<int>& ib = ids.ids[1];
     const size_t na = ia.size(), nb = ib.size();
+    // Identical paragraphs first, so that matching ones (of fewer keys) taken at one
+    // end leave those at the other end matched too.
+    const size_t shorter = std::min(na, nb);
     size_t head = 0, tail = 0;
-    while (head < std::min(na, nb) && ia[head] == ib[head]) ++head;
-    while (tail < std::min(na, nb) - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
+    while (head < shorter && Identical(self, head, other, head)) ++head;
+    while (tail < shorter - head && Identical(self, na - 1 - tail, other, nb - 1 - tail)) ++tail;
+    while (head < shorter - tail && ia[head] == ib[head]) ++head;
+    while (tail < shorter - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
     std::vector<int> kept[2], keptIds[2];
     for (int s = 0; s < 2; ++s) {
         kept[s].reserve(ids.ids[s].size() - head - tail);
