@@ -5,6 +5,9 @@
 // CompareStep: the comparison step alone on both sides' prepared line records.
 // DebianDiff: diff's own run, its wall time less the least time of a run on two
 // empty files (the process start, reported as start_ms).
+// CodesFloor: one read of both sides' character codes, which the comparison step
+// reads at least once to be sure that matched paragraphs are equal: its growth
+// per 10x lines is what the memory hierarchy alone gives.
 // DiffDocument: the whole call; Preparation: both sides' line records alone;
 // PageWalk: loading every page of both documents and taking its text page, the
 // share of the kit's pages in DiffDocument.
@@ -77,6 +80,16 @@ void CompareStep(benchmark::State& state, int lines, int perMille) {
     state.counters["records_per_line"] = pair.diffLines > 0 ? records / static_cast<double>(pair.diffLines) : 0;
 }
 
+void CodesFloor(benchmark::State& state, int lines, int perMille) {
+    Pair& pair = GetPair(lines, perMille);
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (const ZRDiffSide* side : {&pair.a, &pair.b})
+            for (const uint32_t code : side->codes) sum += code;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void DebianDiff(benchmark::State& state, int lines, int perMille) {
     Pair& pair = GetPair(lines, perMille);
     const std::string none = pair.dir.write("empty.txt", "");
@@ -141,6 +154,9 @@ const bool registered = [] {
                 ->ComputeStatistics("least", Least);
             benchmark::RegisterBenchmark(("DebianDiff/" + name).c_str(), DebianDiff, lines, perMille)
                 ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->ComputeStatistics("least", Least);
+            benchmark::RegisterBenchmark(("CodesFloor/" + name).c_str(), CodesFloor, lines, perMille)
                 ->Unit(benchmark::kMillisecond)
                 ->ComputeStatistics("least", Least);
             for (auto [stage, fn] : {std::make_pair("DiffDocument/", WholeCall),

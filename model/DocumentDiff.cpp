@@ -1,5 +1,6 @@
 // Document comparison: each document's text pages become line records grouped
 // into paragraphs, which the comparison step turns into difference records.
+#include <algorithm>
 #include <memory>
 
 #include "services/DocDiff.h"
@@ -88,19 +89,44 @@ private:
                 for (int c = 0; c < line->CharCount(); ++c) {
                     if (m_monitor && m_monitor->IsCancelled()) return false;  // the record goes with it
                     const IG_TextChar* ch = line->Char(c);
-                    record->chars.push_back(ZRDiffChar{ch ? ch->Unicode : 0, ch ? ch->Box : CCA_GRect()});
-                    m_side.codes.push_back(record->chars.back().code);
+                    const uint32_t code = ch ? ch->Unicode : 0;
+                    record->chars.push_back(ZRDiffChar{code, ch ? ch->Box : CCA_GRect()});
+                    m_side.codes.push_back(code);
+                    m_hash.Add(code);
+                    m_codes = std::max(m_codes, Codes(code));
                 }
-                m_chars += static_cast<int32_t>(record->chars.size());
+                const int count = static_cast<int>(record->chars.size());
+                m_side.linePlaces.push_back(ZRDiffLinePlace{
+                    page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
+                m_chars += count;
+                m_side.lineChar.push_back(record->firstChar);
+                if (!record->continues) CloseParagraph();
                 m_side.lines.push_back(std::move(record));
             }
         }
         return true;
     }
 
+    static ZRDiffCodes Codes(uint32_t c) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return ZRDiffCodes_Lower;
+        return c >= 'A' && c <= 'Z' ? ZRDiffCodes_Cased : ZRDiffCodes_Other;
+    }
+
+    // The hash and codes of the paragraph recorded since the last one closed.
+    void CloseParagraph() {
+        m_side.paragraphHash.push_back(m_hash.Value());
+        m_side.paragraphCodes.push_back(m_codes);
+        m_hash = ZRDiffHash();
+        m_codes = ZRDiffCodes_Lower;
+    }
+
     int32_t Cancelled() {
         m_side.lines.clear();
         m_side.codes.clear();
+        m_side.lineChar.clear();
+        m_side.linePlaces.clear();
+        m_side.paragraphHash.clear();
+        m_side.paragraphCodes.clear();
         return ZRDocDiffResult_Cancelled;
     }
 
@@ -117,15 +143,21 @@ private:
             current->lines.push_back(line.get());
             if (!line->continues) m_side.paragraphs.Add(current.release());
         }
-        if (current && !current->lines.empty()) m_side.paragraphs.Add(current.release());
+        if (current && !current->lines.empty()) {
+            m_side.paragraphs.Add(current.release());
+            CloseParagraph();  // its last line goes on
+        }
         m_side.paragraphLine.push_back(static_cast<int32_t>(m_side.lines.size()));
         m_side.paragraphChar.push_back(static_cast<int32_t>(m_side.codes.size()));
+        m_side.lineChar.push_back(static_cast<int32_t>(m_side.codes.size()));
     }
 
     IG_Document* m_doc;
     IG_TaskMonitor* m_monitor;
     ZRDiffSide& m_side;
     int32_t m_chars = 0;
+    ZRDiffHash m_hash;
+    ZRDiffCodes m_codes = ZRDiffCodes_Lower;
 };
 
 ZRDiffOptions ReadOptions(const ZRJson* json) {

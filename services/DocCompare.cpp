@@ -28,18 +28,6 @@ locale_t CharLocale() {
 
 bool IsWhite(uint32_t c) { return c <= 32 || c == 0xA0 || c == 0x3000; }
 
-// A hash of keys in four interleaved lanes (no chain of multiplications over the
-// whole paragraph).
-uint64_t HashKeys(const uint32_t* keys, size_t n) {
-    const uint64_t prime = 1099511628211ull;
-    uint64_t h[4] = {1469598103934665603ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (size_t k = 0; k < 4; ++k) h[k] = (h[k] ^ keys[i + k]) * prime;
-    for (; i < n; ++i) h[0] = (h[0] ^ keys[i]) * prime;
-    return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3] + n;
-}
-
 class Matching {
 public:
     explicit Matching(const ZRDiffOptions& o) : m_case(o.caseSensitive), m_punct(o.ignorePunctuation), m_loc(CharLocale()) {
@@ -49,6 +37,10 @@ public:
     // The character's key for matching; 0 for a character that is ignored.
     uint32_t Key(uint32_t c) const { return c < 128 ? m_ascii[c] : Wide(c); }
     bool Ignored(uint32_t c) const { return Key(c) == 0; }
+    // True when each of the codes that `codes` tells is its own key.
+    bool KeysAreCodes(uint8_t codes) const {
+        return codes == ZRDiffCodes_Lower || (codes == ZRDiffCodes_Cased && m_case);
+    }
 
 private:
     static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
@@ -93,10 +85,17 @@ struct SideText {
         const int paragraphs = Paragraphs();
         paragraphKeys.resize(static_cast<size_t>(paragraphs));
         paragraphHash.resize(static_cast<size_t>(paragraphs));
+        const bool hashed = s.paragraphHash.size() == static_cast<size_t>(paragraphs) &&
+                            s.paragraphCodes.size() == static_cast<size_t>(paragraphs);
         std::vector<uint32_t> keys;
         for (int p = 0; p < paragraphs; ++p) {
             size_t count = 0;
             const uint32_t* code = Codes(p, count);
+            if (hashed && matching.KeysAreCodes(s.paragraphCodes[static_cast<size_t>(p)])) {  // hashed as they were written
+                paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(count);
+                paragraphHash[static_cast<size_t>(p)] = s.paragraphHash[static_cast<size_t>(p)];
+                continue;
+            }
             if (keys.size() < count) keys.resize(2 * count);
             uint32_t* out = keys.data();
             size_t n = 0;
@@ -106,7 +105,9 @@ struct SideText {
                 n += key != 0;
             }
             paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(n);
-            paragraphHash[static_cast<size_t>(p)] = HashKeys(keys.data(), n);
+            ZRDiffHash hash;
+            hash.Add(keys.data(), n);
+            paragraphHash[static_cast<size_t>(p)] = hash.Value();
         }
     }
     int Paragraphs() const { return side.paragraphs.GetSize(); }
@@ -136,19 +137,34 @@ bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
     }
 }
 
+// True when paragraphs a[i] and b[j] have the same characters in the same lines.
+bool Identical(const ZRDiffSide& a, size_t i, const ZRDiffSide& b, size_t j) {
+    const int32_t la = a.paragraphLine[i], lb = b.paragraphLine[j];
+    const int32_t lines = a.paragraphLine[i + 1] - la;
+    if (lines != b.paragraphLine[j + 1] - lb) return false;
+    for (int32_t l = 1; l <= lines; ++l)
+        if (a.lineChar[static_cast<size_t>(la + l)] - a.lineChar[static_cast<size_t>(la)] !=
+            b.lineChar[static_cast<size_t>(lb + l)] - b.lineChar[static_cast<size_t>(lb)])
+            return false;
+    const uint32_t* x = a.codes.data() + a.paragraphChar[i];
+    return std::equal(x, x + (a.paragraphChar[i + 1] - a.paragraphChar[i]), b.codes.data() + b.paragraphChar[j]);
+}
+
 // The keys of a run of one side's paragraphs, and where each of its lines starts
 // among them; where a key lies is found again from its line only for differing ones.
 struct RunText {
     const Matching* matching = nullptr;
     const uint32_t* codes = nullptr;
     std::vector<uint32_t> keys;
-    std::vector<const ZRDiffTextLine*> lines;
+    const int32_t* lineChar = nullptr;
+    std::vector<size_t> lines;  // the side's lines
     std::vector<int32_t> lineParagraph;
     std::vector<int> lineStart;  // per line of the run, and the end
 
     void Set(const SideText& s, int p0, int p1) {
         matching = &s.matching;
         codes = s.side.codes.data();
+        lineChar = s.side.lineChar.data();
         keys.clear();
         lines.clear();
         lineParagraph.clear();
@@ -161,12 +177,12 @@ struct RunText {
         for (int p = p0; p < p1; ++p) {
             const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
             for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                const ZRDiffTextLine* line = s.side.lines[l].get();
-                lines.push_back(line);
+                lines.push_back(l);
                 lineParagraph.push_back(p);
                 lineStart.push_back(static_cast<int>(n));
-                const uint32_t* code = codes + line->firstChar;
-                for (size_t c = 0; c < line->chars.size(); ++c) {
+                const uint32_t* code = codes + s.side.lineChar[l];
+                const size_t count = static_cast<size_t>(s.side.lineChar[l + 1] - s.side.lineChar[l]);
+                for (size_t c = 0; c < count; ++c) {
                     const uint32_t key = matching->Key(code[c]);
                     if (n < total) out[n] = key;  // the last characters may all be ignored
                     n += key != 0;
@@ -183,8 +199,8 @@ struct RunText {
     // The column in the run's line `line` of its `n`-th matched character (counted
     // from whichever end is nearer).
     int32_t Column(size_t line, int n) const {
-        const uint32_t* code = codes + lines[line]->firstChar;
-        const int count = static_cast<int>(lines[line]->chars.size());
+        const uint32_t* code = codes + lineChar[lines[line]];
+        const int count = lineChar[lines[line] + 1] - lineChar[lines[line]];
         const int matched = lineStart[line + 1] - lineStart[line];
         if (n < matched / 2) {
             for (int c = 0; c < count; ++c)
@@ -210,28 +226,48 @@ struct ParagraphIds {
         size_t capacity = 16;
         while (capacity < 2 * total) capacity *= 2;
         struct Slot {
-            int side = -1, paragraph = 0, id = 0;
+            int32_t ref = -1;  // paragraph * 2 + side, -1 when free
+            int32_t id = 0;
         };
         std::vector<Slot> table(capacity);
+        counts[0].reserve(total);
+        counts[1].reserve(total);
         for (int s = 0; s < 2; ++s) {
             const SideText& side = *sides[s];
-            ids[s].resize(static_cast<size_t>(side.Paragraphs()));
             const int n = side.Paragraphs();
+            ids[s].resize(static_cast<size_t>(n));
+            // The other side's paragraph after the last one found: where the next one
+            // most likely is, tried before the table (whose slots are met in no order).
+            int next = 0;
+            bool found = false;
             for (int p = 0; p < n; ++p) {
-                if (p + kAhead < n)  // the slots are met in no order: ask for them early
+                if (s == 1 && next < a.Paragraphs() && SameParagraph(a, next, side, p)) {
+                    Count(1, p, ids[0][static_cast<size_t>(next++)]);
+                    found = true;
+                    continue;
+                }
+                if (!found && p + kAhead < n)  // ask for the slots early
                     __builtin_prefetch(&table[side.paragraphHash[static_cast<size_t>(p + kAhead)] & (capacity - 1)]);
+                found = false;
                 size_t at = static_cast<size_t>(side.paragraphHash[static_cast<size_t>(p)]) & (capacity - 1);
-                while (table[at].side >= 0 && !SameParagraph(*sides[table[at].side], table[at].paragraph, side, p))
+                while (table[at].ref >= 0 && !SameParagraph(*sides[table[at].ref & 1], table[at].ref >> 1, side, p))
                     at = (at + 1) & (capacity - 1);
-                if (table[at].side < 0) {
-                    table[at] = Slot{s, p, static_cast<int>(counts[0].size())};
+                if (table[at].ref < 0) {
+                    table[at] = Slot{p * 2 + s, static_cast<int32_t>(counts[0].size())};
                     counts[0].push_back(0);
                     counts[1].push_back(0);
+                } else if ((table[at].ref & 1) == 0) {
+                    next = (table[at].ref >> 1) + 1;
                 }
-                ids[s][static_cast<size_t>(p)] = table[at].id;
-                ++counts[s][static_cast<size_t>(table[at].id)];
+                Count(s, p, table[at].id);
             }
         }
+    }
+
+private:
+    void Count(int s, int p, int id) {
+        ids[s][static_cast<size_t>(p)] = id;
+        ++counts[s][static_cast<size_t>(id)];
     }
 };
 
@@ -309,30 +345,6 @@ constexpr int kNoiseMatch = 2;
 // shortest does.
 int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m) / 16)); }
 
-// The union of the boxes of a line's characters [first, end], as CCA_GRect::Union
-// makes it from the first one on (empty boxes left out), in registers.
-CCA_GRect Box(const ZRDiffTextLine& line, int first, int end) {
-    const ZRDiffChar* c = line.chars.data();
-    CCA_GRect r = c[first].box;
-    bool any = !r.IsEmpty();
-    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-    for (int k = first + 1; k <= end; ++k) {
-        const CCA_GRect& b = c[k].box;
-        if (b.IsEmpty()) continue;
-        if (!any) {
-            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
-            any = true;
-            continue;
-        }
-        left = std::min(left, b.left);
-        top = std::min(top, b.top);
-        right = std::max(right, b.right);
-        bottom = std::max(bottom, b.bottom);
-    }
-    if (any) r = CCA_GRect(left, top, right, bottom);
-    return r;
-}
-
 class Differences {
 public:
     Differences(const SideText& a, const SideText& b, std::vector<ZRDocDiffResult>& out)
@@ -400,7 +412,7 @@ private:
         for (int c = c0; c < c1;) {
             const size_t li = run.LineOf(c);
             const int last = std::min(c1, run.lineStart[li + 1]) - 1;
-            Record(doc, *run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
+            Record(doc, run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
                    run.Column(li, last - run.lineStart[li]), type);
             c = last + 1;
         }
@@ -413,29 +425,32 @@ private:
         for (int p = span.p0; p < span.p1; ++p) {
             const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
             for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                const ZRDiffTextLine& line = *side.lines[l];
-                const uint32_t* code = side.codes.data() + line.firstChar;
-                int first = 0, last = static_cast<int>(line.chars.size()) - 1;
+                const uint32_t* code = side.codes.data() + side.lineChar[l];
+                int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
                 while (first <= last && matching.Ignored(code[first])) ++first;
                 while (last > first && matching.Ignored(code[last])) --last;
-                if (first <= last) Record(doc, line, p, first, last, type);
+                if (first <= last) Record(doc, l, p, first, last, type);
             }
         }
     }
 
-    // The record of a line's characters [first, end] in the current group.
-    void Record(int doc, const ZRDiffTextLine& line, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+    // The record of the characters [first, end] of side `doc`'s line `l` in the
+    // current group.
+    void Record(int doc, size_t l, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+        const ZRDiffSide& side = m_sides[doc]->side;
+        const ZRDiffLinePlace& place = side.linePlaces[l];
         ZRDocDiffResult r;
         r.Type = type;
         r.Group = m_group;
         r.Document = doc;
-        r.PageIndex = line.pageIndex;
-        r.Line = line.lineOnPage;
+        r.PageIndex = place.pageIndex;
+        r.Line = place.lineOnPage;
         r.Column = first;
         r.Paragraph = paragraph;
-        r.Start = line.firstChar + first;
+        r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
-        r.Rect = Box(line, first, end);
+        const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
+        r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.lines[l]->chars.data(), first, end);
         m_out.push_back(r);
     }
 
@@ -448,6 +463,28 @@ private:
 };
 
 }  // namespace
+
+// As CCA_GRect::Union makes it, in registers.
+CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
+    CCA_GRect r = c[first].box;
+    bool any = !r.IsEmpty();
+    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    for (int k = first + 1; k <= end; ++k) {
+        const CCA_GRect& b = c[k].box;
+        if (b.IsEmpty()) continue;
+        if (!any) {
+            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+            any = true;
+            continue;
+        }
+        left = std::min(left, b.left);
+        top = std::min(top, b.top);
+        right = std::max(right, b.right);
+        bottom = std::max(bottom, b.bottom);
+    }
+    if (any) r = CCA_GRect(left, top, right, bottom);
+    return r;
+}
 
 void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRDiffOptions& options,
                       CCA_ArrayTemplate<ZRDocDiffResult>& results) {
@@ -462,11 +499,18 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     const std::vector<int>& ia = ids.ids[0];
     const std::vector<int>& ib = ids.ids[1];
     const size_t na = ia.size(), nb = ib.size();
+    // Identical paragraphs first, so that matching ones (of fewer keys) taken at one
+    // end leave those at the other end matched too.
+    const size_t shorter = std::min(na, nb);
     size_t head = 0, tail = 0;
-    while (head < std::min(na, nb) && ia[head] == ib[head]) ++head;
-    while (tail < std::min(na, nb) - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
+    while (head < shorter && Identical(self, head, other, head)) ++head;
+    while (tail < shorter - head && Identical(self, na - 1 - tail, other, nb - 1 - tail)) ++tail;
+    while (head < shorter - tail && ia[head] == ib[head]) ++head;
+    while (tail < shorter - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
     std::vector<int> kept[2], keptIds[2];
     for (int s = 0; s < 2; ++s) {
+        kept[s].reserve(ids.ids[s].size() - head - tail);
+        keptIds[s].reserve(ids.ids[s].size() - head - tail);
         for (size_t p = head; p + tail < ids.ids[s].size(); ++p) {
             const int id = ids.ids[s][p];
             if (ids.counts[1 - s][static_cast<size_t>(id)] == 0) continue;

@@ -35,6 +35,46 @@ struct ZRDiffTextLine {
     std::vector<ZRDiffChar> chars;
 };
 
+// What the differences take from a line, kept in one array apart from the line
+// records (which lie far apart in memory).
+struct ZRDiffLinePlace {
+    int32_t pageIndex = -1;
+    int32_t lineOnPage = 0;
+    CCA_GRect charsBox;  // ZRDiffCharsBox of all its characters
+};
+
+// The union of the boxes of `chars[first..end]` from the first one on, empty boxes
+// left out (the first box itself when all are empty).
+ZR_INTERNAL_API CCA_GRect ZRDiffCharsBox(const ZRDiffChar* chars, int first, int end);
+
+// A hash of a paragraph's keys (character codes as the comparison matches them,
+// ignored ones left out), fed one key at a time in four interleaved lanes.
+class ZRDiffHash {
+public:
+    void Add(uint32_t key) {
+        m_h[m_n & 3] = (m_h[m_n & 3] ^ key) * kPrime;
+        ++m_n;
+    }
+    void Add(const uint32_t* keys, size_t n) {
+        size_t i = 0;
+        if ((m_n & 3) == 0)
+            for (; i + 4 <= n; i += 4)
+                for (size_t k = 0; k < 4; ++k) m_h[k] = (m_h[k] ^ keys[i + k]) * kPrime;
+        m_n += i;
+        for (; i < n; ++i) Add(keys[i]);
+    }
+    uint64_t Value() const { return ((m_h[0] * 31 + m_h[1]) * 31 + m_h[2]) * 31 + m_h[3] + m_n; }
+
+private:
+    static constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t m_h[4] = {1469598103934665603ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull};
+    uint64_t m_n = 0;
+};
+
+// What a paragraph's codes hold, so that the comparison knows when its keys are its
+// codes: only a-z and 0-9, also A-Z, or anything else.
+enum ZRDiffCodes : uint8_t { ZRDiffCodes_Lower = 0, ZRDiffCodes_Cased = 1, ZRDiffCodes_Other = 2 };
+
 // Line records of one document grouped into paragraphs.
 struct ZRDiffTextParagraph {
     std::vector<ZRDiffTextLine*> lines;
@@ -52,8 +92,13 @@ public:
     std::vector<uint32_t> codes;  // every recorded character's code in order (a line's from its firstChar)
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
     // Per paragraph, its first line in `lines` and its first character in `codes`,
-    // and after them the ends.
-    std::vector<int32_t> paragraphLine, paragraphChar;
+    // per line its first character, and after each the end.
+    std::vector<int32_t> paragraphLine, paragraphChar, lineChar;
+    std::vector<ZRDiffLinePlace> linePlaces;  // per line
+    // Per paragraph, the ZRDiffHash of its codes and what they hold (ZRDiffCodes),
+    // made while the codes are written.
+    std::vector<uint64_t> paragraphHash;
+    std::vector<uint8_t> paragraphCodes;
 };
 
 // The preparation of one document: 0, 1 (cancelled through the monitor) or 2 (no

@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, {"T2 G0 D1 p0 l1 c0 P1 s5 n6"}},
         CompareCase{"IgnoredCharactersAtTheEndsLeftOut", {{L"x (ab) y"}}, {{L"x (cd) y"}}, nullptr,
                     {"T3 G0 D0 p0 l0 c3 P0 s3 n2", "T3 G0 D1 p0 l0 c3 P0 s3 n2"}},
+        CompareCase{"IdenticalLastParagraphStaysMatched", {{L"x", L"l"}}, {{L"x", L"l ", L"e", L"l"}}, nullptr,
+                    {"T2 G0 D1 p0 l1 c0 P1 s1 n1", "T2 G0 D1 p0 l2 c0 P2 s3 n1"}},
         CompareCase{"CompareTypeChangesNothing", {{L"abc"}}, {{L"abc"}}, R"({"CompareType":3})", {}},
         CompareCase{"OptionsThatAreNoObject", {{L"a,b"}}, {{L"ab"}}, "[1]", {}}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
@@ -415,6 +417,13 @@ TEST_F(DiffPreparation, ParagraphsFollowTheLineFlags) {
     EXPECT_EQ(side.lines[3]->firstChar, 3);
     EXPECT_EQ(side.lines[3]->chars.size(), 1u);
     EXPECT_EQ(side.lines[3]->flag, 0);
+    // The flat per-line and per-paragraph arrays agree with the records.
+    ASSERT_EQ(side.linePlaces.size(), side.lines.size());
+    EXPECT_EQ(side.linePlaces[3].pageIndex, 1);
+    EXPECT_EQ(side.linePlaces[4].lineOnPage, 1);
+    EXPECT_EQ(side.lineChar, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(side.paragraphHash.size(), 3u);
+    EXPECT_EQ(side.paragraphCodes, (std::vector<uint8_t>{ZRDiffCodes_Lower, ZRDiffCodes_Lower, ZRDiffCodes_Lower}));
 }
 
 TEST_F(DiffPreparation, LastLineStillGoingOnMakesALastParagraph) {
