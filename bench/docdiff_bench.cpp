@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchStats.h"
 #include "DiffPairs.h"
 #include "TempDir.h"
 #include "TextDocument.h"
@@ -140,8 +141,6 @@ void PageWalk(benchmark::State& state, int lines, int perMille) {
             }
     }
 }
-
-double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 const bool registered = [] {
     for (int lines : {1000, 10000, 100000})

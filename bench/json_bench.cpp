@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -139,8 +140,6 @@ void BM_ZRJsonScalarAppend(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-
-double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 const int64_t kSizes[] = {1024, 100 * 1024, 10 * 1024 * 1024};
 

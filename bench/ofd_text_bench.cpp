@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "NullLogger.h"
 #include "OfdWriter.h"
 #include "TempDir.h"
@@ -78,9 +79,6 @@ void BM_OfdPagesText(benchmark::State& state) {
     api->DestroyContext(ctx);
     ZRApi_Destroy(api);
 }
-// With repetitions, "min" is the figure least disturbed by other work on the machine.
-double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
 BENCHMARK(BM_OfdPagesText)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 }  // namespace

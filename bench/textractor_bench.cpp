@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "FakeModel.h"
 #include "LayoutRecords.h"
 #include "RecordsTextractor.h"
@@ -149,8 +150,6 @@ void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
 void BM_DocumentParserRender(benchmark::State& state) { Extract(state, kAllRender); }
 
 // With repetitions, "min" is the figure least disturbed by other work on the machine.
-double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
 BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_BatchesOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
