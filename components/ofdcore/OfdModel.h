@@ -93,6 +93,8 @@ public:
     // The text of the page's text objects, lines joined with "\n"; false (with the
     // error recorded) when the package's bound of text is reached.
     bool Text(std::string& out);
+    // Counts the page's text against the package's bound; records the error.
+    bool ChargeText();
 
 protected:
     bool _ParseContent() override { return true; }  // read with the page
@@ -101,9 +103,6 @@ protected:
                            const bool& ignoreCropBox) override;
 
 private:
-    // Counts the page's text against the package's bound; records the error.
-    bool ChargeText();
-
     OfdDocument* m_document;
     int m_pageNumber;  // the index it was loaded at (pages never move)
     unsigned m_pageID;

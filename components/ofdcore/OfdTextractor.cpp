@@ -12,18 +12,18 @@ namespace ofdcore {
 void OfdTextractor::ParsePage(IG_Page* page, GapText::ShadowTextList& texts, GapText::ShadowImageList& /*images*/,
                               GapText::ShadowPathList& paths, GapText::ShadowSvgList& /*svgs*/, int /*flags*/,
                               int /*reserved*/) {
-    // The text page counts the page's text against the package's bound.
-    IG_TextPage* textPage = page ? page->TextPage(ZRJsonFactory::CreateObject()) : nullptr;
-    if (!textPage) return;
     if (auto* ofdPage = dynamic_cast<OfdPage*>(page)) {
-        // The file's own records: text codes with their directions, and the
-        // straight strokes that rule tables.
+        // The file's own records, counted against the package's bound: text codes
+        // with their directions, and the straight strokes that rule tables.
+        if (!ofdPage->ChargeText()) return;
         GapText::ShadowPageData shadow;
         AddLayoutRecords(ofdPage->Data(), shadow, true);
         for (auto& t : shadow.texts) texts.push_back(std::move(t));
         for (auto& p : shadow.paths) paths.push_back(std::move(p));
         return;
     }
+    IG_TextPage* textPage = page ? page->TextPage(ZRJsonFactory::CreateObject()) : nullptr;
+    if (!textPage) return;
     for (int b = 0; b < textPage->BlockCount(); ++b) {
         for (int l = 0; l < textPage->LineCount(b); ++l) {
             const IG_TextLine* line = textPage->Line(b, l);
