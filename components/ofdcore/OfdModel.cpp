@@ -83,14 +83,6 @@ private:
     mutable std::vector<std::unique_ptr<IG_TextChar[]>> m_records;
 };
 
-namespace {
-
-bool IsBody(const GapText::TextLayout::Paragraph& p) {
-    return !p.IsHeader() && !p.IsFooter() && !p.IsEndNote() && !p.IsSkipped() && !p.IsRotated();
-}
-
-}  // namespace
-
 void RecordError(IZRApiContext* ctx, const OfdError& err) { RecordError(ctx, err.code, err.message); }
 
 bool RecordError(IZRApiContext* ctx, ZRErrorCode code, const std::string& message) {
@@ -273,10 +265,7 @@ OfdTextPage::OfdTextPage(const OfdPageData& data, const OfdBox& pageBox) {
     m_parser = std::make_unique<GapText::PageParser>(shadow, params);
 
     // The last body paragraph is the one the layout may link to the next page.
-    const GapText::TextLayout::Paragraph* lastBody = nullptr;
-    for (int b = 0; b < m_parser->BlockCount(); ++b)
-        for (int i = 0; i < m_parser->GetBlock(b)->ParagraphCount(); ++i)
-            if (IsBody(*m_parser->GetBlock(b)->GetParagraph(i))) lastBody = m_parser->GetBlock(b)->GetParagraph(i);
+    const GapText::TextLayout::Paragraph* lastBody = m_parser->LastBody();
     for (int b = 0; b < m_parser->BlockCount(); ++b) {
         const GapText::TextLayout::Block* block = m_parser->GetBlock(b);
         std::vector<std::unique_ptr<OfdTextLine>> lines;

@@ -247,13 +247,15 @@ public:
 
     // The last body paragraph goes on at the top of the next page.
     bool ContinuesOnNextPage() const { return m_continuesNext; }
+    // The last body paragraph (not a header, footer, end note, skipped or rotated
+    // text); null when there is none.
+    const TextLayout::Paragraph* LastBody() const;
 
 private:
     friend class GapText::LayoutBuilder;
     friend class FixDocLayout;
     PageParser(ShadowPageData&& page, const extractParamas& params, LayoutBuilder& builder);
-    // The last and first body paragraphs (null when there are none).
-    const TextLayout::Paragraph* LastBody() const;
+    // The first body paragraph (null when there is none).
     TextLayout::Paragraph* FirstBody();
 
     ShadowPageData m_page;
