@@ -464,25 +464,9 @@ private:
 
 }  // namespace
 
-// As CCA_GRect::Union makes it, in registers.
 CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
     CCA_GRect r = c[first].box;
-    bool any = !r.IsEmpty();
-    float left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-    for (int k = first + 1; k <= end; ++k) {
-        const CCA_GRect& b = c[k].box;
-        if (b.IsEmpty()) continue;
-        if (!any) {
-            left = b.left, top = b.top, right = b.right, bottom = b.bottom;
-            any = true;
-            continue;
-        }
-        left = std::min(left, b.left);
-        top = std::min(top, b.top);
-        right = std::max(right, b.right);
-        bottom = std::max(bottom, b.bottom);
-    }
-    if (any) r = CCA_GRect(left, top, right, bottom);
+    for (int k = first + 1; k <= end; ++k) r.Union(c[k].box);
     return r;
 }
 
