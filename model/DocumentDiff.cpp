@@ -84,7 +84,7 @@ private:
                 record->pageIndex = page.index;
                 record->continues = line->ContinuesParagraph();
                 record->lineOnPage = lineOnPage;
-                record->firstChar = m_chars;
+                record->firstChar = static_cast<int32_t>(m_side.codes.size());
                 record->chars.reserve(static_cast<size_t>(std::max(0, line->CharCount())));
                 for (int c = 0; c < line->CharCount(); ++c) {
                     if (m_monitor && m_monitor->IsCancelled()) return false;  // the record goes with it
@@ -98,7 +98,6 @@ private:
                 const int count = static_cast<int>(record->chars.size());
                 m_side.linePlaces.push_back(ZRDiffLinePlace{
                     page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
-                m_chars += count;
                 m_side.lineChar.push_back(record->firstChar);
                 if (!record->continues) CloseParagraph();
                 m_side.lines.push_back(std::move(record));
@@ -155,7 +154,6 @@ private:
     IG_Document* m_doc;
     IG_TaskMonitor* m_monitor;
     ZRDiffSide& m_side;
-    int32_t m_chars = 0;
     ZRDiffHash m_hash;
     ZRDiffCodes m_codes = ZRDiffCodes_Lower;
 };

@@ -362,8 +362,8 @@ std::string ValidUtf8(const std::string& in) {
 namespace {
 
 // Share of the font size above and below the baseline.
+constexpr double kDescent = GapText::kGlyphDescent;
 constexpr double kAscent = 0.8;
-constexpr double kDescent = 0.2;
 
 bool IsWide(uint32_t cp) { return cp >= 0x2E80 && !(cp >= 0xFF61 && cp <= 0xFF9F); }
 

@@ -186,10 +186,7 @@ void Grow(CCA_GRect& box, const CCA_GRect& b) {
     box.bottom = std::max(box.bottom, b.bottom);
 }
 
-// A glyph's box reaches this share of its height below the baseline.
-constexpr double kDescentShare = 0.2;
-
-double Baseline(const CCA_GRect& b) { return b.bottom - kDescentShare * b.Height(); }
+double Baseline(const CCA_GRect& b) { return b.bottom - kGlyphDescent * b.Height(); }
 
 uint32_t Root(const std::vector<LineKey>& keys, uint32_t k) {
     while (keys[k].into != k) k = keys[k].into;

@@ -27,8 +27,11 @@ struct LayoutRect {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Share of a glyph box's height below the character's baseline.
+constexpr double kGlyphDescent = 0.2;
+
 // A run of characters: one code and one box (page units) for each character; a
-// box reaches a fifth of its height below the character's baseline.
+// box reaches kGlyphDescent of its height below the character's baseline.
 // `ctm` gives the run's direction: its x axis runs along the baseline, so a
 // matrix that rotates marks text drawn at an angle (identity: upright).
 struct FIXDOCLAYOUT_API ShadowTextObjectData {
