@@ -45,40 +45,53 @@ std::string Trim(const char* s) {
     return t.substr(b, e - b);
 }
 
-// Numbers of a whitespace-separated list (C locale); false when one does not parse
-// or is not finite.
-bool ParseNumbers(const char* text, std::vector<double>& out, size_t maxCount) {
-    out.clear();
+// The tokens of a whitespace-separated list, beginning to end, each handed to `f`
+// as [b, e); false when `f` answered false and stopped the walk.
+template <class F>
+bool ForEachToken(const char* text, F f) {
     const char* p = text ? text : "";
     const char* end = p + std::strlen(p);
     while (true) {
         while (p < end && IsSpace(*p)) ++p;
         if (p == end) return true;
-        if (out.size() == maxCount) return false;
-        double v = 0;
-        auto r = std::from_chars(p, end, v);
-        if (r.ec != std::errc() || !std::isfinite(v)) return false;
-        if (r.ptr < end && !IsSpace(*r.ptr)) return false;
-        out.push_back(v);
-        p = r.ptr;
+        const char* t = p;
+        while (p < end && !IsSpace(*p)) ++p;
+        if (!f(t, p)) return false;
     }
+}
+
+// A token that is a whole finite number (C locale).
+bool ToNumber(const char* b, const char* e, double& v) {
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+}
+
+// Exactly `N` numbers of a whitespace-separated list, each finite and at most
+// `bound` in size.
+template <size_t N>
+bool ParseNumbers(const char* text, double (&v)[N], double bound = DBL_MAX) {
+    size_t n = 0;
+    return ForEachToken(text,
+                        [&](const char* b, const char* e) {
+                            return n < N && ToNumber(b, e, v[n]) && std::fabs(v[n++]) <= bound;
+                        }) &&
+           n == N;
 }
 
 // Box numbers beyond this do not fit the model's float rectangles (a corner is x + w).
 constexpr double kMaxBoxNumber = FLT_MAX / 2;
 
-bool ParseBox(const char* text, OfdBox& box) {
-    std::vector<double> v;
-    if (!ParseNumbers(text, v, 4) || v.size() != 4 || v[2] < 0 || v[3] < 0) return false;
-    for (double n : v)
-        if (std::fabs(n) > kMaxBoxNumber) return false;
-    box = OfdBox{v[0], v[1], v[2], v[3]};
-    return true;
+// A box "x y w h". Its extent may be negative: an object's boundary keeps it (real
+// files write one for right-aligned text), a physical box refuses it.
+std::optional<OfdBox> ParseBox(const char* text) {
+    double v[4];
+    if (!ParseNumbers(text, v, kMaxBoxNumber)) return std::nullopt;
+    return OfdBox{v[0], v[1], v[2], v[3]};
 }
 
 double ParseNumberOr(const char* text, double fallback) {
-    std::vector<double> v;
-    return ParseNumbers(text, v, 1) && v.size() == 1 ? v[0] : fallback;
+    double v[1];
+    return ParseNumbers(text, v) ? v[0] : fallback;
 }
 
 uint32_t ParseId(const char* text) {
@@ -146,10 +159,11 @@ bool ReadArea(const pugi::xml_node& box, const std::string& name, ZRErrorCode fa
     out.reset();
     if (!box) return true;
     std::string text = TextOf(box);
-    OfdBox b;
-    if (!ParseBox(text.c_str(), b) || b.w <= 0 || b.h <= 0)
+    out = ParseBox(text.c_str());
+    if (!out || out->w <= 0 || out->h <= 0) {
+        out.reset();
         return err.Set(failCode, Format("Invalid PhysicalBox(%s) in %s", Trim(text.c_str()).c_str(), name.c_str()));
-    out = b;
+    }
     return true;
 }
 
@@ -158,26 +172,6 @@ size_t CharCount(const std::string& utf8) {
     size_t n = 0;
     for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
     return n;
-}
-
-// Numbers of a whitespace-separated list, beginning to end; stops at the first
-// token that is not a finite number.
-template <class F>
-void ForEachToken(const char* text, F f) {
-    const char* p = text ? text : "";
-    const char* end = p + std::strlen(p);
-    while (true) {
-        while (p < end && IsSpace(*p)) ++p;
-        if (p == end) return;
-        const char* t = p;
-        while (p < end && !IsSpace(*p)) ++p;
-        if (!f(t, p)) return;
-    }
-}
-
-bool ToNumber(const char* b, const char* e, double& v) {
-    auto r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
 }
 
 // DeltaX or DeltaY: numbers and "g N value" groups (value repeated N times), up
@@ -210,21 +204,25 @@ std::vector<double> ParseDeltas(const char* text, size_t limit) {
 
 // A CTM attribute; absent or malformed gives the identity.
 OfdMatrix ParseMatrix(const char* text) {
-    std::vector<double> v;
-    if (!ParseNumbers(text, v, 6) || v.size() != 6) return OfdMatrix();
-    for (double n : v)
-        if (std::fabs(n) > kMaxBoxNumber) return OfdMatrix();
+    double v[6];
+    if (!ParseNumbers(text, v, kMaxBoxNumber)) return OfdMatrix();
     return OfdMatrix{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-// The Boundary of a page object: its origin counts, so a negative extent (which
-// real files write for right-aligned text) is kept as it is.
-OfdBox ParseObjectBoundary(const char* text) {
-    std::vector<double> v;
-    if (!ParseNumbers(text, v, 4) || v.size() != 4) return OfdBox();
-    for (double n : v)
-        if (std::fabs(n) > kMaxBoxNumber) return OfdBox();
-    return OfdBox{v[0], v[1], v[2], v[3]};
+// The Boundary of a page object; absent or malformed gives an empty box at 0 0.
+OfdBox ParseObjectBoundary(const char* text) { return ParseBox(text).value_or(OfdBox()); }
+
+// A point (x, y) of an object's space on the page: under the object's CTM `m`, from
+// the origin of its boundary. An upright CTM (no rotation or shear) maps each axis
+// on its own.
+void ToPage(const OfdBox& boundary, const OfdMatrix& m, double x, double y, double& px, double& py) {
+    if (m.b == 0 && m.c == 0) {
+        px = boundary.x + m.a * x + m.e;
+        py = boundary.y + m.d * y + m.f;
+    } else {
+        px = boundary.x + m.a * x + m.c * y + m.e;
+        py = boundary.y + m.b * x + m.d * y + m.f;
+    }
 }
 
 // Font size in millimetres; when absent or not above 0, the boundary's height
@@ -285,10 +283,6 @@ bool ReadPathRules(const pugi::xml_node& obj, std::vector<OfdRule>& out, size_t 
     double width = ParseNumberOr(obj.attribute("LineWidth").value(), 0.353);
     if (!(width >= 0) || width > kMaxBoxNumber) width = 0.353;
     const std::string data = TextOf(Child(obj, "AbbreviatedData"));
-    auto page = [&](double x, double y, double& px, double& py) {
-        px = boundary.x + m.a * x + m.c * y + m.e;
-        py = boundary.y + m.b * x + m.d * y + m.f;
-    };
     double cx = 0, cy = 0, sx = 0, sy = 0;  // current point and figure start, object space
     char command = 0;
     size_t need = 0;
@@ -298,8 +292,8 @@ bool ReadPathRules(const pugi::xml_node& obj, std::vector<OfdRule>& out, size_t 
     auto stroke = [&](double x0, double y0, double x1, double y1) {
         if (out.size() >= limit) return ok = false;
         OfdRule r;
-        page(x0, y0, r.x0, r.y0);
-        page(x1, y1, r.x1, r.y1);
+        ToPage(boundary, m, x0, y0, r.x0, r.y0);
+        ToPage(boundary, m, x1, y1, r.x1, r.y1);
         r.width = width;
         if (std::fabs(r.x0) <= kMaxBoxNumber && std::fabs(r.y0) <= kMaxBoxNumber && std::fabs(r.x1) <= kMaxBoxNumber &&
             std::fabs(r.y1) <= kMaxBoxNumber)
@@ -382,26 +376,17 @@ void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vect
         const double dx = k < code.deltaX.size() ? code.deltaX[k] : advance;
         const double dy = k < code.deltaY.size() ? code.deltaY[k] : 0;
         const double w = dx > 0 ? dx : advance;
-        // The glyph's box in the object's space, then its corners on the page.
+        // The glyph's box in the object's space, then the box of its corners on the
+        // page. Corners 0 and 3 are opposite: under an upright CTM they suffice.
         const double xs[2] = {x, x + w}, ys[2] = {y - kAscent * size, y + kDescent * size};
         double left = 0, top = 0, right = 0, bottom = 0;
-        if (upright) {  // the common case: two corners suffice
-            const double x0 = object.boundary.x + m.a * xs[0] + m.e, x1 = object.boundary.x + m.a * xs[1] + m.e;
-            const double y0 = object.boundary.y + m.d * ys[0] + m.f, y1 = object.boundary.y + m.d * ys[1] + m.f;
-            left = std::min(x0, x1);
-            right = std::max(x0, x1);
-            top = std::min(y0, y1);
-            bottom = std::max(y0, y1);
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                const double ox = xs[i & 1], oy = ys[i >> 1];
-                const double px = object.boundary.x + m.a * ox + m.c * oy + m.e;
-                const double py = object.boundary.y + m.b * ox + m.d * oy + m.f;
-                left = i ? std::min(left, px) : px;
-                right = i ? std::max(right, px) : px;
-                top = i ? std::min(top, py) : py;
-                bottom = i ? std::max(bottom, py) : py;
-            }
+        for (int i = 0; i < 4; i += upright ? 3 : 1) {
+            double px = 0, py = 0;
+            ToPage(object.boundary, m, xs[i & 1], ys[i >> 1], px, py);
+            left = i ? std::min(left, px) : px;
+            right = i ? std::max(right, px) : px;
+            top = i ? std::min(top, py) : py;
+            bottom = i ? std::max(bottom, py) : py;
         }
         OfdChar ch;
         ch.code = cp;
