@@ -254,15 +254,8 @@ IG_TextPage* OfdPage::_TextPage(TextpageParseParam /*param*/, const bool& /*igno
 
 // ---- text page
 
-OfdTextPage::OfdTextPage(const OfdPageData& data, const OfdBox& pageBox) {
-    GapText::ShadowPageData shadow;
-    shadow.width = pageBox.w;
-    shadow.height = pageBox.h;
-    AddLayoutRecords(data, shadow, false);
-    GapText::extractParamas params;
-    params.headerFooter = params.endNotes = params.tables = params.titles = params.continuation =
-        params.skipHidden = true;
-    m_parser = std::make_unique<GapText::PageParser>(shadow, params);
+OfdTextPage::OfdTextPage(const OfdPageData& data, const OfdBox& pageBox)
+    : m_parser(LayOutText(data, pageBox.w, pageBox.h)) {
 
     // The last body paragraph is the one the layout may link to the next page.
     const GapText::TextLayout::Paragraph* lastBody = m_parser->LastBody();

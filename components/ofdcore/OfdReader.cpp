@@ -456,15 +456,22 @@ size_t OfdPageData::CharCount() const {
     return n;
 }
 
-std::string OfdPageData::Text() const {
+std::unique_ptr<GapText::PageParser> LayOutText(const OfdPageData& page, double width, double height) {
     GapText::ShadowPageData shadow;
-    shadow.width = area ? area->w : 210;
-    shadow.height = area ? area->h : 297;
-    AddLayoutRecords(*this, shadow, false);
-    const GapText::PageParser parser(std::move(shadow), GapText::extractParamas());
+    shadow.width = width;
+    shadow.height = height;
+    AddLayoutRecords(page, shadow, false);
+    GapText::extractParamas params;
+    params.headerFooter = params.endNotes = params.tables = params.titles = params.continuation =
+        params.skipHidden = true;
+    return std::make_unique<GapText::PageParser>(std::move(shadow), params);
+}
+
+std::string OfdPageData::Text() const {
+    const auto parser = LayOutText(*this, area ? area->w : 210, area ? area->h : 297);
     std::string out;
-    for (int b = 0; b < parser.BlockCount(); ++b) {
-        const GapText::TextLayout::Block* block = parser.GetBlock(b);
+    for (int b = 0; b < parser->BlockCount(); ++b) {
+        const GapText::TextLayout::Block* block = parser->GetBlock(b);
         for (int p = 0; p < block->ParagraphCount(); ++p) {
             const GapText::TextLayout::Paragraph* para = block->GetParagraph(p);
             for (int l = 0; l < para->GetLinesCount(); ++l) {

@@ -131,7 +131,8 @@ struct OfdPageData {
     void ForEachRun(F f) const;
     // Characters of all text codes.
     size_t CharCount() const;
-    // The text lines in reading order (as the layout forms them), joined with "\n".
+    // The text lines in reading order, as LayOutText forms them on the page's area
+    // (else A4), joined with "\n".
     std::string Text() const;
 };
 
@@ -142,6 +143,11 @@ void PlaceGlyphs(const OfdTextObject& object, const OfdTextCode& code, std::vect
 // one direction (with that direction) and, `withRules`, a path record for each
 // straight stroke.
 void AddLayoutRecords(const OfdPageData& page, GapText::ShadowPageData& shadow, bool withRules);
+
+// The page's text laid out on a page of `width` by `height` millimetres, with what
+// the text extractor looks for (headers, footers, end notes, titles, continuation,
+// hidden text).
+std::unique_ptr<GapText::PageParser> LayOutText(const OfdPageData& page, double width, double height);
 
 // Resolves `ref` against the folder `base` ("" or ending in "/"); a leading "/"
 // makes `ref` absolute from the package root. "." and ".." are resolved and "\\"
