@@ -134,6 +134,22 @@ int BoundPort(int fd) {
     return ntohs(reinterpret_cast<sockaddr_in*>(&s)->sin_port);
 }
 
+// Accepts connections on `listeners` until `stop` is set, handing each one's
+// descriptor to `serve`, one at a time.
+template <class Serve>
+void AcceptUntil(const std::vector<int>& listeners, const std::atomic<bool>& stop, Serve serve) {
+    std::vector<pollfd> fds;
+    for (int fd : listeners) fds.push_back(pollfd{fd, POLLIN, 0});
+    while (!stop) {
+        if (poll(fds.data(), fds.size(), kPollMs) <= 0) continue;
+        for (const pollfd& p : fds) {
+            if (!(p.revents & POLLIN)) continue;
+            const int fd = accept4(p.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) serve(fd);
+        }
+    }
+}
+
 }  // namespace
 
 // ---- crypto
@@ -262,9 +278,9 @@ std::string KeyServiceServer::Wrapped(int index, const std::string& keyIv) {
 }
 
 // One accepted connection, plain or TLS, with bounded reads.
-class KeyServiceServer::Connection {
+class KitConnection {
 public:
-    Connection(int fd, SSL_CTX* tls) : m_fd(fd) {
+    KitConnection(int fd, SSL_CTX* tls) : m_fd(fd) {
         timeval tv{0, kPollMs * 1000};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         timeval send{2, 0};
@@ -274,13 +290,13 @@ public:
             SSL_set_fd(m_ssl.get(), fd);
         }
     }
-    ~Connection() {
+    ~KitConnection() {
         if (m_ssl) SSL_shutdown(m_ssl.get());
         m_ssl.reset();
         close(m_fd);
     }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    KitConnection(const KitConnection&) = delete;
+    KitConnection& operator=(const KitConnection&) = delete;
 
     bool Handshake(const std::atomic<bool>& stop) {
         if (!m_ssl) return true;
@@ -307,6 +323,19 @@ public:
         const ssize_t rc = recv(m_fd, buf, static_cast<size_t>(n), 0);
         if (rc >= 0) return static_cast<int>(rc);
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
+    }
+    // Appends what arrives to `in` until `complete(in)` holds, `stop` is set or the
+    // request's time runs out; false when the peer closed or failed first.
+    template <class Complete>
+    bool ReceiveUntil(std::string& in, const std::atomic<bool>& stop, Complete complete) {
+        const auto end = Clock::now() + kRequestLimit;
+        char buf[16384];
+        while (!stop && Clock::now() < end && !complete(in)) {
+            const int n = Receive(buf, sizeof buf);
+            if (n == 0 || n == -2) return false;
+            if (n > 0) in.append(buf, static_cast<size_t>(n));
+        }
+        return true;
     }
     bool Send(const char* data, size_t n) {
         while (n > 0) {
@@ -336,7 +365,8 @@ KeyServiceServer::KeyServiceServer(bool tls, bool start, const std::string& ipv4
 }
 
 void KeyServiceServer::Start() {
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { AcceptUntil(m_listeners, m_stop, [this](int fd) { Serve(fd); }); });
 }
 
 KeyServiceServer::~KeyServiceServer() {
@@ -366,41 +396,22 @@ KeyServiceRequest KeyServiceServer::last() const {
     return m_seen.empty() ? KeyServiceRequest() : m_seen.back();
 }
 
-void KeyServiceServer::Run() {
-    std::vector<pollfd> fds;
-    for (int fd : m_listeners) fds.push_back(pollfd{fd, POLLIN, 0});
-    while (!m_stop) {
-        if (poll(fds.data(), fds.size(), kPollMs) <= 0) continue;
-        for (const pollfd& p : fds) {
-            if (!(p.revents & POLLIN)) continue;
-            const int fd = accept4(p.fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) Serve(fd);
-        }
-    }
-}
-
 void KeyServiceServer::Serve(int fd) {
-    Connection c(fd, m_tls);
+    KitConnection c(fd, m_tls);
     if (!c.Handshake(m_stop)) return;
     // The request: headers, then Content-Length bytes of body.
     std::string in;
     size_t headerEnd = std::string::npos, length = 0;
-    const auto end = Clock::now() + kRequestLimit;
-    char buf[16384];
-    while (!m_stop && Clock::now() < end) {
-        if (headerEnd != std::string::npos && in.size() >= headerEnd + 4 + length) break;
-        const int n = c.Receive(buf, sizeof buf);
-        if (n == 0 || n == -2) return;
-        if (n < 0) continue;
-        in.append(buf, static_cast<size_t>(n));
-        if (headerEnd == std::string::npos && (headerEnd = in.find("\r\n\r\n")) != std::string::npos) {
-            std::string lower = in.substr(0, headerEnd);
+    auto complete = [&](const std::string& got) {
+        if (headerEnd == std::string::npos && (headerEnd = got.find("\r\n\r\n")) != std::string::npos) {
+            std::string lower = got.substr(0, headerEnd);
             for (char& ch : lower) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
             const size_t cl = lower.find("\r\ncontent-length:");
             if (cl != std::string::npos) length = std::strtoul(lower.c_str() + cl + 17, nullptr, 10);
         }
-    }
-    if (headerEnd == std::string::npos || in.size() < headerEnd + 4 + length) return;
+        return headerEnd != std::string::npos && got.size() >= headerEnd + 4 + length;
+    };
+    if (!c.ReceiveUntil(in, m_stop, complete) || !complete(in)) return;
 
     KeyServiceRequest request;
     request.requestLine = in.substr(0, in.find("\r\n"));
@@ -414,7 +425,7 @@ void KeyServiceServer::Serve(int fd) {
     Answer(c, request);
 }
 
-void KeyServiceServer::Answer(Connection& c, KeyServiceRequest& request) {
+void KeyServiceServer::Answer(KitConnection& c, KeyServiceRequest& request) {
     KeyServiceReply reply;
     bool scripted = false;
     {
@@ -516,7 +527,8 @@ RecordingListener::~RecordingListener() {
 }
 
 void RecordingListener::Start() {
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { AcceptUntil({m_fd}, m_stop, [this](int fd) { Record(fd); }); });
 }
 
 std::string RecordingListener::url() const { return "http://" + m_address + ":" + std::to_string(m_port); }
@@ -526,31 +538,18 @@ std::string RecordingListener::received() const {
     return m_received;
 }
 
-void RecordingListener::Run() {
+void RecordingListener::Record(int fd) {
     constexpr size_t kKeep = 64 * 1024;
-    while (!m_stop) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (poll(&p, 1, kPollMs) <= 0) continue;
-        const int fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        ++m_connections;
-        // What arrives until the request's head is complete, the peer stops or the bound runs out.
-        std::string in;
-        const auto end = Clock::now() + kRequestLimit;
-        char buf[4096];
-        while (!m_stop && Clock::now() < end && in.size() < kKeep && in.find("\r\n\r\n") == std::string::npos) {
-            pollfd c{fd, POLLIN, 0};
-            if (poll(&c, 1, kPollMs) <= 0) continue;
-            const ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            in.append(buf, static_cast<size_t>(n));
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_received += in;
-        }
-        close(fd);  // after recording: a client that sees the close finds its bytes here
-    }
+    ++m_connections;
+    KitConnection c(fd, nullptr);
+    // What arrives until the request's head is complete, the peer stops or the bound runs out.
+    std::string in;
+    c.ReceiveUntil(in, m_stop, [](const std::string& got) {
+        return got.size() >= kKeep || got.find("\r\n\r\n") != std::string::npos;
+    });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_received += in;
+    // The connection closes after recording: a client that sees the close finds its bytes here.
 }
 
 }  // namespace zrtest

@@ -37,6 +37,8 @@ std::string KitHex(const std::string& bytes);
 std::string KitContent(size_t n);
 std::string KitUnhex(const std::string& hex);
 
+class KitConnection;
+
 struct KeyServiceReply {
     int status = 200;
     std::string body;
@@ -87,10 +89,8 @@ public:
     static std::string Wrapped(int index, const std::string& keyIv);
 
 private:
-    class Connection;
-    void Run();
     void Serve(int fd);
-    void Answer(Connection& c, KeyServiceRequest& request);
+    void Answer(KitConnection& c, KeyServiceRequest& request);
 
     std::vector<int> m_listeners;
     int m_port = 0;
@@ -122,7 +122,7 @@ public:
     std::string received() const;
 
 private:
-    void Run();
+    void Record(int fd);
 
     std::string m_address;
     int m_fd = -1;
