@@ -162,6 +162,37 @@ Fn LoadedEntry(const std::string& file, const char* name, void*& handle) {
     return handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
 }
 
+// A root object on `logger` (which must outlive it), started on a private API
+// folder whose core components register nothing ("probe") and whose only plugin is
+// the test plugin `plugin`, with the entry `entry` of the plugin's loaded file.
+template <class EntryFn>
+class SinglePluginApi {
+public:
+    SinglePluginApi(ILogger* logger, const std::string& plugin, const char* entry) {
+        m_folder.AddCores("probe");
+        const std::string plugins = m_folder.AddPlugin("plugins", plugin);
+        api = StartApi(logger, m_folder.path(), plugins);
+        m_entry = LoadedEntry<EntryFn>(plugins + "/" + plugin + ".so", entry, m_plugin);
+    }
+    ~SinglePluginApi() {
+        ZRApi_Destroy(api);
+        if (m_plugin) dlclose(m_plugin);
+    }
+    SinglePluginApi(const SinglePluginApi&) = delete;
+    SinglePluginApi& operator=(const SinglePluginApi&) = delete;
+
+    IZRApi_Dev* dev() const { return static_cast<IZRApi_Dev*>(api); }
+
+    IZRApi* api = nullptr;
+
+protected:
+    ApiFolder m_folder;
+    EntryFn m_entry = nullptr;  // null when the plugin was not loaded
+
+private:
+    void* m_plugin = nullptr;
+};
+
 // A root object on its own recording logger, destroyed before the logger.
 class ApiTest : public ::testing::Test {
 protected:

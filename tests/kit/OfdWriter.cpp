@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <set>
+
+#include "TempDir.h"
 
 namespace zrtest {
 
@@ -253,10 +254,7 @@ std::string OfdWriter::build(ZipBuilder::Method method) const {
 }
 
 bool OfdWriter::writeFile(const std::string& path, ZipBuilder::Method method) const {
-    std::string bytes = build(method);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return WriteFileBytes(path, build(method));
 }
 
 }  // namespace zrtest

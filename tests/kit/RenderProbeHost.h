@@ -2,8 +2,6 @@
 // the render probe as its only plugin, a context and the probe's control.
 #pragma once
 
-#include <dlfcn.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -16,15 +14,12 @@
 
 namespace zrtest {
 
-class RenderProbeHost {
+class RenderProbeHost : public SinglePluginApi<RenderProbeControlFn> {
 public:
     // `logger` must outlive the host.
-    explicit RenderProbeHost(ILogger* logger) {
-        m_folder.AddCores("probe");
-        const std::string plugins = m_folder.AddPlugin("plugins", "zr_render_probe");
-        api = StartApi(logger, m_folder.path(), plugins);
-        auto fn = LoadedEntry<RenderProbeControlFn>(plugins + "/zr_render_probe.so", RENDER_PROBE_CONTROL_ENTRY, m_plugin);
-        probe = fn ? fn() : nullptr;
+    explicit RenderProbeHost(ILogger* logger)
+        : SinglePluginApi(logger, "zr_render_probe", RENDER_PROBE_CONTROL_ENTRY) {
+        probe = m_entry ? m_entry() : nullptr;
         dom = api->GetDom();
         render = api->GetRender();
         ctx = api->NewContext(0);
@@ -34,28 +29,20 @@ public:
     ~RenderProbeHost() {
         if (ctx->GetDocument()) dom->Close(ctx);
         api->DestroyContext(ctx);
-        ZRApi_Destroy(api);
-        if (m_plugin) dlclose(m_plugin);
     }
-    RenderProbeHost(const RenderProbeHost&) = delete;
-    RenderProbeHost& operator=(const RenderProbeHost&) = delete;
 
     // Opens a document of `type` (its pages as the probe's scripts say).
     IG_Document* Open(const char* type) {
         const std::string options = std::string("{\"DocType\":\"") + type + "\"}";
         return dom->OpenFromFile(ctx, m_file.c_str(), ZRSharedPtr<const ZRJson>(ZRJsonFactory::Parse(options.c_str())));
     }
-    IZRApi_Dev* dev() const { return static_cast<IZRApi_Dev*>(api); }
 
-    IZRApi* api = nullptr;
     IZRApiDom* dom = nullptr;
     IZRApiRender* render = nullptr;
     IZRApiContext* ctx = nullptr;
     RenderProbeControl* probe = nullptr;
 
 private:
-    ApiFolder m_folder;
-    void* m_plugin = nullptr;
     std::string m_file;
 };
 

@@ -12,6 +12,12 @@
 
 namespace zrtest {
 
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
 TempDir::TempDir() {
     const char* base = getenv("TMPDIR");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zrtest.XXXXXX";
@@ -34,9 +40,7 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     std::string full = path(name);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ec);
-    std::ofstream f(full, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + full);
+    if (!WriteFileBytes(full, bytes)) throw std::runtime_error("cannot write " + full);
     return full;
 }
 

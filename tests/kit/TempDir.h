@@ -6,6 +6,9 @@
 
 namespace zrtest {
 
+// Writes `bytes` to the file `path`, replacing what it held; false on failure.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
 class TempDir {
 public:
     // Made with mkdtemp under $TMPDIR (else /tmp); throws std::runtime_error on failure.

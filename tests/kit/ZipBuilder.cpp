@@ -2,8 +2,9 @@
 
 #include <zip.h>
 
-#include <fstream>
 #include <stdexcept>
+
+#include "TempDir.h"
 
 namespace zrtest {
 
@@ -65,11 +66,6 @@ std::string ZipBuilder::build() const {
     return bytes;
 }
 
-bool ZipBuilder::writeFile(const std::string& path) const {
-    std::string bytes = build();
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
-}
+bool ZipBuilder::writeFile(const std::string& path) const { return WriteFileBytes(path, build()); }
 
 }  // namespace zrtest
