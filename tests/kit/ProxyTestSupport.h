@@ -108,15 +108,17 @@ public:
     }
 
 protected:
-    // An error the call under test may clear or must keep.
-    void RecordEarlierError() {
-        ctx->SetError(ZR_W_NOT_SAVED, "queued");
-        ctx->SetError(ZR_E_INVALID_PARAM, "earlier");
+    // An error the call under test may clear or must keep, in `c` (else the context).
+    void RecordEarlierError(IZRApiContext* c = nullptr) {
+        if (!c) c = ctx;
+        c->SetError(ZR_W_NOT_SAVED, "queued");
+        c->SetError(ZR_E_INVALID_PARAM, "earlier");
     }
-    void ExpectEarlierErrorKept() {
-        EXPECT_EQ(ctx->GetErrorCode(), ZR_E_INVALID_PARAM);
-        EXPECT_STREQ(ctx->GetErrorMessage(), "earlier");
-        const char* queued = ctx->NextMessage();
+    void ExpectEarlierErrorKept(IZRApiContext* c = nullptr) {
+        if (!c) c = ctx;
+        EXPECT_EQ(c->GetErrorCode(), ZR_E_INVALID_PARAM);
+        EXPECT_STREQ(c->GetErrorMessage(), "earlier");
+        const char* queued = c->NextMessage();
         EXPECT_STREQ(queued ? queued : "(none)", "queued");
     }
     // After a call that cleared the record: `code` and `message` alone.

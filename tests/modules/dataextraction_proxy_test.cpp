@@ -21,9 +21,7 @@ namespace {
 using M = IZRApiDataExtraction_Dev;
 typedef ZRSharedPtr<const ZRJson> Options;
 
-std::string NotSupported(const char* type) {
-    return std::string("Interface(DATAEXTRACTION) not support the method(FORMATDATATOJSON) on DocType(") + type + ")";
-}
+std::string NotSupported(const char* type) { return NotSupportedMessage("DATAEXTRACTION", "FORMATDATATOJSON", type); }
 
 class DataExtractionProxyTest : public ProxyFixture {
 protected:

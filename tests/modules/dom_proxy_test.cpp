@@ -14,8 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ProbeHost.h"
-#include "RecordingLogger.h"
+#include "ProxyTestSupport.h"
 #include "modules/ZRApiDom_Proxy.h"
 #include "zrbase/CCA_Stream.h"
 #include "zrofdapi/IG_Document.h"
@@ -31,12 +30,8 @@ using M = IZRApiDom_Dev;
 
 Options Opt(const char* json) { return Options(ZRJsonFactory::Parse(json)); }
 
-const char kNotSupported[] = "Interface(DOM) not support the method(%s) on DocType(%s)";
-
 std::string NotSupported(const std::string& method, const std::string& type) {
-    char text[256];
-    snprintf(text, sizeof text, kNotSupported, method.c_str(), type.c_str());
-    return text;
+    return NotSupportedMessage("DOM", method.c_str(), type.c_str());
 }
 
 // The operations that only the proxy class declares. The class is internal to the
@@ -70,22 +65,11 @@ std::string Answer(const ZRSharedPtr<ZRJson>& j) { return j ? j->GetString("Op",
 std::string Answer(const CCA_String& s) { return s.c_str(); }
 std::string Answer(int i) { return std::to_string(i); }
 
-class DomProxyTest : public ::testing::Test {
+class DomProxyTest : public ProxyFixture {
 protected:
     void SetUp() override {
-        m_host.reset(new ProbeHost(&m_log));
+        ProxyFixture::SetUp();
         dom = m_host->dom;
-        probe = m_host->probe;
-        ctx = m_host->api->NewContext(0);
-        ASSERT_NE(ctx, nullptr);
-    }
-    void TearDown() override {
-        for (IZRApiContext* c : {ctx, m_other}) {
-            if (!c) continue;
-            if (c->GetDocument()) dom->Close(c);
-            m_host->api->DestroyContext(c);
-        }
-        m_host.reset();
     }
 
     // Opens an empty document of `type` in `c` and forgets the calls that made it.
@@ -97,39 +81,14 @@ protected:
         probe->TakeCalls();
         return d;
     }
-    IZRApiContext* Other() {
-        if (!m_other) m_other = m_host->api->NewContext(0);
-        return m_other;
-    }
-    // An error the call under test may clear or must keep.
-    void RecordEarlierError(IZRApiContext* c) {
-        c->SetError(ZR_W_NOT_SAVED, "queued");
-        c->SetError(ZR_E_INVALID_PARAM, "earlier");
-    }
-    void ExpectEarlierErrorKept(IZRApiContext* c) {
-        EXPECT_EQ(c->GetErrorCode(), ZR_E_INVALID_PARAM);
-        EXPECT_STREQ(c->GetErrorMessage(), "earlier");
-        const char* queued = c->NextMessage();
-        EXPECT_STREQ(queued ? queued : "(none)", "queued");
-    }
     void ExpectCleared(IZRApiContext* c) {
         EXPECT_EQ(c->GetErrorCode(), ZR_OK);
         EXPECT_STREQ(c->GetErrorMessage(), "");
         EXPECT_EQ(c->NextMessage(), nullptr);
     }
-    int ProxyTraceLines() const {
-        int n = 0;
-        for (const std::string& t : m_log.Texts(Level::Trace))
-            if (t.rfind("ZRApiDom_Proxy::", 0) == 0) ++n;
-        return n;
-    }
+    int ProxyTraceLines() const { return static_cast<int>(Traces("ZRApiDom_Proxy::").size()); }
 
-    RecordingLogger m_log;
-    std::unique_ptr<ProbeHost> m_host;
     IZRApiDom* dom = nullptr;
-    ProbeControl* probe = nullptr;
-    IZRApiContext* ctx = nullptr;
-    IZRApiContext* m_other = nullptr;
 };
 
 // ---- the common order, one row per outcome, through GetMetadata

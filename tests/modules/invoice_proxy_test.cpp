@@ -24,9 +24,7 @@ using M = IZRApiInvoice_Dev;
 typedef ZRSharedPtr<const ZRJson> Options;
 typedef IZRApiInvoice::Texts Texts;
 
-std::string NotSupported(const char* method, const char* type) {
-    return std::string("Interface(INVOICE) not support the method(") + method + ") on DocType(" + type + ")";
-}
+std::string NotSupported(const char* method, const char* type) { return NotSupportedMessage("INVOICE", method, type); }
 
 using zrtest::Shown;
 std::string Shown(const Texts& list) { return list.IsEmpty() ? "[]" : list[0].c_str(); }

@@ -31,9 +31,7 @@ using M = IZRApiSign_Dev;
 typedef IZRApiSign::Options Options;
 typedef IZRApiSign::SignInfos SignInfos;
 
-std::string NotSupported(const char* method, const char* type) {
-    return std::string("Interface(SIGN) not support the method(") + method + ") on DocType(" + type + ")";
-}
+std::string NotSupported(const char* method, const char* type) { return NotSupportedMessage("SIGN", method, type); }
 
 std::string Printed(const ZRJson* json) { return ZRJsonFactory::Print(json).c_str(); }
 

@@ -23,9 +23,7 @@ using M = IZRApiStandardCheck_Dev;
 using Options = IZRApiStandardCheck::Options;
 using Json = IZRApiStandardCheck::Json;
 
-std::string NotSupported(const char* method, const char* type) {
-    return std::string("Interface(STANDARDCHECK) not support the method(") + method + ") on DocType(" + type + ")";
-}
+std::string NotSupported(const char* method, const char* type) { return NotSupportedMessage("STANDARDCHECK", method, type); }
 
 void Progress(void*, int, const char*) {}
 
