@@ -256,7 +256,6 @@ IG_TextPage* OfdPage::_TextPage(TextpageParseParam /*param*/, const bool& /*igno
 
 OfdTextPage::OfdTextPage(const OfdPageData& data, const OfdBox& pageBox)
     : m_parser(LayOutText(data, pageBox.w, pageBox.h)) {
-
     // The last body paragraph is the one the layout may link to the next page.
     const GapText::TextLayout::Paragraph* lastBody = m_parser->LastBody();
     for (int b = 0; b < m_parser->BlockCount(); ++b) {
