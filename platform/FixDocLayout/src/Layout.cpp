@@ -770,7 +770,11 @@ private:
         size_t visible = 0, total = 0;
         const auto close = [&] {
             maker.Close(run);
-            if (visible > 0) m_counted.emplace_back(band.Height(), visible);
+            if (visible == 0) return;
+            if (!m_counted.empty() && m_counted.back().first == band.Height())
+                m_counted.back().second += visible;
+            else
+                m_counted.emplace_back(band.Height(), visible);
         };
         const auto& texts = m_p->m_page.texts;
         for (size_t r = 0; r < texts.size(); ++r) {
