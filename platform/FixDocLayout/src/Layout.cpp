@@ -114,8 +114,11 @@ bool Ready(const CCA_GRect& b) {
 // and rights that never decrease, every box finite and wider than nothing, the last
 // right not zero; `visible` gets the number of its glyphs that are not blank.
 bool OneBand(const uint32_t* codes, const CCA_GRect* boxes, size_t n, size_t& visible) {
+    // Read in the order the records lie in memory: codes, then boxes.
+    size_t shown = 0;
+    for (size_t i = 0; i < n; ++i) shown += !IsBlank(codes[i]);
     const CCA_GRect& f = boxes[0];
-    if (!(Finite(f) && f.left < f.right && f.top <= f.bottom && boxes[n - 1].right != 0)) return false;
+    if (!(Finite(f) && f.left < f.right && f.top <= f.bottom)) return false;
     if (f.top == f.bottom && std::signbit(f.top) != std::signbit(f.bottom)) return false;
     const float inf = std::numeric_limits<float>::infinity();
     unsigned ok = 1;
@@ -125,9 +128,7 @@ bool OneBand(const uint32_t* codes, const CCA_GRect* boxes, size_t n, size_t& vi
         ok &= (b.top == f.top) & (b.bottom == f.bottom) & (b.left >= p.left) & (b.right >= p.right) &
               (b.left < b.right) & (b.right < inf);
     }
-    if (!ok) return false;
-    size_t shown = 0;
-    for (size_t i = 0; i < n; ++i) shown += !IsBlank(codes[i]);
+    if (!ok || boxes[n - 1].right == 0) return false;
     visible = shown;
     return true;
 }
