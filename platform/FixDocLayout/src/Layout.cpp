@@ -1065,13 +1065,18 @@ private:
         return h;
     }
 
-    static bool StartsNote(const std::wstring& t) {
-        if (t.empty()) return false;
-        if (t[0] == L'注' || (t[0] >= 0x2460 && t[0] <= 0x2473)) return true;
-        if (t[0] != L'[') return false;
-        size_t i = 1;
-        while (i < t.size() && IsDigit(t[i])) ++i;
-        return i > 1 && i < t.size() && t[i] == L']';
+    // The line, leading blanks left out, starts with a note mark.
+    static bool StartsNote(const LineData& line) {
+        const auto at = [&](size_t i) { return static_cast<wchar_t>(line.codes[i]); };
+        const size_t n = line.count;
+        size_t a = 0;
+        while (a < n && IsBlank(line.codes[a])) ++a;
+        if (a == n) return false;
+        if (at(a) == L'注' || (at(a) >= 0x2460 && at(a) <= 0x2473)) return true;
+        if (at(a) != L'[') return false;
+        size_t i = a + 1;
+        while (i < n && IsDigit(at(i))) ++i;
+        return i > a + 1 && i < n && at(i) == L']';
     }
 
     // The trailing run of small, marked body paragraphs.
@@ -1079,7 +1084,7 @@ private:
         for (size_t i = m_paras.size(); i-- > 0;) {
             Para& p = m_paras[i];
             if (Class(p) != 0) continue;
-            if (!StartsNote(Trimmed(LineText(m_lines[p.first]))) ||
+            if (!StartsNote(m_lines[p.first]) ||
                 MaxGlyphHeight(p) > kEndNoteHeight * m_p->m_bodyHeight)
                 break;
             p.endNote = true;
