@@ -1,5 +1,6 @@
 // The layout library on small record sets: lines, paragraphs, headers and footers,
 // end notes, headings, tables, continuation across pages and the units of its answers.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -302,6 +303,84 @@ TEST(LayoutRecords, CopiedParagraphsKeepTheirCharacters) {
     GapText::TextLayout::Paragraph moved(std::move(copy));
     EXPECT_EQ(moved.GetLine(0)->CharCode(29), uint32_t('a'));
 }
+
+// Every line's characters, codes with their boxes in points.
+std::vector<std::string> Characters(const GapText::PageParser& parser) {
+    std::vector<std::string> out;
+    for (int b = 0; b < parser.BlockCount(); ++b)
+        for (int i = 0; i < parser.GetBlock(b)->ParagraphCount(); ++i) {
+            const GapText::TextLayout::Paragraph& p = *parser.GetBlock(b)->GetParagraph(i);
+            for (int l = 0; l < p.GetLinesCount(); ++l) {
+                std::string line;
+                for (int c = 0; c < p.GetLine(l)->CharCount(); ++c) {
+                    const GapText::LayoutRect r = p.GetLine(l)->CharBox(c);
+                    line += std::to_string(p.GetLine(l)->CharCode(c)) + "@" + std::to_string(r.left) + "," +
+                            std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + " ";
+                }
+                out.push_back(line);
+            }
+        }
+    return out;
+}
+
+// The same page with its text records rearranged.
+struct Arrangement {
+    const char* name;
+    GapText::ShadowPageData (*arrange)(const GapText::ShadowPageData&);
+};
+
+GapText::ShadowPageData InPieces(const GapText::ShadowPageData& page) {
+    GapText::ShadowPageData out;
+    out.width = page.width;
+    out.height = page.height;
+    for (const auto& t : page.texts)
+        for (size_t i = 0; i < t->codes.size(); i += 7) {
+            auto piece = std::make_unique<GapText::ShadowTextObjectData>();
+            const size_t end = std::min(t->codes.size(), i + 7);
+            piece->codes.assign(t->codes.begin() + static_cast<long>(i), t->codes.begin() + static_cast<long>(end));
+            piece->boxes.assign(t->boxes.begin() + static_cast<long>(i), t->boxes.begin() + static_cast<long>(end));
+            out.texts.push_back(std::move(piece));
+        }
+    return out;
+}
+
+GapText::ShadowPageData Reversed(const GapText::ShadowPageData& page) {
+    GapText::ShadowPageData out(page);
+    std::reverse(out.texts.begin(), out.texts.end());
+    return out;
+}
+
+GapText::ShadowPageData EdgesSwapped(const GapText::ShadowPageData& page) {
+    GapText::ShadowPageData out(page);
+    for (auto& t : out.texts)
+        for (CCA_GRect& b : t->boxes) b = CCA_GRect(b.right, b.bottom, b.left, b.top);
+    return out;
+}
+
+class LayoutArrangements : public ::testing::TestWithParam<Arrangement> {};
+
+// However a page's glyphs are given (a record a line, a line in several records,
+// records out of reading order, boxes with their edges swapped), its lines come out
+// the same, characters and boxes alike, and stay readable after the records are gone.
+TEST_P(LayoutArrangements, GiveTheSameLines) {
+    const GapText::ShadowPageData page = LayoutPage(
+        {{L"1.1 Scope", 20, 40}, {Full(L'y'), 20, 60}, {Full(L'z'), 20, 66}, {L"end", 20, 72}, {L"[1] note", 20, 250, 3}});
+    GapText::PageParser reference(page, AllOn());
+    GapText::PageParser parser(GetParam().arrange(page), AllOn());
+    EXPECT_EQ(zrtest::Describe(parser), zrtest::Describe(reference));
+    EXPECT_EQ(Characters(parser), Characters(reference));
+    const GapText::TextLayout::Block copy(*parser.GetBlock(0));
+    parser.Clear();
+    EXPECT_EQ(copy.GetParagraph(1)->GetLine(0)->CharCode(0), uint32_t('y'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LayoutArrangements,
+                         ::testing::Values(Arrangement{"OneRecordALine", [](const GapText::ShadowPageData& p) {
+                                               return GapText::ShadowPageData(p);
+                                           }},
+                                           Arrangement{"InPieces", InPieces}, Arrangement{"Reversed", Reversed},
+                                           Arrangement{"EdgesSwapped", EdgesSwapped}),
+                         [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

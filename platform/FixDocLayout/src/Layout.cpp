@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -60,7 +61,12 @@ struct GlyphSpan {
 constexpr int kRotatedClass = 3;
 
 struct LineData {
-    GlyphSpan glyphs;  // in the page's glyph list
+    GlyphSpan glyphs;  // while lines are built: in the page's glyph list
+    // Where the characters are read once the lines are placed: in a record or in the
+    // parser's lists.
+    const uint32_t* codes = nullptr;
+    const CCA_GRect* boxes = nullptr;
+    size_t count = 0;
     CCA_GRect box;
     double size = 0;  // typical glyph height
     int cls = 0;      // 0 body, 1 header, 2 footer, kRotatedClass
@@ -79,11 +85,62 @@ bool IsTerminal(wchar_t c) {
     return std::wcschr(kTerminal, c) != nullptr && c != 0;
 }
 
-bool IsVisible(const Glyph& g) { return !IsBlank(g.code) && (g.box.Width() > 0 || g.box.Height() > 0); }
+bool IsVisible(uint32_t code, const CCA_GRect& box) { return !IsBlank(code) && (box.Width() > 0 || box.Height() > 0); }
+bool IsVisible(const Glyph& g) { return IsVisible(g.code, g.box); }
 
 // All four edges finite, tested without a branch for each.
 bool Finite(const CCA_GRect& b) {
     return std::isfinite(b.left) & std::isfinite(b.top) & std::isfinite(b.right) & std::isfinite(b.bottom);
+}
+
+// A record drawn at an angle (or mirrored): its unit direction along the baseline
+// in `dx`, `dy`.
+bool Rotated(const CCA_Matrix& m, float& dx, float& dy) {
+    if (m.b == 0 && m.a > 0) return false;  // upright, the common case
+    const double norm = std::hypot(m.a, m.b);
+    if (!(std::isfinite(norm) && norm > 0 && (std::fabs(m.b) > 1e-3 * norm || m.a < 0))) return false;
+    dx = static_cast<float>(m.a / norm);
+    dy = static_cast<float>(m.b / norm);
+    return true;
+}
+
+// A box that is finite and has its edges in order, so that the layout uses it as it is.
+bool Ready(const CCA_GRect& b) {
+    const auto ordered = [](float lo, float hi) { return lo < hi || (lo == hi && std::signbit(lo) == std::signbit(hi)); };
+    return Finite(b) & ordered(b.left, b.right) & ordered(b.top, b.bottom);
+}
+
+// A record whose glyphs lie in one band (the top and bottom of the first), with lefts
+// and rights that never decrease, every box finite and wider than nothing, the last
+// right not zero; `visible` gets the number of its glyphs that are not blank.
+bool OneBand(const uint32_t* codes, const CCA_GRect* boxes, size_t n, size_t& visible) {
+    // Read in the order the records lie in memory: codes, then boxes.
+    size_t shown = 0;
+    for (size_t i = 0; i < n; ++i) shown += !IsBlank(codes[i]);
+    const CCA_GRect& f = boxes[0];
+    if (!(Finite(f) && f.left < f.right && f.top <= f.bottom)) return false;
+    if (f.top == f.bottom && std::signbit(f.top) != std::signbit(f.bottom)) return false;
+    const float inf = std::numeric_limits<float>::infinity();
+    unsigned ok = 1;
+    for (size_t i = 1; i < n; ++i) {
+        const CCA_GRect& b = boxes[i];
+        const CCA_GRect& p = boxes[i - 1];
+        ok &= (b.top == f.top) & (b.bottom == f.bottom) & (b.left >= p.left) & (b.right >= p.right) &
+              (b.left < b.right) & (b.right < inf);
+    }
+    if (!ok || boxes[n - 1].right == 0) return false;
+    visible = shown;
+    return true;
+}
+
+// Asks for the first kilobyte or so of a record's codes and boxes ahead of their use.
+void Prefetch(const ShadowTextObjectData& t) {
+    const char* codes = reinterpret_cast<const char*>(t.codes.data());
+    const char* boxes = reinterpret_cast<const char*>(t.boxes.data());
+    const size_t c = std::min<size_t>(t.codes.size() * sizeof(uint32_t), 256);
+    const size_t b = std::min<size_t>(t.boxes.size() * sizeof(CCA_GRect), 1024);
+    for (size_t i = 0; i < c; i += 64) __builtin_prefetch(codes + i);
+    for (size_t i = 0; i < b; i += 64) __builtin_prefetch(boxes + i);
 }
 
 bool IsChineseNumeral(wchar_t c) { return std::wcschr(L"〇零一二三四五六七八九十百千两", c) != nullptr && c != 0; }
@@ -147,12 +204,8 @@ std::wstring Trimmed(const std::wstring& s) {
     return s.substr(a, b - a);
 }
 
-std::wstring LineText(const LineData& line) {
-    std::wstring s;
-    s.reserve(line.glyphs.size());
-    for (const Glyph& g : line.glyphs) s += static_cast<wchar_t>(g.code);
-    return s;
-}
+// The text of a placed line.
+std::wstring LineText(const LineData& line) { return std::wstring(line.codes, line.codes + line.count); }
 
 // Appends `next` to `text`, with a blank between them unless both sides are CJK.
 void JoinText(std::wstring& text, const std::wstring& next) {
@@ -221,31 +274,42 @@ void MergeScripts(std::vector<LineKey>& keys) {
     }
 }
 
-// Groups the glyphs of [first, last) into lines appended to `lines`: top to
-// bottom, each line's characters by x. A glyph joins a line whose baseline lies
-// within a share of the smaller of the two heights, so a tall glyph never draws
-// the next row into its line. The glyphs are reordered in place; each line is a
-// run of them.
-void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
-    const auto byMiddle = [](const Glyph& a, const Glyph& b) {
-        return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
+// Forms the lines of glyphs given in order of their middles, in runs of one band
+// (same top and bottom): a run's first glyph joins a line whose baseline lies within
+// a share of the smaller of the two heights, looking back over a few lines, or opens
+// one; the rest of the run joins that line, whose sides alone grow.
+class LineMaker {
+public:
+    // The line of a run being added, as it grows.
+    struct Run {
+        size_t line;
+        float left, right, lastLeft;
+        bool byX;
+        size_t count = 0;  // glyphs after the first
+        void Add(const CCA_GRect& g) {
+            left = std::min(left, g.left);
+            right = std::max(right, g.right);
+            byX = byX && !(g.left < lastLeft);
+            lastLeft = g.left;
+            ++count;
+        }
+        // The same as Add for each of `n` boxes whose lefts and rights never decrease,
+        // the last right not zero (so that ties of signed zeros cannot arise).
+        void AddInOrder(const CCA_GRect* boxes, size_t n) {
+            if (n == 0) return;
+            left = std::min(left, boxes[0].left);
+            right = std::max(right, boxes[n - 1].right);
+            byX = byX && !(boxes[0].left < lastLeft);
+            lastLeft = boxes[n - 1].left;
+            count += n;
+        }
     };
-    SortStable(first, last, byMiddle);
-    const size_t n = static_cast<size_t>(last - first);
-    // Working lists, kept by the thread between calls.
-    thread_local std::vector<LineKey> keyList;
-    thread_local std::vector<uint32_t> lineList, orderList, rankList;
-    std::vector<LineKey>& keys = keyList;
-    std::vector<uint32_t>& lineOf = lineList;
-    std::vector<uint32_t>& order = orderList;
-    std::vector<uint32_t>& rank = rankList;
-    keys.clear();
-    lineOf.resize(n);
-    bool contiguous = true;
-    for (size_t i = 0; i < n;) {
-        // Glyph i opens a run of glyphs in one band (same top and bottom); the rest of
-        // the run joins its line, whose sides alone grow.
-        const CCA_GRect& b = first[i].box;
+
+    explicit LineMaker(std::vector<LineKey>& keys) : m_keys(keys) { keys.clear(); }
+
+    // The run opened by a glyph of box `b`.
+    Run Open(const CCA_GRect& b) {
+        std::vector<LineKey>& keys = m_keys;
         size_t k = keys.size();
         const double h = b.Height();
         const double base = Baseline(b);
@@ -269,32 +333,34 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
             Grow(key.box, b);
             key.byX = key.byX && !(b.left < key.lastLeft);
             key.lastLeft = b.left;
-            contiguous = contiguous && k + 1 == keys.size();
+            m_contiguous = m_contiguous && k + 1 == keys.size();
         }
-        size_t end = i + 1;
-        while (end < n && first[end].box.top == b.top && first[end].box.bottom == b.bottom) ++end;
-        if (end > i + 1) {
-            LineKey& key = keys[k];
-            float left = key.box.left, right = key.box.right, lastLeft = key.lastLeft;
-            bool byX = key.byX;
-            for (size_t j = i + 1; j < end; ++j) {
-                const CCA_GRect& g = first[j].box;
-                left = std::min(left, g.left);
-                right = std::max(right, g.right);
-                byX = byX && !(g.left < lastLeft);
-                lastLeft = g.left;
-            }
-            key.box.left = left;
-            key.box.right = right;
-            key.byX = byX;
-            key.lastLeft = lastLeft;
-            key.count += end - i - 1;
-            contiguous = contiguous && k + 1 == keys.size();
-        }
-        std::fill(lineOf.begin() + static_cast<long>(i), lineOf.begin() + static_cast<long>(end),
-                  static_cast<uint32_t>(k));
-        i = end;
+        const LineKey& key = keys[k];
+        return Run{k, key.box.left, key.box.right, key.lastLeft, key.byX};
     }
+    // Ends `run`; its line.
+    size_t Close(const Run& run) {
+        LineKey& key = m_keys[run.line];
+        key.box.left = run.left;
+        key.box.right = run.right;
+        key.byX = run.byX;
+        key.lastLeft = run.lastLeft;
+        key.count += run.count;
+        m_contiguous = m_contiguous && run.line + 1 == m_keys.size();
+        return run.line;
+    }
+    // Every glyph joined the line opened last: the lines are runs of the glyphs.
+    bool Contiguous() const { return m_contiguous; }
+
+private:
+    std::vector<LineKey>& m_keys;
+    bool m_contiguous = true;
+};
+
+// Puts the lines of `keys` (those not taken over by another) in `order`: top to
+// bottom, lines side by side on one row left to right. True when that is the order
+// of the keys and each line's glyphs came in order of x.
+bool OrderLines(std::vector<LineKey>& keys, std::vector<uint32_t>& order) {
     MergeScripts(keys);
     // Lines top to bottom.
     order.clear();
@@ -323,10 +389,44 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
         }
         r = e;
     }
-    rank.resize(keys.size());
-    for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
     for (const LineKey& key : keys) inOrder = inOrder && key.byX;
-    if (!contiguous || !inOrder) {
+    return inOrder;
+}
+
+// Groups the glyphs of [first, last) into lines appended to `lines`: top to
+// bottom, each line's characters by x. A glyph joins a line whose baseline lies
+// within a share of the smaller of the two heights, so a tall glyph never draws
+// the next row into its line. The glyphs are reordered in place; each line is a
+// run of them.
+void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
+    const auto byMiddle = [](const Glyph& a, const Glyph& b) {
+        return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
+    };
+    SortStable(first, last, byMiddle);
+    const size_t n = static_cast<size_t>(last - first);
+    // Working lists, kept by the thread between calls.
+    thread_local std::vector<LineKey> keyList;
+    thread_local std::vector<uint32_t> lineList, orderList, rankList;
+    std::vector<LineKey>& keys = keyList;
+    std::vector<uint32_t>& lineOf = lineList;
+    std::vector<uint32_t>& order = orderList;
+    std::vector<uint32_t>& rank = rankList;
+    LineMaker maker(keys);
+    lineOf.resize(n);
+    for (size_t i = 0; i < n;) {
+        const CCA_GRect& b = first[i].box;
+        LineMaker::Run run = maker.Open(b);
+        size_t end = i + 1;
+        for (; end < n && first[end].box.top == b.top && first[end].box.bottom == b.bottom; ++end)
+            run.Add(first[end].box);
+        const size_t k = maker.Close(run);
+        std::fill(lineOf.begin() + static_cast<long>(i), lineOf.begin() + static_cast<long>(end),
+                  static_cast<uint32_t>(k));
+        i = end;
+    }
+    if (!OrderLines(keys, order) || !maker.Contiguous()) {
+        rank.resize(keys.size());
+        for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
         // Glyphs by line, then by x.
         std::vector<uint32_t> index(n);
         std::iota(index.begin(), index.end(), 0);
@@ -417,7 +517,12 @@ std::wstring LinesText(std::vector<Glyph>& glyphs) {
     std::vector<LineData> lines;
     BuildLines(glyphs.data(), glyphs.data() + glyphs.size(), lines);
     std::wstring text;
-    for (const LineData& line : lines) JoinText(text, LineText(line));
+    std::wstring line;
+    for (const LineData& l : lines) {
+        line.clear();
+        for (const Glyph& g : l.glyphs) line += static_cast<wchar_t>(g.code);
+        JoinText(text, line);
+    }
     return text;
 }
 
@@ -458,6 +563,22 @@ double Median(std::vector<float>& values) {
     }
     std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
     return values[mid];
+}
+
+// The value Median gives for the list holding each value of `counted` as many times
+// as counted; 0 for none.
+double CountedMedian(std::vector<std::pair<float, size_t>>& counted) {
+    size_t total = 0;
+    for (const auto& c : counted) total += c.second;
+    if (total == 0) return 0;
+    std::sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t mid = total / 2;
+    size_t below = 0;
+    for (const auto& c : counted) {
+        below += c.second;
+        if (mid < below) return c.first;
+    }
+    return counted.back().first;
 }
 
 // Positions within the tolerance of each other merged, in order.
@@ -585,21 +706,28 @@ public:
     void Run(PageParser& parser, const extractParamas& params) {
         m_p = &parser;
         m_params = &params;
-        Collect();
-        if (m_params->tables && TakeTables()) {
-            m_heights.clear();
-            for (const Glyph& g : m_glyphs)
-                if (IsVisible(g)) m_heights.push_back(g.box.Height());
-        }
-        m_p->m_bodyHeight = Median(m_heights);
-        // Upright lines first, text at an angle after them; the list has room for
-        // both, so the runs stay where they are.
-        m_glyphs.reserve(m_glyphs.size() + m_rotated.size());
         m_lines.clear();
-        BuildLines(m_glyphs.data(), m_glyphs.data() + m_glyphs.size(), m_lines);
+        m_glyphs.clear();
+        m_rotated.clear();
+        if (!LinesInPlace()) {
+            m_lines.clear();
+            m_glyphs.clear();
+            m_rotated.clear();
+            Collect();
+            if (m_params->tables && TakeTables()) {
+                m_heights.clear();
+                for (const Glyph& g : m_glyphs)
+                    if (IsVisible(g)) m_heights.push_back(g.box.Height());
+            }
+            m_p->m_bodyHeight = Median(m_heights);
+            // Upright lines first, text at an angle after them; the list has room for
+            // both, so the runs stay where they are.
+            m_glyphs.reserve(m_glyphs.size() + m_rotated.size());
+            BuildLines(m_glyphs.data(), m_glyphs.data() + m_glyphs.size(), m_lines);
+        }
         BuildRotatedLines(m_rotated, m_glyphs, m_lines);
         m_rotated.clear();
-        m_p->m_chars = std::move(m_glyphs);
+        Place();
         m_glyphs.clear();
         Classify();
         FormParagraphs();
@@ -618,6 +746,150 @@ public:
     }
 
 private:
+    // A record's upright glyphs, numbered on from `start` in page order.
+    struct Piece {
+        const uint32_t* codes;
+        const CCA_GRect* boxes;
+        size_t start, count;
+    };
+
+    // The upright lines of a page whose glyphs need no reordering, read from the
+    // records in place: no areas to leave out, no ruled table, every box finite with
+    // its edges in order, the glyphs already by middle and each line a run of them by
+    // x. Gives the same lines as Collect and BuildLines; a line over several records
+    // is copied to the glyph list. False (with what was done left to be cleared) for
+    // any other page.
+    bool LinesInPlace() {
+        if (!m_params->ignoreAreas.empty()) return false;
+        if (m_params->tables && !FindGrids(m_p->m_page.paths).empty()) return false;
+        m_pieces.clear();
+        m_counted.clear();
+        LineMaker maker(m_keys);
+        LineMaker::Run run{};
+        CCA_GRect band;  // the box of the open run's first glyph
+        bool open = false;
+        size_t visible = 0, total = 0;
+        const auto close = [&] {
+            maker.Close(run);
+            if (visible == 0) return;
+            if (!m_counted.empty() && m_counted.back().first == band.Height())
+                m_counted.back().second += visible;
+            else
+                m_counted.emplace_back(band.Height(), visible);
+        };
+        const auto& texts = m_p->m_page.texts;
+        for (size_t r = 0; r < texts.size(); ++r) {
+            if (r + 1 < texts.size() && texts[r + 1]) Prefetch(*texts[r + 1]);
+            const ShadowTextObjectData* t = texts[r].get();
+            if (!t) continue;
+            float dx, dy;
+            if (Rotated(t->ctm, dx, dy)) {
+                AddRotated(*t, dx, dy);
+                continue;
+            }
+            const size_t n = std::min(t->codes.size(), t->boxes.size());
+            if (n == 0) continue;
+            const uint32_t* codes = t->codes.data();
+            const CCA_GRect* boxes = t->boxes.data();
+            m_pieces.push_back(Piece{codes, boxes, total, n});
+            total += n;
+            size_t shown = 0;
+            if (OneBand(codes, boxes, n, shown)) {
+                // The whole record at once: it goes on with the open run or opens one.
+                const CCA_GRect& b = boxes[0];
+                if (open && b.top == band.top && b.bottom == band.bottom) {
+                    run.AddInOrder(boxes, n);
+                } else {
+                    if (open) {
+                        close();
+                        if (b.top + b.bottom < band.top + band.bottom) return false;  // not by middle
+                    }
+                    band = b;
+                    run = maker.Open(b);
+                    run.AddInOrder(boxes + 1, n - 1);
+                    open = true;
+                    visible = 0;
+                }
+                visible += shown;
+                continue;
+            }
+            bool ready = true;
+            for (size_t i = 0; i < n; ++i) {
+                const CCA_GRect& b = boxes[i];
+                ready = ready & Ready(b);
+                if (open && b.top == band.top && b.bottom == band.bottom) {
+                    run.Add(b);
+                } else {
+                    if (!ready) return false;
+                    if (open) {
+                        close();
+                        if (b.top + b.bottom < band.top + band.bottom) return false;  // not by middle
+                    }
+                    band = b;
+                    run = maker.Open(b);
+                    open = true;
+                    visible = 0;
+                }
+                visible += IsVisible(codes[i], b);
+            }
+            if (!ready) return false;
+        }
+        if (open) close();
+        if (!OrderLines(m_keys, m_order) || !maker.Contiguous()) return false;
+        m_p->m_bodyHeight = CountedMedian(m_counted);
+        // Room for the copied lines and the text at an angle, so the runs stay where they are.
+        m_glyphs.reserve(total + m_rotated.size());
+        size_t start = 0;
+        const Piece* piece = m_pieces.data();
+        for (const LineKey& key : m_keys) {
+            LineData& line = m_lines.emplace_back();
+            line.box = key.box;
+            line.size = key.size;
+            while (piece->start + piece->count <= start) ++piece;
+            const size_t offset = start - piece->start;
+            if (offset + key.count <= piece->count) {
+                line.codes = piece->codes + offset;
+                line.boxes = piece->boxes + offset;
+                line.count = key.count;
+            } else {
+                Glyph* first = m_glyphs.data() + m_glyphs.size();
+                for (size_t done = 0; done < key.count;) {
+                    while (piece->start + piece->count <= start + done) ++piece;
+                    const size_t at = start + done - piece->start;
+                    const size_t take = std::min(key.count - done, piece->count - at);
+                    for (size_t i = at; i < at + take; ++i) m_glyphs.push_back(Glyph{piece->codes[i], piece->boxes[i]});
+                    done += take;
+                }
+                line.glyphs = GlyphSpan{first, m_glyphs.data() + m_glyphs.size()};
+            }
+            start += key.count;
+        }
+        return true;
+    }
+
+    // Lines whose glyphs are in the glyph list get copies of them in the parser's lists.
+    void Place() {
+        size_t copied = 0;
+        for (const LineData& line : m_lines)
+            if (!line.codes) copied += line.glyphs.size();
+        std::vector<uint32_t>& codes = m_p->m_codes;
+        std::vector<CCA_GRect>& boxes = m_p->m_boxes;
+        codes.resize(copied);
+        boxes.resize(copied);
+        size_t at = 0;
+        for (LineData& line : m_lines) {
+            if (line.codes) continue;
+            line.codes = codes.data() + at;
+            line.boxes = boxes.data() + at;
+            line.count = line.glyphs.size();
+            for (const Glyph& g : line.glyphs) {
+                codes[at] = g.code;
+                boxes[at] = g.box;
+                ++at;
+            }
+        }
+    }
+
     void Collect() {
         m_glyphs.clear();
         m_heights.clear();
@@ -626,13 +898,15 @@ private:
         for (const auto& t : m_p->m_page.texts) total += t ? t->codes.size() : 0;
         m_glyphs.reserve(total);
         m_heights.reserve(total);
-        for (const auto& t : m_p->m_page.texts) {
+        const auto& texts = m_p->m_page.texts;
+        for (size_t r = 0; r < texts.size(); ++r) {
+            if (r + 1 < texts.size() && texts[r + 1]) Prefetch(*texts[r + 1]);
+            const auto& t = texts[r];
             if (!t) continue;
             const size_t n = std::min(t->codes.size(), t->boxes.size());
-            const CCA_Matrix& m = t->ctm;
-            const double norm = std::hypot(m.a, m.b);
-            if (std::isfinite(norm) && norm > 0 && (std::fabs(m.b) > 1e-3 * norm || m.a < 0)) {
-                AddRotated(*t, static_cast<float>(m.a / norm), static_cast<float>(m.b / norm));
+            float dx, dy;
+            if (Rotated(t->ctm, dx, dy)) {
+                AddRotated(*t, dx, dy);
                 continue;
             }
             const uint32_t* codes = t->codes.data();
@@ -783,19 +1057,26 @@ private:
 
     double MaxGlyphHeight(const Para& p) const {
         double h = 0;
-        for (size_t l = p.first; l < p.last; ++l)
-            for (const Glyph& g : m_lines[l].glyphs)
-                if (IsVisible(g)) h = std::max<double>(h, g.box.Height());
+        for (size_t l = p.first; l < p.last; ++l) {
+            const LineData& line = m_lines[l];
+            for (size_t i = 0; i < line.count; ++i)
+                if (IsVisible(line.codes[i], line.boxes[i])) h = std::max<double>(h, line.boxes[i].Height());
+        }
         return h;
     }
 
-    static bool StartsNote(const std::wstring& t) {
-        if (t.empty()) return false;
-        if (t[0] == L'注' || (t[0] >= 0x2460 && t[0] <= 0x2473)) return true;
-        if (t[0] != L'[') return false;
-        size_t i = 1;
-        while (i < t.size() && IsDigit(t[i])) ++i;
-        return i > 1 && i < t.size() && t[i] == L']';
+    // The line, leading blanks left out, starts with a note mark.
+    static bool StartsNote(const LineData& line) {
+        const auto at = [&](size_t i) { return static_cast<wchar_t>(line.codes[i]); };
+        const size_t n = line.count;
+        size_t a = 0;
+        while (a < n && IsBlank(line.codes[a])) ++a;
+        if (a == n) return false;
+        if (at(a) == L'注' || (at(a) >= 0x2460 && at(a) <= 0x2473)) return true;
+        if (at(a) != L'[') return false;
+        size_t i = a + 1;
+        while (i < n && IsDigit(at(i))) ++i;
+        return i > a + 1 && i < n && at(i) == L']';
     }
 
     // The trailing run of small, marked body paragraphs.
@@ -803,7 +1084,7 @@ private:
         for (size_t i = m_paras.size(); i-- > 0;) {
             Para& p = m_paras[i];
             if (Class(p) != 0) continue;
-            if (!StartsNote(Trimmed(LineText(m_lines[p.first]))) ||
+            if (!StartsNote(m_lines[p.first]) ||
                 MaxGlyphHeight(p) > kEndNoteHeight * m_p->m_bodyHeight)
                 break;
             p.endNote = true;
@@ -815,10 +1096,10 @@ private:
         wchar_t* out = &text[0];
         wchar_t* const start = out;
         for (size_t l = p.first; l < p.last; ++l) {
-            const GlyphSpan& glyphs = m_lines[l].glyphs;
-            if (glyphs.empty()) continue;
-            if (out != start && !(IsCjk(static_cast<uint32_t>(out[-1])) && IsCjk(glyphs.front().code))) *out++ = L' ';
-            for (const Glyph& g : glyphs) *out++ = static_cast<wchar_t>(g.code);
+            const LineData& line = m_lines[l];
+            if (line.count == 0) continue;
+            if (out != start && !(IsCjk(static_cast<uint32_t>(out[-1])) && IsCjk(line.codes[0]))) *out++ = L' ';
+            out = std::copy(line.codes, line.codes + line.count, out);
         }
         text.resize(static_cast<size_t>(out - start));
         return text;
@@ -867,11 +1148,12 @@ private:
                 box.Union(line.box);
                 TextLayout::Line& ol = out.m_lines.emplace_back();
                 ol.m_box = FromBottom(line.box, kPointsPerMm);
-                ol.m_chars = line.glyphs.first;
-                ol.m_count = static_cast<int>(line.glyphs.size());
+                ol.m_codes = line.codes;
+                ol.m_boxes = line.boxes;
+                ol.m_count = static_cast<int>(line.count);
                 ol.m_pageHeight = m_p->m_page.height;
-                chars += line.glyphs.size();
-                if (!visible) visible = std::any_of(line.glyphs.begin(), line.glyphs.end(), IsVisible);
+                chars += line.count;
+                for (size_t i = 0; i < line.count && !visible; ++i) visible = IsVisible(line.codes[i], line.boxes[i]);
             }
             out.m_text = CCA_WString(ParaText(p, chars));
             out.m_box = FromBottom(box, 1.0);
@@ -891,6 +1173,10 @@ private:
     std::vector<float> m_heights;
     std::vector<LineData> m_lines;
     std::vector<Para> m_paras;
+    std::vector<Piece> m_pieces;
+    std::vector<LineKey> m_keys;
+    std::vector<uint32_t> m_order;
+    std::vector<std::pair<float, size_t>> m_counted;  // heights of visible glyphs, with their numbers
 };
 
 bool LayoutBuilder::RunsOn(const PageParser& a, PageParser& b) {
@@ -911,19 +1197,16 @@ bool LayoutBuilder::RunsOn(const PageParser& a, PageParser& b) {
 // ---- text layout results
 
 uint32_t TextLayout::Line::CharCode(int index) const {
-    return index >= 0 && index < CharCount() ? m_chars[index].code : 0;
+    return index >= 0 && index < CharCount() ? m_codes[index] : 0;
 }
 LayoutRect TextLayout::Line::CharBox(int index) const {
     if (index < 0 || index >= CharCount()) return LayoutRect();
-    const CCA_GRect& r = m_chars[index].box;
+    const CCA_GRect& r = m_boxes[index];
     const double k = kPointsPerMm, h = m_pageHeight;
     return LayoutRect{r.left * k, (h - r.top) * k, r.right * k, (h - r.bottom) * k};
 }
 CCA_WString TextLayout::Line::GetText() const {
-    std::wstring s;
-    s.reserve(static_cast<size_t>(m_count));
-    for (int i = 0; i < m_count; ++i) s += static_cast<wchar_t>(m_chars[i].code);
-    return CCA_WString(std::move(s));
+    return CCA_WString(std::wstring(m_codes, m_codes + m_count));
 }
 
 TextLayout::Paragraph::Paragraph(const Paragraph& other)
@@ -942,11 +1225,15 @@ TextLayout::Paragraph::Paragraph(const Paragraph& other)
       m_rotated(other.m_rotated) {
     size_t chars = 0;
     for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
-    m_chars.reserve(chars);
+    m_codes.reserve(chars);
+    m_boxes.reserve(chars);
     for (Line& line : m_lines) {
-        const LayoutChar* source = line.m_chars;
-        line.m_chars = m_chars.data() + m_chars.size();
-        m_chars.insert(m_chars.end(), source, source + line.m_count);
+        const uint32_t* codes = line.m_codes;
+        const CCA_GRect* boxes = line.m_boxes;
+        line.m_codes = m_codes.data() + m_codes.size();
+        line.m_boxes = m_boxes.data() + m_boxes.size();
+        m_codes.insert(m_codes.end(), codes, codes + line.m_count);
+        m_boxes.insert(m_boxes.end(), boxes, boxes + line.m_count);
     }
 }
 
@@ -968,7 +1255,7 @@ CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
     text.reserve(chars);
     for (const Line& line : m_lines)
         for (int i = 0; i < line.m_count; ++i)
-            if (!IsBlank(line.m_chars[i].code)) text += static_cast<wchar_t>(line.m_chars[i].code);
+            if (!IsBlank(line.m_codes[i])) text += static_cast<wchar_t>(line.m_codes[i]);
     return CCA_StringConverter::unicode_to_valid_utf8(text.c_str(), static_cast<int>(text.size()));
 }
 const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {
@@ -1002,7 +1289,8 @@ PageParser::~PageParser() = default;
 
 void PageParser::Clear() {
     m_blocks.clear();
-    m_chars.clear();
+    m_codes.clear();
+    m_boxes.clear();
     m_tables.clear();
     m_page = ShadowPageData();
     m_continuesNext = false;

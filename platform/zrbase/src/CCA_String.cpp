@@ -195,13 +195,16 @@ bool IsCodePoint(unsigned long cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp
 // UTF-8 of wide text; a unit that is no character is U+FFFD, or, unless
 // `replaceBad`, makes the whole result empty.
 CCA_String EncodeUtf8(const wchar_t* s, size_t n, bool replaceBad) {
-    // Plain ASCII, the common case, is narrowed unit by unit.
-    uint32_t units = 0;
-    for (size_t i = 0; i < n; ++i) units |= static_cast<uint32_t>(s[i]);
-    if (units < 0x80) {
+    // Plain ASCII, the common case, is narrowed unit by unit as it is checked.
+    {
         std::string out(n, '\0');
-        for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(s[i]);
-        return CCA_String(std::move(out));
+        char* o = &out[0];
+        uint32_t units = 0;
+        for (size_t i = 0; i < n; ++i) {
+            units |= static_cast<uint32_t>(s[i]);
+            o[i] = static_cast<char>(s[i]);
+        }
+        if (units < 0x80) return CCA_String(std::move(out));
     }
     size_t bytes = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -113,7 +113,8 @@ constexpr int kBodyLevel = 9999;
 namespace TextLayout {
 
 // One line of a paragraph: its characters in reading order, boxes in points. The
-// characters are kept in their paragraph's lists.
+// characters are read where they are kept: in one of the page's text records, in the
+// parser's lists or in a copied paragraph's own.
 class FIXDOCLAYOUT_API Line {
 public:
     int CharCount() const { return m_count; }
@@ -127,7 +128,8 @@ public:
 private:
     friend class GapText::LayoutBuilder;
     friend class Paragraph;
-    const LayoutChar* m_chars = nullptr;  // in the parser's list, or a copied paragraph's own
+    const uint32_t* m_codes = nullptr;
+    const CCA_GRect* m_boxes = nullptr;  // page units, y down
     int m_count = 0;
     double m_pageHeight = 0;  // page units, for the boxes in points
     LayoutRect m_box;
@@ -177,8 +179,9 @@ public:
 private:
     friend class GapText::LayoutBuilder;
     std::vector<Line> m_lines;
-    // A copy's own characters; a parser's paragraphs use the parser's list.
-    std::vector<LayoutChar> m_chars;
+    // A copy's own characters; a parser's paragraphs use the records' or the parser's.
+    std::vector<uint32_t> m_codes;
+    std::vector<CCA_GRect> m_boxes;
     CCA_WString m_text;
     LayoutRect m_box;
     int m_level = kBodyLevel;
@@ -262,7 +265,9 @@ private:
     TextLayout::Paragraph* FirstBody();
 
     ShadowPageData m_page;
-    std::vector<LayoutChar> m_chars;  // the characters of the paragraphs' lines
+    // The characters of the lines that do not read them from a record in place.
+    std::vector<uint32_t> m_codes;
+    std::vector<CCA_GRect> m_boxes;
     std::vector<TextLayout::Block> m_blocks;
     std::vector<CTable> m_tables;
     double m_bodyLeft = 0;   // left and right extent of the body lines, millimetres
