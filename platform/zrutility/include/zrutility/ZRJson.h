@@ -184,6 +184,16 @@ private:
     void RemoveChild(size_t index, size_t slotSize);
     const char* Str() const;
     size_t StrLength() const;
+    // An array filled by AppendDoubles keeps its numbers in one run of doubles until
+    // something asks for an element's node; a reader through a const tree gets nodes
+    // made beside the run, a writer turns the run into ordinary children.
+    bool IsRun() const;
+    size_t KidsBytes() const;
+    void ReserveRun(size_t more);
+    ZRJson* const* RunNodes() const;
+    void Unpack();
+    // Element `index`; an element of a run is given as `scratch`, filled with its number.
+    const ZRJson* Element(int index, ZRJson& scratch) const;
 
     Arena* m_arena;
     union Value {
@@ -199,8 +209,11 @@ private:
         struct { void* data; uint32_t count; uint32_t capacity; } kids;  // ZRJson* or Slot
     } m_v;
     ZRJsonType m_type;
-    uint8_t m_small;  // length of a string kept in m_v.small, kLongString when it is not
+    uint8_t m_small;  // length of a string kept in m_v.small, kLongString when it is not; kRun for a run
     bool m_root;      // owns m_arena
+
+    // A string value in `value` and `small`, long text copied into `arena`.
+    static void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small);
 };
 
 class ZRUTILITY_API ZRJsonFactory {
