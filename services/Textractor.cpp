@@ -76,18 +76,31 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
     }
 }
 
-// The four numbers of each character box of the paragraph, added to "textArray" at once.
+// The four numbers of each character box of the paragraph, added to "textArray" at once:
+// the boxes are gathered first, then turned into millimetres from the top in one pass.
 void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, std::vector<double>& numbers) {
     const double k = GapText::kPointsPerMm;
-    numbers.clear();
+    size_t count = 0;
+    for (int l = 0; l < p.GetLinesCount(); ++l) count += static_cast<size_t>(p.GetLine(l)->CharCount());
+    if (numbers.size() < 4 * count) numbers.resize(4 * count);
+    double* out = numbers.data();
     for (int l = 0; l < p.GetLinesCount(); ++l) {
         const GapText::TextLayout::Line* line = p.GetLine(l);
-        for (int c = 0; c < line->CharCount(); ++c) {
+        for (int c = 0; c < line->CharCount(); ++c, out += 4) {
             const GapText::LayoutRect box = line->CharBox(c);
-            numbers.insert(numbers.end(), {box.left / k, h - box.top / k, box.right / k, h - box.bottom / k});
+            out[0] = box.left;
+            out[1] = box.top;
+            out[2] = box.right;
+            out[3] = box.bottom;
         }
     }
-    array->AppendDoubles(numbers.data(), numbers.size());
+    for (double* n = numbers.data(); n != out; n += 4) {
+        n[0] = n[0] / k;
+        n[1] = h - n[1] / k;
+        n[2] = n[2] / k;
+        n[3] = h - n[3] / k;
+    }
+    array->AppendDoubles(numbers.data(), 4 * count);
 }
 
 // The entries of one batch in either form.
