@@ -1,6 +1,7 @@
 #include "zrofdapi/Textractor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,10 +77,22 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
     }
 }
 
-// The four numbers of each character box of the paragraph, added to "textArray" at once:
-// the boxes are gathered first, then turned into millimetres from the top in one pass.
-void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, std::vector<double>& numbers) {
+// Character boxes in points from the bottom (left, top, right, bottom) to millimetres
+// from the top, in place. The divisions are most of the render form's own work: built
+// for wider vector units too, which give the same numbers.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ToMillimetres(double* n, size_t count, double h) {
     const double k = GapText::kPointsPerMm;
+    for (double* const end = n + 4 * count; n != end; n += 4) {
+        n[0] = n[0] / k;
+        n[1] = h - n[1] / k;
+        n[2] = n[2] / k;
+        n[3] = h - n[3] / k;
+    }
+}
+
+// The four numbers of each character box of the paragraph, added to "textArray" at once:
+// the boxes are gathered first, then converted in one pass.
+void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, std::vector<double>& numbers) {
     size_t count = 0;
     for (int l = 0; l < p.GetLinesCount(); ++l) count += static_cast<size_t>(p.GetLine(l)->CharCount());
     if (numbers.size() < 4 * count) numbers.resize(4 * count);
@@ -87,19 +100,19 @@ void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double 
     for (int l = 0; l < p.GetLinesCount(); ++l) {
         const GapText::TextLayout::Line* line = p.GetLine(l);
         for (int c = 0; c < line->CharCount(); ++c, out += 4) {
+            // The box is read one number at a time: a read wider than the stores that
+            // wrote it waits for them to reach the cache.
             const GapText::LayoutRect box = line->CharBox(c);
             out[0] = box.left;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             out[1] = box.top;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             out[2] = box.right;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             out[3] = box.bottom;
         }
     }
-    for (double* n = numbers.data(); n != out; n += 4) {
-        n[0] = n[0] / k;
-        n[1] = h - n[1] / k;
-        n[2] = n[2] / k;
-        n[3] = h - n[3] / k;
-    }
+    ToMillimetres(numbers.data(), count, h);
     array->AppendDoubles(numbers.data(), 4 * count);
 }
 
