@@ -578,6 +578,7 @@ void ZRJson::MakeString(Arena* arena, const char* v, size_t len, Value& value, u
 // `v` may be this node's own text: it is copied before the old value goes.
 void ZRJson::SetString(Arena* arena, const char* v, size_t len) {
     Value value;
+    std::memset(&value, 0, sizeof value);
     uint8_t small;
     MakeString(arena, v, len, value, small);
     Reset(ZRJsonType_String);
@@ -664,7 +665,7 @@ void ZRJson::Reserve(Arena* arena, size_t slotSize, size_t more) {
     if (need > UINT32_MAX) throw std::length_error("ZRJson: too many children");
     size_t cap = m_v.kids.capacity ? static_cast<size_t>(m_v.kids.capacity) * 2 : 4;
     cap = std::min<size_t>(std::max(cap, need), UINT32_MAX);
-    m_v.kids.data = arena->Grow(m_v.kids.data, m_v.kids.capacity * slotSize, cap * slotSize);
+    m_v.kids.data = arena->Grow(m_v.kids.data, KidsBytes(), IsRun() ? RunBytes(cap) : cap * slotSize);
     m_v.kids.capacity = static_cast<uint32_t>(cap);
 }
 
@@ -770,16 +771,6 @@ void ZRJson::Unpack() {
     m_arena->Give(run, runBytes);
 }
 
-void ZRJson::ReserveRun(size_t more) {
-    const size_t need = static_cast<size_t>(m_v.kids.count) + more;
-    if (need <= m_v.kids.capacity) return;
-    if (need > UINT32_MAX) throw std::length_error("ZRJson: too many children");
-    size_t cap = m_v.kids.capacity ? static_cast<size_t>(m_v.kids.capacity) * 2 : 4;
-    cap = std::min<size_t>(std::max(cap, need), UINT32_MAX);
-    m_v.kids.data = m_arena->Grow(m_v.kids.data, KidsBytes(), RunBytes(cap));
-    m_v.kids.capacity = static_cast<uint32_t>(cap);
-}
-
 int ZRJson::GetIntAt(int index, int def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsInt(def) : def; }
 unsigned ZRJson::GetUIntAt(int index, unsigned def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsUInt(def) : def; }
 float ZRJson::GetFloatAt(int index, float def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsFloat(def) : def; }
@@ -838,16 +829,15 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
     if (IsRun() && static_cast<RunHead*>(m_v.kids.data)->nodes) Unpack();
     if (!m_v.kids.count && !IsRun()) {
         // An empty array starts a run.
-        if (count > UINT32_MAX) throw std::length_error("ZRJson: too many children");
-        void* run = arena->Take(RunBytes(count));
+        void* run = arena->Take(RunBytes(0));
         static_cast<RunHead*>(run)->nodes = nullptr;
         if (m_v.kids.data) arena->Give(m_v.kids.data, KidsBytes());
         m_v.kids.data = run;
-        m_v.kids.capacity = static_cast<uint32_t>(count);
+        m_v.kids.capacity = 0;
         m_small = kRun;
     }
     if (IsRun()) {
-        ReserveRun(count);
+        Reserve(arena, sizeof(double), count);
         std::memcpy(RunValues(m_v.kids.data) + m_v.kids.count, values, count * sizeof(double));
         m_v.kids.count += static_cast<uint32_t>(count);
         return;

@@ -178,7 +178,7 @@ private:
     ZRJson* FindMember(const char* key) const;
     ZRJson* EnsureMember(const char* key);
     ZRJson* AppendNew(ZRJsonType type);
-    // Room for `more` children at the end.
+    // Room for `more` children (or numbers of a run) at the end.
     void Reserve(Arena* arena, size_t slotSize, size_t more = 1);
     void PlaceAt(int index, ZRJson* child);
     void RemoveChild(size_t index, size_t slotSize);
@@ -189,7 +189,6 @@ private:
     // made beside the run, a writer turns the run into ordinary children.
     bool IsRun() const;
     size_t KidsBytes() const;
-    void ReserveRun(size_t more);
     ZRJson* const* RunNodes() const;
     void Unpack();
     // Element `index`; an element of a run is given as `scratch`, filled with its number.
