@@ -187,12 +187,12 @@ private:
     // An array filled by AppendDoubles keeps its numbers in one run of doubles until
     // something asks for an element's node; a reader through a const tree gets nodes
     // made beside the run, a writer turns the run into ordinary children.
-    bool IsRun() const;
-    size_t KidsBytes() const;
-    ZRJson* const* RunNodes() const;
-    void Unpack();
+    ZRUTILITY_LOCAL bool IsRun() const;
+    ZRUTILITY_LOCAL size_t KidsBytes() const;
+    ZRUTILITY_LOCAL ZRJson* const* RunNodes() const;
+    ZRUTILITY_LOCAL void Unpack();
     // Element `index`; an element of a run is given as `scratch`, filled with its number.
-    const ZRJson* Element(int index, ZRJson& scratch) const;
+    ZRUTILITY_LOCAL const ZRJson* Element(int index, ZRJson& scratch) const;
 
     Arena* m_arena;
     union Value {
@@ -212,7 +212,7 @@ private:
     bool m_root;      // owns m_arena
 
     // A string value in `value` and `small`, long text copied into `arena`.
-    static void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small);
+    ZRUTILITY_LOCAL static void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small);
 };
 
 class ZRUTILITY_API ZRJsonFactory {
