@@ -1,8 +1,8 @@
 #include "zrofdapi/Textractor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -77,50 +77,50 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
     }
 }
 
-// Character boxes in points from the bottom (left, top, right, bottom) to millimetres
-// from the top, in place. The divisions are most of the render form's own work: built
-// for wider vector units too, which give the same numbers.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ToMillimetres(double* n, size_t count, double h) {
+// Character boxes in points from the bottom to millimetres from the top (left, top,
+// right, bottom each). The divisions are most of the render form's own work: built for
+// wider vector units too, which give the same numbers.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ToMillimetres(const GapText::LayoutRect* boxes,
+                                                                                 size_t count, double h, double* out) {
     const double k = GapText::kPointsPerMm;
-    for (double* const end = n + 4 * count; n != end; n += 4) {
-        n[0] = n[0] / k;
-        n[1] = h - n[1] / k;
-        n[2] = n[2] / k;
-        n[3] = h - n[3] / k;
+    for (size_t i = 0; i < count; ++i, out += 4) {
+        out[0] = boxes[i].left / k;
+        out[1] = h - boxes[i].top / k;
+        out[2] = boxes[i].right / k;
+        out[3] = h - boxes[i].bottom / k;
     }
 }
 
+// A paragraph's character boxes and their numbers, reused from paragraph to paragraph.
+struct BoxBuffers {
+    std::vector<GapText::LayoutRect> boxes;
+    std::vector<double> numbers;
+};
+
 // The four numbers of each character box of the paragraph, added to "textArray" at once:
 // the boxes are gathered first, then converted in one pass.
-void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, std::vector<double>& numbers) {
+void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, BoxBuffers& buffers) {
     size_t count = 0;
     for (int l = 0; l < p.GetLinesCount(); ++l) count += static_cast<size_t>(p.GetLine(l)->CharCount());
-    if (numbers.size() < 4 * count) numbers.resize(4 * count);
-    double* out = numbers.data();
+    if (buffers.boxes.size() < count) {
+        buffers.boxes.resize(count);
+        buffers.numbers.resize(4 * count);
+    }
+    GapText::LayoutRect* box = buffers.boxes.data();
     for (int l = 0; l < p.GetLinesCount(); ++l) {
         const GapText::TextLayout::Line* line = p.GetLine(l);
-        for (int c = 0; c < line->CharCount(); ++c, out += 4) {
-            // The box is read one number at a time: a read wider than the stores that
-            // wrote it waits for them to reach the cache.
-            const GapText::LayoutRect box = line->CharBox(c);
-            out[0] = box.left;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            out[1] = box.top;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            out[2] = box.right;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            out[3] = box.bottom;
-        }
+        // Each box is made in its place in the list, not copied there.
+        for (int c = 0; c < line->CharCount(); ++c) new (box++) GapText::LayoutRect(line->CharBox(c));
     }
-    ToMillimetres(numbers.data(), count, h);
-    array->AppendDoubles(numbers.data(), 4 * count);
+    ToMillimetres(buffers.boxes.data(), count, h, buffers.numbers.data());
+    array->AppendDoubles(buffers.numbers.data(), 4 * count);
 }
 
 // The entries of one batch in either form.
 void FormatBatch(std::vector<GapText::PageParser*>& parsers, const ZRJson* options, Textractor::JsonData& data,
                  int firstPageIndex, bool render) {
     const TextOptions opt(options);
-    std::vector<double> numbers;  // one paragraph's box numbers
+    BoxBuffers boxes;
     for (size_t position = 0; position < parsers.size(); ++position) {
         const GapText::PageParser* parser = parsers[position];
         if (!parser) continue;
@@ -170,7 +170,7 @@ void FormatBatch(std::vector<GapText::PageParser*>& parsers, const ZRJson* optio
                     entry->SetString("numSubTitle", Utf8(p.GetNumberedTitle()).c_str());
                 SetRect(entry, p, h);
                 if (!render) continue;
-                AppendBoxes(entry->ArrayMember("textArray"), p, h, numbers);
+                AppendBoxes(entry->ArrayMember("textArray"), p, h, boxes);
             }
         }
         if (!opt.tableNode) continue;
