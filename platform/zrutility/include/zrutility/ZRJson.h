@@ -151,7 +151,9 @@ public:
     ZRJson* AppendObject();
     ZRJson* AppendArray();
     // Appends `count` doubles (a node that is not an array becomes an empty array
-    // first), as many AppendDouble calls would, with room made once.
+    // first), as many AppendDouble calls would, with room made once. An array that
+    // starts this way keeps its numbers packed, 8 bytes each, until an element's node
+    // is asked for.
     void AppendDoubles(const double* values, size_t count);
     bool RemoveAt(int index);
 
