@@ -28,7 +28,6 @@
 
 namespace {
 const uint8_t kLongString = 0xFF;
-const uint8_t kRun = 1;  // an array's m_small when its elements are a run of doubles
 const size_t kShortMax = 15;  // longest string kept inside the node
 
 // A tree's first blocks are small, so that the many small trees stay small; a tree
@@ -143,6 +142,21 @@ void GiveSmallBlock(void* block) {
 }  // namespace
 
 namespace {
+// A string value of a node (`value`, `small`): a short one inside it, a long one copied
+// into the tree's `arena`.
+template <class Arena, class Value>
+void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small) {
+    if (len <= kShortMax) {
+        if (len) std::memcpy(value.small, v, len);
+        value.small[len] = '\0';
+        small = static_cast<uint8_t>(len);
+    } else {
+        value.str.data = arena->CopyText(v, len);
+        value.str.length = len;
+        small = kLongString;
+    }
+}
+
 // A run of doubles: the nodes made for const readers (null until asked), then the numbers.
 struct RunHead {
     ZRJson** nodes;
@@ -563,18 +577,6 @@ void ZRJson::SetBoolValue(bool v) { Reset(ZRJsonType_Bool); m_v.b = v; }
 void ZRJson::SetStringValue(const char* v) { SetStringValue(v, v ? std::strlen(v) : 0); }
 void ZRJson::SetStringValue(const char* v, size_t len) { SetString(len > kShortMax ? Tree() : nullptr, v, v ? len : 0); }
 
-void ZRJson::MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small) {
-    if (len <= kShortMax) {
-        if (len) std::memcpy(value.small, v, len);
-        value.small[len] = '\0';
-        small = static_cast<uint8_t>(len);
-    } else {
-        value.str.data = arena->CopyText(v, len);
-        value.str.length = len;
-        small = kLongString;
-    }
-}
-
 // `v` may be this node's own text: it is copied before the old value goes.
 void ZRJson::SetString(Arena* arena, const char* v, size_t len) {
     Value value;
@@ -733,8 +735,6 @@ const ZRJson* ZRJson::Element(int index, ZRJson& scratch) const {
     scratch.m_v.d = RunValues(m_v.kids.data)[index];
     return &scratch;
 }
-
-bool ZRJson::IsRun() const { return m_type == ZRJsonType_Array && m_small == kRun; }
 
 size_t ZRJson::KidsBytes() const {
     if (IsRun()) return RunBytes(m_v.kids.capacity);
@@ -1009,7 +1009,7 @@ public:
     bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }  // numbers are not read as text
     bool String(const Ch* s, rapidjson::SizeType len, bool) {
         ZRJson* v = Add(ZRJsonType_String);
-        ZRJson::MakeString(len > kShortMax ? Arena() : nullptr, s, len, v->m_v, v->m_small);
+        MakeString(len > kShortMax ? Arena() : nullptr, s, len, v->m_v, v->m_small);
         return true;
     }
     bool StartObject() { return Open(ZRJsonType_Object); }

@@ -189,12 +189,12 @@ private:
     // An array filled by AppendDoubles keeps its numbers in one run of doubles until
     // something asks for an element's node; a reader through a const tree gets nodes
     // made beside the run, a writer turns the run into ordinary children.
-    ZRUTILITY_LOCAL bool IsRun() const;
-    ZRUTILITY_LOCAL size_t KidsBytes() const;
-    ZRUTILITY_LOCAL ZRJson* const* RunNodes() const;
-    ZRUTILITY_LOCAL void Unpack();
+    bool IsRun() const { return m_type == ZRJsonType_Array && m_small == kRun; }
+    size_t KidsBytes() const;
+    ZRJson* const* RunNodes() const;
+    void Unpack();
     // Element `index`; an element of a run is given as `scratch`, filled with its number.
-    ZRUTILITY_LOCAL const ZRJson* Element(int index, ZRJson& scratch) const;
+    const ZRJson* Element(int index, ZRJson& scratch) const;
 
     Arena* m_arena;
     union Value {
@@ -212,9 +212,7 @@ private:
     ZRJsonType m_type;
     uint8_t m_small;  // length of a string kept in m_v.small, kLongString when it is not; kRun for a run
     bool m_root;      // owns m_arena
-
-    // A string value in `value` and `small`, long text copied into `arena`.
-    ZRUTILITY_LOCAL static void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small);
+    static const uint8_t kRun = 1;  // m_small of an array whose elements are a run of doubles
 };
 
 class ZRUTILITY_API ZRJsonFactory {
