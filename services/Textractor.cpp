@@ -80,8 +80,12 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
 // Character boxes in points from the bottom to millimetres from the top (left, top,
 // right, bottom each). The divisions are most of the render form's own work: built for
 // wider vector units too, which give the same numbers.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ToMillimetres(const GapText::LayoutRect* boxes,
-                                                                                 size_t count, double h, double* out) {
+#if defined(__x86_64__)
+#define ZR_WIDER_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define ZR_WIDER_VECTORS
+#endif
+ZR_WIDER_VECTORS void ToMillimetres(const GapText::LayoutRect* boxes, size_t count, double h, double* out) {
     const double k = GapText::kPointsPerMm;
     for (size_t i = 0; i < count; ++i, out += 4) {
         out[0] = boxes[i].left / k;
