@@ -9,10 +9,11 @@
 // are handed are made before each iteration, outside its time, as a subclass's
 // ParsePage would make them; the library takes and frees them. Run with
 // --benchmark_repetitions and read the "min" rows on a shared machine. The render
-// form's result tree is some 300 MB: under glibc's default trimming its memory goes
-// back to the system and is faulted in again on every iteration, which can double
-// the render figures; GLIBC_TUNABLES=glibc.malloc.trim_threshold=17179869184 keeps
-// the heap warm for every benchmark alike.
+// form's result tree is some 53 MB, nearly all of it box numbers: under glibc's
+// default trimming that memory can go back to the system and be faulted in again on
+// every iteration (BM_BoxNumbersOnly then costs ten times as much);
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=17179869184 keeps the heap warm for
+// every benchmark alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

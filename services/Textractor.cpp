@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -76,25 +77,54 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
     }
 }
 
-// The four numbers of each character box of the paragraph, added to "textArray" at once.
-void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, std::vector<double>& numbers) {
+// Character boxes in points from the bottom to millimetres from the top (left, top,
+// right, bottom each). The divisions are most of the render form's own work: built for
+// wider vector units too, which give the same numbers.
+#if defined(__x86_64__)
+#define ZR_WIDER_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define ZR_WIDER_VECTORS
+#endif
+ZR_WIDER_VECTORS void ToMillimetres(const GapText::LayoutRect* boxes, size_t count, double h, double* out) {
     const double k = GapText::kPointsPerMm;
-    numbers.clear();
+    for (size_t i = 0; i < count; ++i, out += 4) {
+        out[0] = boxes[i].left / k;
+        out[1] = h - boxes[i].top / k;
+        out[2] = boxes[i].right / k;
+        out[3] = h - boxes[i].bottom / k;
+    }
+}
+
+// A paragraph's character boxes and their numbers, reused from paragraph to paragraph.
+struct BoxBuffers {
+    std::vector<GapText::LayoutRect> boxes;
+    std::vector<double> numbers;
+};
+
+// The four numbers of each character box of the paragraph, added to "textArray" at once:
+// the boxes are gathered first, then converted in one pass.
+void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, BoxBuffers& buffers) {
+    size_t count = 0;
+    for (int l = 0; l < p.GetLinesCount(); ++l) count += static_cast<size_t>(p.GetLine(l)->CharCount());
+    if (buffers.boxes.size() < count) {
+        buffers.boxes.resize(count);
+        buffers.numbers.resize(4 * count);
+    }
+    GapText::LayoutRect* box = buffers.boxes.data();
     for (int l = 0; l < p.GetLinesCount(); ++l) {
         const GapText::TextLayout::Line* line = p.GetLine(l);
-        for (int c = 0; c < line->CharCount(); ++c) {
-            const GapText::LayoutRect box = line->CharBox(c);
-            numbers.insert(numbers.end(), {box.left / k, h - box.top / k, box.right / k, h - box.bottom / k});
-        }
+        // Each box is made in its place in the list, not copied there.
+        for (int c = 0; c < line->CharCount(); ++c) new (box++) GapText::LayoutRect(line->CharBox(c));
     }
-    array->AppendDoubles(numbers.data(), numbers.size());
+    ToMillimetres(buffers.boxes.data(), count, h, buffers.numbers.data());
+    array->AppendDoubles(buffers.numbers.data(), 4 * count);
 }
 
 // The entries of one batch in either form.
 void FormatBatch(std::vector<GapText::PageParser*>& parsers, const ZRJson* options, Textractor::JsonData& data,
                  int firstPageIndex, bool render) {
     const TextOptions opt(options);
-    std::vector<double> numbers;  // one paragraph's box numbers
+    BoxBuffers boxes;
     for (size_t position = 0; position < parsers.size(); ++position) {
         const GapText::PageParser* parser = parsers[position];
         if (!parser) continue;
@@ -144,7 +174,7 @@ void FormatBatch(std::vector<GapText::PageParser*>& parsers, const ZRJson* optio
                     entry->SetString("numSubTitle", Utf8(p.GetNumberedTitle()).c_str());
                 SetRect(entry, p, h);
                 if (!render) continue;
-                AppendBoxes(entry->ArrayMember("textArray"), p, h, numbers);
+                AppendBoxes(entry->ArrayMember("textArray"), p, h, boxes);
             }
         }
         if (!opt.tableNode) continue;

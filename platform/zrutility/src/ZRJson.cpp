@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -138,6 +139,32 @@ void GiveSmallBlock(void* block) {
     t_blocks.head = block;
     ++t_blocks.count;
 }
+}  // namespace
+
+namespace {
+// A string value of a node (`value`, `small`): a short one inside it, a long one copied
+// into the tree's `arena`.
+template <class Arena, class Value>
+void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& small) {
+    if (len <= kShortMax) {
+        if (len) std::memcpy(value.small, v, len);
+        value.small[len] = '\0';
+        small = static_cast<uint8_t>(len);
+    } else {
+        value.str.data = arena->CopyText(v, len);
+        value.str.length = len;
+        small = kLongString;
+    }
+}
+
+// A run of doubles: the nodes made for const readers (null until asked), then the numbers.
+struct RunHead {
+    ZRJson** nodes;
+};
+double* RunValues(void* data) { return reinterpret_cast<double*>(static_cast<RunHead*>(data) + 1); }
+size_t RunBytes(size_t capacity) { return sizeof(RunHead) + capacity * sizeof(double); }
+// Serialises the making of nodes for runs read through const trees.
+std::mutex g_runNodes;
 }  // namespace
 
 struct ZRJson::Slot {
@@ -338,7 +365,12 @@ ZRJson* ZRJson::Arena::CopyTree(const ZRJson& from) {
             const uint32_t n = src->m_v.kids.count;
             dst->m_v.kids.data = nullptr;
             dst->m_v.kids.count = dst->m_v.kids.capacity = n;
-            if (n && src->m_type == ZRJsonType_Array) {
+            dst->m_small = n && src->IsRun() ? kRun : 0;
+            if (dst->m_small == kRun) {
+                dst->m_v.kids.data = Take(RunBytes(n));
+                static_cast<RunHead*>(dst->m_v.kids.data)->nodes = nullptr;
+                std::memcpy(RunValues(dst->m_v.kids.data), RunValues(src->m_v.kids.data), n * sizeof(double));
+            } else if (n && src->m_type == ZRJsonType_Array) {
                 auto* to = static_cast<ZRJson**>(Take(n * sizeof(ZRJson*)));
                 dst->m_v.kids.data = to;
                 const auto* of = static_cast<ZRJson* const*>(src->m_v.kids.data);
@@ -383,8 +415,10 @@ ZRJson& ZRJson::operator=(const ZRJson& o) {
     const uint8_t small = o.m_small;
     const Value v = o.m_v;
     Reset(type);
-    m_small = small;
-    if (!container) m_v = v;
+    if (!container) {
+        m_small = small;
+        m_v = v;
+    }
     return *this;
 }
 
@@ -397,6 +431,13 @@ void ZRJson::ReleaseChildren() {
     auto drop = [&pending, arena](ZRJson& node) {
         if (node.m_type == ZRJsonType_String && node.m_small == kLongString) {
             arena->Give(node.m_v.str.data, node.m_v.str.length + 1);
+        } else if (node.IsRun()) {
+            auto& head = *static_cast<RunHead*>(node.m_v.kids.data);
+            if (head.nodes) {
+                for (uint32_t k = 0; k < node.m_v.kids.count; ++k) arena->FreeNode(head.nodes[k]);
+                arena->Give(head.nodes, node.m_v.kids.count * sizeof(ZRJson*));
+                head.nodes = nullptr;
+            }
         } else if (node.m_type == ZRJsonType_Array) {
             auto* kids = static_cast<ZRJson**>(node.m_v.kids.data);
             for (uint32_t k = 0; k < node.m_v.kids.count; ++k) {
@@ -418,10 +459,8 @@ void ZRJson::ReleaseChildren() {
         ZRJson* node = pending;
         pending = reinterpret_cast<ZRJson*>(node->m_arena);
         drop(*node);
-        if (node->m_type == ZRJsonType_Array)
-            arena->Give(node->m_v.kids.data, node->m_v.kids.capacity * sizeof(ZRJson*));
-        else if (node->m_type == ZRJsonType_Object)
-            arena->Give(node->m_v.kids.data, node->m_v.kids.capacity * sizeof(Slot));
+        if (node->m_type == ZRJsonType_Array || node->m_type == ZRJsonType_Object)
+            arena->Give(node->m_v.kids.data, node->KidsBytes());
         arena->FreeNode(node);
     }
 }
@@ -431,8 +470,7 @@ void ZRJson::Reset(ZRJsonType type) {
         m_arena->Give(m_v.str.data, m_v.str.length + 1);
     } else if (m_type == ZRJsonType_Array || m_type == ZRJsonType_Object) {
         ReleaseChildren();
-        if (m_v.kids.data)
-            m_arena->Give(m_v.kids.data, m_v.kids.capacity * (m_type == ZRJsonType_Array ? sizeof(ZRJson*) : sizeof(Slot)));
+        if (m_v.kids.data) m_arena->Give(m_v.kids.data, KidsBytes());
     }
     m_type = type;
     m_small = 0;
@@ -541,20 +579,13 @@ void ZRJson::SetStringValue(const char* v, size_t len) { SetString(len > kShortM
 
 // `v` may be this node's own text: it is copied before the old value goes.
 void ZRJson::SetString(Arena* arena, const char* v, size_t len) {
-    if (len <= kShortMax) {
-        char small[16];
-        if (len) std::memcpy(small, v, len);
-        Reset(ZRJsonType_String);
-        std::memcpy(m_v.small, small, len);
-        m_v.small[len] = '\0';
-        m_small = static_cast<uint8_t>(len);
-        return;
-    }
-    char* text = arena->CopyText(v, len);
+    Value value;
+    std::memset(&value, 0, sizeof value);
+    uint8_t small;
+    MakeString(arena, v, len, value, small);
     Reset(ZRJsonType_String);
-    m_v.str.data = text;
-    m_v.str.length = len;
-    m_small = kLongString;
+    m_v = value;
+    m_small = small;
 }
 
 void ZRJson::SetEmptyObject() { Reset(ZRJsonType_Object); }
@@ -636,7 +667,7 @@ void ZRJson::Reserve(Arena* arena, size_t slotSize, size_t more) {
     if (need > UINT32_MAX) throw std::length_error("ZRJson: too many children");
     size_t cap = m_v.kids.capacity ? static_cast<size_t>(m_v.kids.capacity) * 2 : 4;
     cap = std::min<size_t>(std::max(cap, need), UINT32_MAX);
-    m_v.kids.data = arena->Grow(m_v.kids.data, m_v.kids.capacity * slotSize, cap * slotSize);
+    m_v.kids.data = arena->Grow(m_v.kids.data, KidsBytes(), IsRun() ? RunBytes(cap) : cap * slotSize);
     m_v.kids.capacity = static_cast<uint32_t>(cap);
 }
 
@@ -689,18 +720,66 @@ int ZRJson::Size() const {
 
 ZRJson* ZRJson::At(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return nullptr;
+    if (IsRun()) Unpack();
     return static_cast<ZRJson**>(m_v.kids.data)[index];
 }
-const ZRJson* ZRJson::At(int index) const { return const_cast<ZRJson*>(this)->At(index); }
 
-int ZRJson::GetIntAt(int index, int def) const { const ZRJson* e = At(index); return e ? e->AsInt(def) : def; }
-unsigned ZRJson::GetUIntAt(int index, unsigned def) const { const ZRJson* e = At(index); return e ? e->AsUInt(def) : def; }
-float ZRJson::GetFloatAt(int index, float def) const { const ZRJson* e = At(index); return e ? e->AsFloat(def) : def; }
-double ZRJson::GetDoubleAt(int index, double def) const { const ZRJson* e = At(index); return e ? e->AsDouble(def) : def; }
-bool ZRJson::GetBoolAt(int index, bool def) const { const ZRJson* e = At(index); return e ? e->AsBool(def) : def; }
-const char* ZRJson::GetStringAt(int index, const char* def) const { const ZRJson* e = At(index); return e ? e->AsString(def) : def; }
+const ZRJson* ZRJson::At(int index) const {
+    if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return nullptr;
+    return (IsRun() ? RunNodes() : static_cast<ZRJson* const*>(m_v.kids.data))[index];
+}
+
+const ZRJson* ZRJson::Element(int index, ZRJson& scratch) const {
+    if (!IsRun() || index < 0 || index >= static_cast<int>(m_v.kids.count)) return At(index);
+    scratch.m_type = ZRJsonType_Double;
+    scratch.m_v.d = RunValues(m_v.kids.data)[index];
+    return &scratch;
+}
+
+size_t ZRJson::KidsBytes() const {
+    if (IsRun()) return RunBytes(m_v.kids.capacity);
+    return m_v.kids.capacity * (m_type == ZRJsonType_Array ? sizeof(ZRJson*) : sizeof(Slot));
+}
+
+// The nodes of a run for const readers: made once, under a lock, as two threads may
+// read one tree; the numbers stay as they are, so every reader of the run agrees.
+ZRJson* const* ZRJson::RunNodes() const {
+    auto& head = *static_cast<RunHead*>(m_v.kids.data);
+    if (ZRJson** nodes = __atomic_load_n(&head.nodes, __ATOMIC_ACQUIRE)) return nodes;
+    std::lock_guard<std::mutex> lock(g_runNodes);
+    ZRJson** nodes = head.nodes;
+    if (nodes) return nodes;
+    const uint32_t n = m_v.kids.count;
+    nodes = static_cast<ZRJson**>(m_arena->Take(n * sizeof(ZRJson*)));
+    const double* values = RunValues(m_v.kids.data);
+    for (uint32_t k = 0; k < n; ++k) {
+        nodes[k] = m_arena->NewNode(ZRJsonType_Double);
+        nodes[k]->m_v.d = values[k];
+    }
+    __atomic_store_n(&head.nodes, nodes, __ATOMIC_RELEASE);
+    return nodes;
+}
+
+// The run becomes ordinary children, keeping the nodes already handed out.
+void ZRJson::Unpack() {
+    void* run = m_v.kids.data;
+    const size_t runBytes = KidsBytes();
+    ZRJson* const* nodes = m_v.kids.count ? RunNodes() : nullptr;
+    m_small = 0;
+    m_v.kids.data = const_cast<ZRJson**>(nodes);
+    m_v.kids.capacity = m_v.kids.count;
+    m_arena->Give(run, runBytes);
+}
+
+int ZRJson::GetIntAt(int index, int def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsInt(def) : def; }
+unsigned ZRJson::GetUIntAt(int index, unsigned def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsUInt(def) : def; }
+float ZRJson::GetFloatAt(int index, float def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsFloat(def) : def; }
+double ZRJson::GetDoubleAt(int index, double def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsDouble(def) : def; }
+bool ZRJson::GetBoolAt(int index, bool def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsBool(def) : def; }
+const char* ZRJson::GetStringAt(int index, const char* def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsString(def) : def; }
 
 void ZRJson::PlaceAt(int index, ZRJson* child) {
+    if (IsRun()) Unpack();
     Reserve(m_arena, sizeof(ZRJson*));
     ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data);
     const uint32_t n = m_v.kids.count;
@@ -746,6 +825,23 @@ ZRJson* ZRJson::AppendArray() { return AppendNew(ZRJsonType_Array); }
 void ZRJson::AppendDoubles(const double* values, size_t count) {
     Arena* arena = Tree();
     if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
+    if (!count) return;
+    if (IsRun() && static_cast<RunHead*>(m_v.kids.data)->nodes) Unpack();
+    if (!m_v.kids.count && !IsRun()) {
+        // An empty array starts a run.
+        void* run = arena->Take(RunBytes(0));
+        static_cast<RunHead*>(run)->nodes = nullptr;
+        if (m_v.kids.data) arena->Give(m_v.kids.data, KidsBytes());
+        m_v.kids.data = run;
+        m_v.kids.capacity = 0;
+        m_small = kRun;
+    }
+    if (IsRun()) {
+        Reserve(arena, sizeof(double), count);
+        std::memcpy(RunValues(m_v.kids.data) + m_v.kids.count, values, count * sizeof(double));
+        m_v.kids.count += static_cast<uint32_t>(count);
+        return;
+    }
     Reserve(arena, sizeof(ZRJson*), count);
     const uint32_t n = m_v.kids.count;
     ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data) + n;
@@ -759,6 +855,13 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
 
 bool ZRJson::RemoveAt(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return false;
+    if (IsRun() && !static_cast<RunHead*>(m_v.kids.data)->nodes) {
+        double* values = RunValues(m_v.kids.data);
+        std::memmove(values + index, values + index + 1, (m_v.kids.count - static_cast<uint32_t>(index) - 1) * sizeof(double));
+        --m_v.kids.count;
+        return true;
+    }
+    if (IsRun()) Unpack();
     RemoveChild(static_cast<size_t>(index), sizeof(ZRJson*));
     return true;
 }
@@ -789,6 +892,21 @@ bool ZRJson::Equals(const ZRJson& other) const {
                 break;
             case ZRJsonType_Array: {
                 if (a.m_v.kids.count != b.m_v.kids.count) return false;
+                if (a.IsRun() || b.IsRun()) {
+                    // A run's elements are doubles, compared here.
+                    ZRJson sa, sb;
+                    for (int k = 0; k < static_cast<int>(a.m_v.kids.count); ++k) {
+                        const ZRJson* ea = a.Element(k, sa);
+                        const ZRJson* eb = b.Element(k, sb);
+                        if (ea != &sa && eb != &sb) {
+                            work.emplace_back(ea, eb);
+                        } else if (ea->m_type != ZRJsonType_Double || eb->m_type != ZRJsonType_Double ||
+                                   ea->m_v.d != eb->m_v.d) {
+                            return false;
+                        }
+                    }
+                    break;
+                }
                 const auto* ka = static_cast<ZRJson* const*>(a.m_v.kids.data);
                 const auto* kb = static_cast<ZRJson* const*>(b.m_v.kids.data);
                 for (uint32_t k = 0; k < a.m_v.kids.count; ++k) work.emplace_back(ka[k], kb[k]);
@@ -891,15 +1009,7 @@ public:
     bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }  // numbers are not read as text
     bool String(const Ch* s, rapidjson::SizeType len, bool) {
         ZRJson* v = Add(ZRJsonType_String);
-        if (len <= kShortMax) {
-            std::memcpy(v->m_v.small, s, len);
-            v->m_v.small[len] = '\0';
-            v->m_small = static_cast<uint8_t>(len);
-        } else {
-            v->m_v.str.data = Arena()->CopyText(s, len);
-            v->m_v.str.length = len;
-            v->m_small = kLongString;
-        }
+        MakeString(len > kShortMax ? Arena() : nullptr, s, len, v->m_v, v->m_small);
         return true;
     }
     bool StartObject() { return Open(ZRJsonType_Object); }
@@ -1066,7 +1176,16 @@ void ZRJsonBuilder::Write(rapidjson::Writer<Out>& w, const ZRJson& root) {
                 case ZRJsonType_String:
                     w.String(v->Str(), static_cast<rapidjson::SizeType>(v->StrLength()));
                     break;
-                case ZRJsonType_Array: w.StartArray(); enter(v); break;
+                case ZRJsonType_Array:
+                    w.StartArray();
+                    if (v->IsRun()) {
+                        const double* values = RunValues(v->m_v.kids.data);
+                        for (uint32_t k = 0; k < v->m_v.kids.count; ++k) WriteReal(w, values[k]);
+                        w.EndArray();
+                    } else {
+                        enter(v);
+                    }
+                    break;
                 case ZRJsonType_Object: w.StartObject(); enter(v); break;
             }
             v = nullptr;

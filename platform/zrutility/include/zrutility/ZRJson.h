@@ -151,7 +151,9 @@ public:
     ZRJson* AppendObject();
     ZRJson* AppendArray();
     // Appends `count` doubles (a node that is not an array becomes an empty array
-    // first), as many AppendDouble calls would, with room made once.
+    // first), as many AppendDouble calls would, with room made once. An array that
+    // starts this way keeps its numbers packed, 8 bytes each, until an element's node
+    // is asked for.
     void AppendDoubles(const double* values, size_t count);
     bool RemoveAt(int index);
 
@@ -178,12 +180,21 @@ private:
     ZRJson* FindMember(const char* key) const;
     ZRJson* EnsureMember(const char* key);
     ZRJson* AppendNew(ZRJsonType type);
-    // Room for `more` children at the end.
+    // Room for `more` children (or numbers of a run) at the end.
     void Reserve(Arena* arena, size_t slotSize, size_t more = 1);
     void PlaceAt(int index, ZRJson* child);
     void RemoveChild(size_t index, size_t slotSize);
     const char* Str() const;
     size_t StrLength() const;
+    // An array filled by AppendDoubles keeps its numbers in one run of doubles until
+    // something asks for an element's node; a reader through a const tree gets nodes
+    // made beside the run, a writer turns the run into ordinary children.
+    bool IsRun() const { return m_type == ZRJsonType_Array && m_small == kRun; }
+    size_t KidsBytes() const;
+    ZRJson* const* RunNodes() const;
+    void Unpack();
+    // Element `index`; an element of a run is given as `scratch`, filled with its number.
+    const ZRJson* Element(int index, ZRJson& scratch) const;
 
     Arena* m_arena;
     union Value {
@@ -199,8 +210,9 @@ private:
         struct { void* data; uint32_t count; uint32_t capacity; } kids;  // ZRJson* or Slot
     } m_v;
     ZRJsonType m_type;
-    uint8_t m_small;  // length of a string kept in m_v.small, kLongString when it is not
+    uint8_t m_small;  // length of a string kept in m_v.small, kLongString when it is not; kRun for a run
     bool m_root;      // owns m_arena
+    static const uint8_t kRun = 1;  // m_small of an array whose elements are a run of doubles
 };
 
 class ZRUTILITY_API ZRJsonFactory {
