@@ -86,7 +86,9 @@ void CodesFloor(benchmark::State& state, int lines, int perMille) {
     for (auto _ : state) {
         uint32_t sum = 0;
         for (const ZRDiffSide* side : {&pair.a, &pair.b})
-            for (const uint32_t code : side->codes) sum += code;
+            side->codes.Visit([&](const auto* codes) {
+                for (size_t i = 0; i < side->codes.size(); ++i) sum += codes[i];
+            });
         benchmark::DoNotOptimize(sum);
     }
 }

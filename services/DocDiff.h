@@ -75,6 +75,44 @@ private:
 // codes: only a-z and 0-9, also A-Z, or anything else.
 enum ZRDiffCodes : uint8_t { ZRDiffCodes_Lower = 0, ZRDiffCodes_Cased = 1, ZRDiffCodes_Other = 2 };
 
+// Every recorded character's code in order: in 16-bit units while each code fits
+// one, in 32-bit units from the first that does not.
+class ZRDiffCodeArray {
+public:
+    void push_back(uint32_t code) {
+        if (!m_wide && code <= 0xFFFF) {
+            m_narrow.push_back(static_cast<uint16_t>(code));
+            return;
+        }
+        if (!m_wide) Widen();
+        m_codes.push_back(code);
+    }
+    size_t size() const { return m_wide ? m_codes.size() : m_narrow.size(); }
+    void clear() {
+        m_narrow = std::vector<uint16_t>();
+        m_codes = std::vector<uint32_t>();
+        m_wide = false;
+    }
+    uint32_t operator[](size_t i) const { return m_wide ? m_codes[i] : m_narrow[i]; }
+    // Calls `fn` with the codes as an array of their units and gives what it gives.
+    template <typename Fn>
+    decltype(auto) Visit(Fn fn) const {
+        return m_wide ? fn(static_cast<const uint32_t*>(m_codes.data())) : fn(static_cast<const uint16_t*>(m_narrow.data()));
+    }
+
+private:
+    void Widen() {
+        m_codes.reserve(m_narrow.capacity());
+        m_codes.assign(m_narrow.begin(), m_narrow.end());
+        m_narrow = std::vector<uint16_t>();
+        m_wide = true;
+    }
+
+    std::vector<uint16_t> m_narrow;
+    std::vector<uint32_t> m_codes;
+    bool m_wide = false;
+};
+
 // Line records of one document grouped into paragraphs.
 struct ZRDiffTextParagraph {
     std::vector<ZRDiffTextLine*> lines;
@@ -89,7 +127,7 @@ public:
     ZRDiffSide& operator=(const ZRDiffSide&) = delete;
 
     std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
-    std::vector<uint32_t> codes;  // every recorded character's code in order (a line's from its firstChar)
+    ZRDiffCodeArray codes;  // a line's from its firstChar
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
     // Per paragraph, its first line in `lines` and its first character in `codes`,
     // per line its first character, and after each the end.
