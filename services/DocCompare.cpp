@@ -244,31 +244,31 @@ struct RunText {
     }
 };
 
-// One id per distinct hash of paragraph keys over the paragraphs [head, end - tail)
+// One id per distinct hash of paragraph keys over the paragraphs [begin[s], end[s])
 // of both sides (the first paragraph with it: p on the first side, paragraphs of
 // the first side + p on the second), and on which sides each id occurs. Texts are
 // not compared here: a match of ids is checked against the texts where it is used.
 class ParagraphIds {
 public:
-    std::vector<int32_t> ids[2];  // per paragraph from `head`
+    std::vector<int32_t> ids[2];  // per paragraph from begin[s]
 
-    ParagraphIds(const SideText& a, const SideText& b, int head, int tail) : m_a(a), m_b(b) {
+    ParagraphIds(const SideText& a, const SideText& b, const int begin[2], const int end[2]) : m_a(a), m_b(b) {
         constexpr int kAhead = 16;
         const SideText* text[2] = {&a, &b};
-        const int na = a.Paragraphs(), end[2] = {na - tail, b.Paragraphs() - tail};
-        Resize(static_cast<size_t>(end[0] - head));
+        const int na = a.Paragraphs();
+        Resize(static_cast<size_t>(end[0] - begin[0]));
         m_sides.resize((2 * (static_cast<size_t>(na) + static_cast<size_t>(b.Paragraphs())) + 63) / 64);
         for (int s = 0; s < 2; ++s) {
             const uint64_t* hash = text[s]->hash;
-            ids[s].resize(static_cast<size_t>(end[s] - head));
-            int32_t* id = ids[s].data() - head;
+            ids[s].resize(static_cast<size_t>(end[s] - begin[s]));
+            int32_t* id = ids[s].data() - begin[s];
             // The first side's paragraph after the last one found: where the next one
             // most likely is, tried before the table (whose slots are met in no order).
-            int next = head;
+            int next = begin[0];
             bool found = false;
-            for (int p = head; p < end[s]; ++p) {
+            for (int p = begin[s]; p < end[s]; ++p) {
                 if (s == 1 && next < end[0] && a.hash[next] == hash[p]) {
-                    id[p] = ids[0][static_cast<size_t>(next++ - head)];
+                    id[p] = ids[0][static_cast<size_t>(next++ - begin[0])];
                     Occurs(id[p], 1);
                     found = true;
                     continue;
@@ -288,7 +288,7 @@ public:
                     const int32_t other = static_cast<int32_t>(static_cast<uint32_t>(slot)) - 1;
                     if ((slot >> 32) == static_cast<uint32_t>(h) && Hash(other) == h) {
                         id[p] = other;
-                        if (other < na) next = other + 1;
+                        if (other < na && other >= begin[0]) next = other + 1;
                         break;
                     }
                 }
@@ -550,6 +550,37 @@ private:
     int32_t m_group = 0;
 };
 
+// A gap in the walk over both sides is bridged by a pair of equal paragraphs of at
+// least kBridgeKeys keys (likely found once) at most kBridge paragraphs ahead on
+// both sides together.
+constexpr int kBridge = 16;
+constexpr int kBridgeKeys = 8;
+
+// Walks both sides in step from (i, j) up to `end`, calling `match` for equal
+// paragraphs and bridging each gap by the nearest pair that may; stops at a gap
+// that none bridges.
+template <typename Match>
+void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], Match& match) {
+    while (i < end[0] && j < end[1]) {
+        if (a.hash[i] == b.hash[j]) {
+            if (SameParagraph(a, i, b, j)) match(i, j);
+            ++i, ++j;
+            continue;
+        }
+        bool bridged = false;
+        for (int ahead = 1; ahead <= kBridge && !bridged; ++ahead)
+            for (int x = i + ahead, y = j; x >= i && !bridged; --x, ++y) {
+                if (x >= end[0] || y >= end[1] || a.hash[x] != b.hash[y] || a.Keys(x, x + 1) < kBridgeKeys ||
+                    !SameParagraph(a, x, b, y))
+                    continue;
+                match(x, y);
+                i = x + 1, j = y + 1;
+                bridged = true;
+            }
+        if (!bridged) return;
+    }
+}
+
 }  // namespace
 
 CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
@@ -575,38 +606,44 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     while (tail < shorter - head && Identical(self, na - 1 - tail, other, nb - 1 - tail)) ++tail;
     while (head < shorter - tail && SameParagraph(a, head, b, head)) ++head;
     while (tail < shorter - head && SameParagraph(a, na - 1 - tail, b, nb - 1 - tail)) ++tail;
-    ParagraphIds ids(a, b, head, tail);
-    // The ids of the paragraphs kept for the search move to the front of ids[s].
-    KeptPlaces places[2];
-    size_t keptCount[2] = {0, 0};
-    for (int s = 0; s < 2; ++s) {
-        std::vector<int32_t>& id = ids.ids[s];
-        places[s].Reset(id.size());
-        size_t& n = keptCount[s];
-        for (size_t k = 0; k < id.size(); ++k) {
-            if (!ids.On(id[k], 1 - s)) continue;
-            id[n++] = id[k];
-            places[s].Keep(k);
-        }
-    }
-    std::vector<zr::EditDiagonal> diagonals;
-    zr::EditScript<zr::SameElements<int32_t>>().Run(zr::SameElements<int32_t>{ids.ids[0].data(), ids.ids[1].data()},
-                                                    static_cast<int>(keptCount[0]), static_cast<int>(keptCount[1]),
-                                                    kMaxDiffEdits, diagonals);
 
-    // Runs of unmatched paragraphs between matched ones, compared by characters; a
-    // match of ids whose texts differ is no match.
+    // Runs of unmatched paragraphs between matched ones, compared by characters.
     int i = head, j = head;
     const auto match = [&](int pi, int pj) {
         if (pi > i || pj > j) diff.CompareRun(i, pi, j, pj);
         i = pi + 1;
         j = pj + 1;
     };
-    for (const zr::EditDiagonal& d : diagonals)
-        for (int t = 0; t < d.length; ++t) {
-            const int pi = head + places[0].Place(d.a + t), pj = head + places[1].Place(d.b + t);
-            if (SameParagraph(a, pi, b, pj)) match(pi, pj);
+    const int end[2] = {na - tail, nb - tail};
+    Walk(a, b, head, head, end, match);
+    const int begin[2] = {i, j};
+    if (begin[0] < end[0] && begin[1] < end[1]) {
+        // The rest from where the walk stopped, aligned by the search.
+        ParagraphIds ids(a, b, begin, end);
+        // The ids of the paragraphs kept for the search move to the front of ids[s].
+        KeptPlaces places[2];
+        size_t keptCount[2] = {0, 0};
+        for (int s = 0; s < 2; ++s) {
+            std::vector<int32_t>& id = ids.ids[s];
+            places[s].Reset(id.size());
+            size_t& n = keptCount[s];
+            for (size_t k = 0; k < id.size(); ++k) {
+                if (!ids.On(id[k], 1 - s)) continue;
+                id[n++] = id[k];
+                places[s].Keep(k);
+            }
         }
-    match(na - tail, nb - tail);  // the last run, up to the common end
+        std::vector<zr::EditDiagonal> diagonals;
+        zr::EditScript<zr::SameElements<int32_t>>().Run(
+            zr::SameElements<int32_t>{ids.ids[0].data(), ids.ids[1].data()}, static_cast<int>(keptCount[0]),
+            static_cast<int>(keptCount[1]), kMaxDiffEdits, diagonals);
+        // A match of ids whose texts differ is no match.
+        for (const zr::EditDiagonal& d : diagonals)
+            for (int t = 0; t < d.length; ++t) {
+                const int pi = begin[0] + places[0].Place(d.a + t), pj = begin[1] + places[1].Place(d.b + t);
+                if (SameParagraph(a, pi, b, pj)) match(pi, pj);
+            }
+    }
+    match(end[0], end[1]);  // the last run, up to the common end
     if (results.SetSize(static_cast<int>(out.size()))) std::copy(out.begin(), out.end(), results.GetData());
 }
