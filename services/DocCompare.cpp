@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -368,22 +369,19 @@ public:
     // Calls `fn` with the picked hashes of the keys of `codes[0..count)`.
     template <typename Code, typename Fn>
     static void Each(const Matching& matching, const Code* codes, size_t count, Fn fn) {
-        uint64_t h = 0, out = 1;
-        for (int i = 0; i < kGram; ++i) out *= kPrime;
-        uint32_t window[kGram] = {};
+        uint64_t h = 0;
         size_t n = 0;
         for (size_t c = 0; c < count; ++c) {
             const uint32_t key = matching.Key(codes[c]);
             if (key == 0) continue;
-            uint32_t& slot = window[n++ % kGram];
-            h = h * kPrime + key - out * slot;
-            slot = key;
-            if (n >= kGram && (h >> 60) == 0) fn(h);
+            // Each key moves the others 64 / kGram bits up: h holds the last kGram.
+            h = h << (64 / kGram) ^ (key * kMix) >> 32;
+            if (++n >= kGram && (h >> 60) == 0) fn(h * kMix);
         }
     }
 
 private:
-    static constexpr uint64_t kPrime = 0x9e3779b97f4a7c15ull;
+    static constexpr uint64_t kMix = 0x9e3779b97f4a7c15ull;
 };
 
 // The keys and codes of paragraphs [p0, p1) of a side.
@@ -431,10 +429,33 @@ constexpr int kNoiseMatch = 2;
 // shortest does.
 int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m) / 16)); }
 
+// Records written straight into the caller's array, which grows in place (its
+// old records are overwritten); empty when it cannot grow.
+class ResultSink {
+public:
+    explicit ResultSink(CCA_ArrayTemplate<ZRDocDiffResult>& results) : m_results(results) {}
+    void Add(const ZRDocDiffResult& r) {
+        if (m_count == m_results.GetSize() && !Grow()) return;
+        m_results.GetData()[m_count++] = r;
+    }
+    // Cuts the array to the records written.
+    void Finish() { m_results.SetSize(m_failed ? 0 : m_count); }
+
+private:
+    bool Grow() {
+        const int64_t size = std::max<int64_t>(64, 2 * static_cast<int64_t>(m_count));
+        if (!m_failed && !m_results.SetSize(static_cast<int>(std::min<int64_t>(size, INT32_MAX)))) m_failed = true;
+        return !m_failed && m_count < m_results.GetSize();
+    }
+
+    CCA_ArrayTemplate<ZRDocDiffResult>& m_results;
+    int m_count = 0;
+    bool m_failed = false;
+};
+
 class Differences {
 public:
-    Differences(const SideText& a, const SideText& b, std::vector<ZRDocDiffResult>& out)
-        : m_sides{&a, &b}, m_out(out) {}
+    Differences(const SideText& a, const SideText& b, ResultSink& out) : m_sides{&a, &b}, m_out(out) {}
 
     // Compares the characters of the runs of paragraphs a[pa0..pa1) and b[pb0..pb1).
     void CompareRun(int pa0, int pa1, int pb0, int pb1) {
@@ -539,11 +560,11 @@ private:
         r.Count = end - first + 1;
         const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
         r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.lines[l]->chars.data(), first, end);
-        m_out.push_back(r);
+        m_out.Add(r);
     }
 
     const SideText* m_sides[2];
-    std::vector<ZRDocDiffResult>& m_out;
+    ResultSink& m_out;
     RunText m_run[2];
     zr::EditScript<zr::SameElements<uint32_t>> m_script;
     std::vector<zr::EditDiagonal> m_diagonals;
@@ -593,7 +614,7 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
                       CCA_ArrayTemplate<ZRDocDiffResult>& results) {
     const Matching matching(options);
     const SideText a(self, matching), b(other, matching);
-    std::vector<ZRDocDiffResult> out;
+    ResultSink out(results);
     Differences diff(a, b, out);
 
     // The paragraphs both sides begin and end with match; of the others, those found
@@ -645,5 +666,5 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
             }
     }
     match(end[0], end[1]);  // the last run, up to the common end
-    if (results.SetSize(static_cast<int>(out.size()))) std::copy(out.begin(), out.end(), results.GetData());
+    out.Finish();
 }
