@@ -85,21 +85,21 @@ private:
                 record->continues = line->ContinuesParagraph();
                 record->lineOnPage = lineOnPage;
                 record->firstChar = static_cast<int32_t>(m_side.codes.size());
-                record->chars.reserve(static_cast<size_t>(std::max(0, line->CharCount())));
                 for (int c = 0; c < line->CharCount(); ++c) {
                     if (m_monitor && m_monitor->IsCancelled()) return false;  // the record goes with it
                     const IG_TextChar* ch = line->Char(c);
                     const uint32_t code = ch ? ch->Unicode : 0;
-                    record->chars.push_back(ZRDiffChar{code, ch ? ch->Box : CCA_GRect()});
+                    m_side.boxes.push_back(ch ? ch->Box : CCA_GRect());
                     m_side.codes.push_back(code);
                     m_hash.Add(code);
                     m_codes = std::max(m_codes, Codes(code));
                 }
-                const int count = static_cast<int>(record->chars.size());
+                const int count = static_cast<int>(m_side.codes.size()) - record->firstChar;
                 m_side.linePlaces.push_back(ZRDiffLinePlace{
-                    page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
+                    page.index, lineOnPage,
+                    count > 0 ? ZRDiffCharsBox(m_side.boxes.data() + record->firstChar, 0, count - 1) : CCA_GRect()});
                 m_side.lineChar.push_back(record->firstChar);
-                if (!record->continues) CloseParagraph();
+                Add(record.get());
                 m_side.lines.push_back(std::move(record));
             }
         }
@@ -111,8 +111,22 @@ private:
         return c >= 'A' && c <= 'Z' ? ZRDiffCodes_Cased : ZRDiffCodes_Other;
     }
 
-    // The hash and codes of the paragraph recorded since the last one closed.
+    // Adds the line to the open paragraph (opening one when none is), which it
+    // closes unless the paragraph goes on in the next line.
+    void Add(ZRDiffTextLine* line) {
+        if (!m_open) {
+            m_open = std::make_unique<ZRDiffTextParagraph>();
+            m_side.paragraphLine.push_back(static_cast<int32_t>(m_side.lines.size()));
+            m_side.paragraphChar.push_back(line->firstChar);
+        }
+        m_open->lines.push_back(line);
+        if (!line->continues) CloseParagraph();
+    }
+
+    // The open paragraph with the hash and codes of what was recorded since the
+    // last one closed.
     void CloseParagraph() {
+        m_side.paragraphs.Add(m_open.release());
         m_side.paragraphHash.push_back(m_hash.Value());
         m_side.paragraphCodes.push_back(m_codes);
         m_hash = ZRDiffHash();
@@ -120,8 +134,14 @@ private:
     }
 
     int32_t Cancelled() {
+        for (ZRDiffTextParagraph* p : m_side.paragraphs) delete p;
+        m_side.paragraphs.SetSize(0);
+        m_open.reset();
         m_side.lines.clear();
         m_side.codes.clear();
+        m_side.boxes.clear();
+        m_side.paragraphLine.clear();
+        m_side.paragraphChar.clear();
         m_side.lineChar.clear();
         m_side.linePlaces.clear();
         m_side.paragraphHash.clear();
@@ -129,23 +149,10 @@ private:
         return ZRDocDiffResult_Cancelled;
     }
 
-    // A line whose paragraph does not go on closes the paragraph after it.
+    // Closes the last paragraph (whose last line goes on) and ends the per-paragraph
+    // and per-line arrays.
     void Group() {
-        std::unique_ptr<ZRDiffTextParagraph> current;
-        for (size_t i = 0; i < m_side.lines.size(); ++i) {
-            const auto& line = m_side.lines[i];
-            if (!current) {
-                current = std::make_unique<ZRDiffTextParagraph>();
-                m_side.paragraphLine.push_back(static_cast<int32_t>(i));
-                m_side.paragraphChar.push_back(line->firstChar);
-            }
-            current->lines.push_back(line.get());
-            if (!line->continues) m_side.paragraphs.Add(current.release());
-        }
-        if (current && !current->lines.empty()) {
-            m_side.paragraphs.Add(current.release());
-            CloseParagraph();  // its last line goes on
-        }
+        if (m_open) CloseParagraph();
         m_side.paragraphLine.push_back(static_cast<int32_t>(m_side.lines.size()));
         m_side.paragraphChar.push_back(static_cast<int32_t>(m_side.codes.size()));
         m_side.lineChar.push_back(static_cast<int32_t>(m_side.codes.size()));
@@ -154,6 +161,7 @@ private:
     IG_Document* m_doc;
     IG_TaskMonitor* m_monitor;
     ZRDiffSide& m_side;
+    std::unique_ptr<ZRDiffTextParagraph> m_open;  // not yet closed; its lines are in m_side.lines
     ZRDiffHash m_hash;
     ZRDiffCodes m_codes = ZRDiffCodes_Lower;
 };

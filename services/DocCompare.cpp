@@ -559,7 +559,7 @@ private:
         r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
         const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
-        r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.lines[l]->chars.data(), first, end);
+        r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.boxes.data() + side.lineChar[l], first, end);
         m_out.Add(r);
     }
 
@@ -604,9 +604,9 @@ void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], 
 
 }  // namespace
 
-CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
-    CCA_GRect r = c[first].box;
-    for (int k = first + 1; k <= end; ++k) r.Union(c[k].box);
+CCA_GRect ZRDiffCharsBox(const CCA_GRect* boxes, int first, int end) {
+    CCA_GRect r = boxes[first];
+    for (int k = first + 1; k <= end; ++k) r.Union(boxes[k]);
     return r;
 }
 

@@ -415,13 +415,16 @@ TEST_F(DiffPreparation, ParagraphsFollowTheLineFlags) {
     EXPECT_EQ(side.lines[3]->pageIndex, 1);
     EXPECT_EQ(side.lines[3]->lineOnPage, 0);
     EXPECT_EQ(side.lines[3]->firstChar, 3);
-    EXPECT_EQ(side.lines[3]->chars.size(), 1u);
     EXPECT_EQ(side.lines[3]->flag, 0);
     // The flat per-line and per-paragraph arrays agree with the records.
     ASSERT_EQ(side.linePlaces.size(), side.lines.size());
     EXPECT_EQ(side.linePlaces[3].pageIndex, 1);
     EXPECT_EQ(side.linePlaces[4].lineOnPage, 1);
     EXPECT_EQ(side.lineChar, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(side.paragraphLine, (std::vector<int32_t>{0, 2, 5, 6}));
+    EXPECT_EQ(side.paragraphChar, (std::vector<int32_t>{0, 2, 5, 6}));
+    EXPECT_EQ(side.codes.size(), 6u);
+    EXPECT_EQ(side.boxes.size(), 6u);
     EXPECT_EQ(side.paragraphHash.size(), 3u);
     EXPECT_EQ(side.paragraphCodes, (std::vector<uint8_t>{ZRDiffCodes_Lower, ZRDiffCodes_Lower, ZRDiffCodes_Lower}));
 }
