@@ -434,10 +434,13 @@ int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m)
 class ResultSink {
 public:
     explicit ResultSink(CCA_ArrayTemplate<ZRDocDiffResult>& results) : m_results(results) {}
-    void Add(const ZRDocDiffResult& r) {
-        if (m_count == m_results.GetSize() && !Grow()) return;
-        m_results.GetData()[m_count++] = r;
+    // The record's place in the array, -1 when it cannot grow.
+    int Add(const ZRDocDiffResult& r) {
+        if (m_count == m_results.GetSize() && !Grow()) return -1;
+        m_results.GetData()[m_count] = r;
+        return m_count++;
     }
+    ZRDocDiffResult& At(int record) { return m_results.GetData()[record]; }
     // Cuts the array to the records written.
     void Finish() { m_results.SetSize(m_failed ? 0 : m_count); }
 
@@ -456,6 +459,52 @@ private:
 class Differences {
 public:
     Differences(const SideText& a, const SideText& b, ResultSink& out) : m_sides{&a, &b}, m_out(out) {}
+
+    // Queues the runs of paragraphs a[pa0..pa1) and b[pb0..pb1) for CompareRun,
+    // which takes them kQueue runs later, once what they read was asked for.
+    void Queue(int pa0, int pa1, int pb0, int pb1) {
+        const Run run{{pa0, pb0}, {pa1, pb1}};
+        Ask(run, 0);
+        if (m_queued >= kQueue / 2) Ask(m_queue[(m_queued - kQueue / 2) % kQueue], 1);
+        Run& slot = m_queue[m_queued % kQueue];
+        if (m_queued >= kQueue) CompareRun(slot);
+        slot = run;
+        ++m_queued;
+    }
+    // Compares the runs still queued and fills the boxes still pending.
+    void Flush() {
+        for (size_t k = m_queued > kQueue ? m_queued - kQueue : 0; k < m_queued; ++k) CompareRun(m_queue[k % kQueue]);
+        m_queued = 0;
+        for (size_t k = m_pendingBoxes > kBoxes ? m_pendingBoxes - kBoxes : 0; k < m_pendingBoxes; ++k)
+            Fill(m_boxes[k % kBoxes]);
+        m_pendingBoxes = 0;
+    }
+
+private:
+    static constexpr size_t kQueue = 8;
+    struct Run {
+        int p0[2], p1[2];
+    };
+
+    // Asks for what CompareRun reads first of the run: its paragraphs' first lines
+    // and codes, then (stage 1) its first line's places.
+    void Ask(const Run& run, int stage) const {
+        for (int s = 0; s < 2; ++s) {
+            if (run.p0[s] >= run.p1[s]) continue;
+            const ZRDiffSide& side = m_sides[s]->side;
+            const size_t p = static_cast<size_t>(run.p0[s]);
+            if (stage == 0) {
+                __builtin_prefetch(&side.paragraphLine[p]);
+                side.codes.Visit([&](const auto* codes) { __builtin_prefetch(codes + side.paragraphChar[p]); });
+            } else {
+                const size_t line = static_cast<size_t>(side.paragraphLine[p]);
+                __builtin_prefetch(&side.lineChar[line]);
+                __builtin_prefetch(&side.linePlaces[line]);
+            }
+        }
+    }
+
+    void CompareRun(const Run& run) { CompareRun(run.p0[0], run.p1[0], run.p0[1], run.p1[1]); }
 
     // Compares the characters of the runs of paragraphs a[pa0..pa1) and b[pb0..pb1).
     void CompareRun(int pa0, int pa1, int pb0, int pb1) {
@@ -501,7 +550,6 @@ public:
         Add(g0, g1, h0, h1);
     }
 
-private:
     // The run's keys a[a0..a1) and b[b0..b1) differ (either range may be empty).
     void Add(int a0, int a1, int b0, int b1) {
         if (a0 >= a1 && b0 >= b1) return;
@@ -559,8 +607,30 @@ private:
         r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
         const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
-        r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.boxes.data() + side.lineChar[l], first, end);
-        m_out.Add(r);
+        if (whole) r.Rect = place.charsBox;
+        const int at = m_out.Add(r);
+        if (!whole && at >= 0) Box(at, doc, r.Start, r.Start + r.Count - 1);
+    }
+
+    // Boxes of records of part of a line, filled kBoxes records later, once their
+    // characters' boxes were asked for.
+    struct PendingBox {
+        int record, doc;
+        int32_t first, end;  // over the side's characters
+    };
+    static constexpr size_t kBoxes = 8;
+
+    void Box(int record, int doc, int32_t first, int32_t end) {
+        const CCA_GRect* boxes = m_sides[doc]->side.boxes.data();
+        __builtin_prefetch(boxes + first);
+        __builtin_prefetch(boxes + end);
+        PendingBox& slot = m_boxes[m_pendingBoxes % kBoxes];
+        if (m_pendingBoxes >= kBoxes) Fill(slot);
+        slot = PendingBox{record, doc, first, end};
+        ++m_pendingBoxes;
+    }
+    void Fill(const PendingBox& box) {
+        m_out.At(box.record).Rect = ZRDiffCharsBox(m_sides[box.doc]->side.boxes.data(), box.first, box.end);
     }
 
     const SideText* m_sides[2];
@@ -569,6 +639,10 @@ private:
     zr::EditScript<zr::SameElements<uint32_t>> m_script;
     std::vector<zr::EditDiagonal> m_diagonals;
     int32_t m_group = 0;
+    Run m_queue[kQueue];
+    size_t m_queued = 0;
+    PendingBox m_boxes[kBoxes];
+    size_t m_pendingBoxes = 0;
 };
 
 // A gap in the walk over both sides is bridged by a pair of equal paragraphs of at
@@ -631,7 +705,7 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
     // Runs of unmatched paragraphs between matched ones, compared by characters.
     int i = head, j = head;
     const auto match = [&](int pi, int pj) {
-        if (pi > i || pj > j) diff.CompareRun(i, pi, j, pj);
+        if (pi > i || pj > j) diff.Queue(i, pi, j, pj);
         i = pi + 1;
         j = pj + 1;
     };
@@ -666,5 +740,6 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
             }
     }
     match(end[0], end[1]);  // the last run, up to the common end
+    diff.Flush();
     out.Finish();
 }
