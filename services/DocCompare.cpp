@@ -257,7 +257,7 @@ public:
         constexpr int kAhead = 16;
         const SideText* text[2] = {&a, &b};
         const int na = a.Paragraphs();
-        Resize(static_cast<size_t>(end[0] - begin[0]));
+        Resize(static_cast<size_t>(end[0] - begin[0]) + static_cast<size_t>(end[1] - begin[1]));
         m_sides.resize((2 * (static_cast<size_t>(na) + static_cast<size_t>(b.Paragraphs())) + 63) / 64);
         for (int s = 0; s < 2; ++s) {
             const uint64_t* hash = text[s]->hash;
@@ -389,31 +389,38 @@ struct Span {
     const SideText& side;
     int p0, p1;
     int Keys() const { return side.Keys(p0, p1); }
+    // Calls `fn` with the picked grams of the span's codes, or where it has more
+    // than `most` codes, of windows of them spread evenly that hold `most` in all.
     template <typename Fn>
-    void Grams(Fn fn) const {
-        const int32_t first = side.side.paragraphChar[static_cast<size_t>(p0)];
-        const int32_t end = side.side.paragraphChar[static_cast<size_t>(p1)];
+    void Grams(size_t most, Fn fn) const {
+        constexpr size_t kWindow = 4096;
+        const size_t first = static_cast<size_t>(side.side.paragraphChar[static_cast<size_t>(p0)]);
+        const size_t count = static_cast<size_t>(side.side.paragraphChar[static_cast<size_t>(p1)]) - first;
+        const size_t windows = count > most ? std::max<size_t>(1, most / kWindow) : 1;
+        const size_t width = windows > 1 ? kWindow : count, step = windows > 1 ? count / windows : count;
         side.side.codes.Visit([&](const auto* codes) {
-            GramSample::Each(side.matching, codes + first, static_cast<size_t>(end - first), fn);
+            for (size_t w = 0; w < windows; ++w) GramSample::Each(side.matching, codes + first + w * step, width, fn);
         });
     }
 };
 
-// True when two long runs share almost no text (an eighth of the sampled grams or
-// less), so that comparing their characters would only match noise.
+// True when two long runs share almost no text (an eighth of the sampled grams of
+// the second, or of an even sample of its codes, or less), so that comparing their
+// characters would only match noise.
 bool Unrelated(const Span& a, int n, const Span& b, int m) {
+    constexpr size_t kSample = 1 << 17;  // codes of the second run sampled at most
     constexpr int kLongRun = 4096;
     if (n < kLongRun || m < kLongRun) return false;
     int bits = 12;
     while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
     std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
     const int shift = 64 - bits;
-    a.Grams([&](uint64_t g) {
+    a.Grams(SIZE_MAX, [&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
         seen[bit >> 6] |= 1ull << (bit & 63);
     });
     int sampled = 0, shared = 0;
-    b.Grams([&](uint64_t g) {
+    b.Grams(kSample, [&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
         ++sampled;
         shared += (seen[bit >> 6] >> (bit & 63)) & 1;
@@ -441,6 +448,13 @@ public:
         return m_count++;
     }
     ZRDocDiffResult& At(int record) { return m_results.GetData()[record]; }
+    // Room for `more` records at least (the array grows to it at once).
+    void Reserve(int more) {
+        const int64_t need = static_cast<int64_t>(m_count) + more;
+        if (need > m_results.GetSize() && !m_failed &&
+            !m_results.SetSize(static_cast<int>(std::min<int64_t>(need, INT32_MAX))))
+            m_failed = true;
+    }
     // Cuts the array to the records written.
     void Finish() { m_results.SetSize(m_failed ? 0 : m_count); }
 
@@ -515,6 +529,7 @@ private:
             const int32_t type = keysA == 0 ? ZRDocDiffType_OnlyOther
                                  : keysB == 0 ? ZRDocDiffType_OnlyThis
                                               : ZRDocDiffType_Changed;
+            m_out.Reserve(Lines(sa) + Lines(sb));
             Whole(sa, 0, type);
             Whole(sb, 1, type);
             ++m_group;
@@ -571,6 +586,11 @@ private:
                    run.Column(li, last - run.lineStart[li]), type);
             c = last + 1;
         }
+    }
+
+    static int Lines(const Span& span) {
+        const ZRDiffSide& side = span.side.side;
+        return side.paragraphLine[static_cast<size_t>(span.p1)] - side.paragraphLine[static_cast<size_t>(span.p0)];
     }
 
     // One record for each line of the span with keys, from its first to its last.
