@@ -676,7 +676,19 @@ constexpr int kBridgeKeys = 8;
 // that none bridges.
 template <typename Match>
 void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], Match& match) {
+    constexpr int kBlock = 64;
     while (i < end[0] && j < end[1]) {
+        // Paragraphs of equal hashes and lengths in a row, their codes compared at once.
+        int k = 0;
+        while (k < kBlock && i + k < end[0] && j + k < end[1] && a.hash[i + k] == b.hash[j + k] &&
+               a.End(i + k) - a.First(i + k) == b.End(j + k) - b.First(j + k))
+            ++k;
+        if (k > 1 && BothCodes(a.side, b.side, [&](const auto* x, const auto* y) {
+                return std::equal(x + a.First(i), x + a.End(i + k - 1), y + b.First(j));
+            })) {
+            for (const int last = i + k; i < last; ++i, ++j) match(i, j);
+            continue;
+        }
         if (a.hash[i] == b.hash[j]) {
             if (SameParagraph(a, i, b, j)) match(i, j);
             ++i, ++j;
