@@ -5,9 +5,10 @@
 // CompareStep: the comparison step alone on both sides' prepared line records.
 // DebianDiff: diff's own run, its wall time less the least time of a run on two
 // empty files (the process start, reported as start_ms).
-// CodesFloor: one read of both sides' character codes, which the comparison step
-// reads at least once to be sure that matched paragraphs are equal: its growth
-// per 10x lines is what the memory hierarchy alone gives.
+// CodesFloor: one read of both sides' character codes (in the units they are kept
+// in), which the comparison step reads at least once to be sure that matched
+// paragraphs are equal: its growth per 10x lines is what the memory hierarchy
+// alone gives.
 // DiffDocument: the whole call; Preparation: both sides' line records alone;
 // PageWalk: loading every page of both documents and taking its text page, the
 // share of the kit's pages in DiffDocument.

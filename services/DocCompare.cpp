@@ -160,8 +160,9 @@ bool SameKeys(const Matching& k, const X* x, size_t n, const Y* y, size_t m) {
 bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
     if (a.hash[i] != b.hash[j] || a.Keys(i, i + 1) != b.Keys(j, j + 1)) return false;
     const size_t n = static_cast<size_t>(a.End(i) - a.First(i)), m = static_cast<size_t>(b.End(j) - b.First(j));
-    return BothCodes(a.side, b.side,
-                     [&](const auto* x, const auto* y) { return SameKeys(a.matching, x + a.First(i), n, y + b.First(j), m); });
+    return BothCodes(a.side, b.side, [&](const auto* x, const auto* y) {
+        return SameKeys(a.matching, x + a.First(i), n, y + b.First(j), m);
+    });
 }
 
 // True when paragraphs a[i] and b[j] have the same characters in the same lines.
@@ -335,8 +336,8 @@ private:
     std::vector<uint64_t> m_sides;
 };
 
-// Positions kept out of a sequence, one bit each, and the walk from a position
-// among the kept ones to its place in the sequence (in rising order).
+// Positions of a sequence kept for the search, one bit each, and the walk from a
+// position among the kept ones to its place in the sequence (in rising order).
 class KeptPlaces {
 public:
     void Reset(size_t n) { m_bits.assign((n + 63) / 64, 0); }
