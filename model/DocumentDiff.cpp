@@ -85,19 +85,19 @@ private:
                 record->continues = line->ContinuesParagraph();
                 record->lineOnPage = lineOnPage;
                 record->firstChar = static_cast<int32_t>(m_side.codes.size());
+                record->chars.reserve(static_cast<size_t>(std::max(0, line->CharCount())));
                 for (int c = 0; c < line->CharCount(); ++c) {
                     if (m_monitor && m_monitor->IsCancelled()) return false;  // the record goes with it
                     const IG_TextChar* ch = line->Char(c);
                     const uint32_t code = ch ? ch->Unicode : 0;
-                    m_side.boxes.push_back(ch ? ch->Box : CCA_GRect());
+                    record->chars.push_back(ZRDiffChar{code, ch ? ch->Box : CCA_GRect()});
                     m_side.codes.push_back(code);
                     m_hash.Add(code);
                     m_codes = std::max(m_codes, Codes(code));
                 }
-                const int count = static_cast<int>(m_side.codes.size()) - record->firstChar;
+                const int count = static_cast<int>(record->chars.size());
                 m_side.linePlaces.push_back(ZRDiffLinePlace{
-                    page.index, lineOnPage,
-                    count > 0 ? ZRDiffCharsBox(m_side.boxes.data() + record->firstChar, 0, count - 1) : CCA_GRect()});
+                    page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
                 m_side.lineChar.push_back(record->firstChar);
                 Add(record.get());
                 m_side.lines.push_back(std::move(record));
@@ -139,7 +139,6 @@ private:
         m_open.reset();
         m_side.lines.clear();
         m_side.codes.clear();
-        m_side.boxes.clear();
         m_side.paragraphLine.clear();
         m_side.paragraphChar.clear();
         m_side.lineChar.clear();

@@ -630,28 +630,36 @@ private:
         const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
         if (whole) r.Rect = place.charsBox;
         const int at = m_out.Add(r);
-        if (!whole && at >= 0) Box(at, doc, r.Start, r.Start + r.Count - 1);
+        if (!whole && at >= 0) Box(PendingBox{at, doc, l, first, end});
     }
 
-    // Boxes of records of part of a line, filled kBoxes records later, once their
-    // characters' boxes were asked for.
+    // Boxes of records of part of a line, filled kBoxes records later, once the
+    // line records and their characters were asked for, a third of the way each.
     struct PendingBox {
         int record, doc;
-        int32_t first, end;  // over the side's characters
+        size_t line;
+        int32_t first, end;  // in the line
     };
-    static constexpr size_t kBoxes = 8;
+    static constexpr size_t kBoxes = 12;
 
-    void Box(int record, int doc, int32_t first, int32_t end) {
-        const CCA_GRect* boxes = m_sides[doc]->side.boxes.data();
-        __builtin_prefetch(boxes + first);
-        __builtin_prefetch(boxes + end);
-        PendingBox& slot = m_boxes[m_pendingBoxes % kBoxes];
-        if (m_pendingBoxes >= kBoxes) Fill(slot);
-        slot = PendingBox{record, doc, first, end};
+    void Box(const PendingBox& box) {
+        __builtin_prefetch(&m_sides[box.doc]->side.lines[box.line]);
+        const size_t n = m_pendingBoxes;
+        if (n >= kBoxes / 3) __builtin_prefetch(Line(m_boxes[(n - kBoxes / 3) % kBoxes]));
+        if (n >= 2 * kBoxes / 3) {
+            const PendingBox& older = m_boxes[(n - 2 * kBoxes / 3) % kBoxes];
+            const ZRDiffChar* chars = Line(older)->chars.data();
+            __builtin_prefetch(chars + older.first);
+            __builtin_prefetch(chars + older.end);
+        }
+        PendingBox& slot = m_boxes[n % kBoxes];
+        if (n >= kBoxes) Fill(slot);
+        slot = box;
         ++m_pendingBoxes;
     }
+    const ZRDiffTextLine* Line(const PendingBox& box) const { return m_sides[box.doc]->side.lines[box.line].get(); }
     void Fill(const PendingBox& box) {
-        m_out.At(box.record).Rect = ZRDiffCharsBox(m_sides[box.doc]->side.boxes.data(), box.first, box.end);
+        m_out.At(box.record).Rect = ZRDiffCharsBox(Line(box)->chars.data(), box.first, box.end);
     }
 
     const SideText* m_sides[2];
@@ -711,9 +719,9 @@ void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], 
 
 }  // namespace
 
-CCA_GRect ZRDiffCharsBox(const CCA_GRect* boxes, int first, int end) {
-    CCA_GRect r = boxes[first];
-    for (int k = first + 1; k <= end; ++k) r.Union(boxes[k]);
+CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
+    CCA_GRect r = c[first].box;
+    for (int k = first + 1; k <= end; ++k) r.Union(c[k].box);
     return r;
 }
 

@@ -18,6 +18,13 @@ class IG_Document;
 class IG_TaskMonitor;
 class IG_TextPage;
 
+// A recorded character: its code and its box as the text page gives it.
+struct ZRDiffChar {
+    uint32_t code = 0;
+    CCA_GRect box;
+};
+static_assert(sizeof(ZRDiffChar) == 20, "a character record is 20 bytes");
+
 // One text line of a page.
 struct ZRDiffTextLine {
     CCA_GRect rect;
@@ -26,6 +33,7 @@ struct ZRDiffTextLine {
     bool continues = false;  // the line's paragraph goes on in the next line
     int32_t lineOnPage = 0;  // over the text page's blocks
     int32_t firstChar = 0;   // position of its first character over the side's records
+    std::vector<ZRDiffChar> chars;
 };
 
 // What the differences take from a line, kept in one array apart from the line
@@ -36,9 +44,9 @@ struct ZRDiffLinePlace {
     CCA_GRect charsBox;  // ZRDiffCharsBox of all its characters
 };
 
-// The union of `boxes[first..end]` from the first one on, empty boxes left out (the
-// first box itself when all are empty).
-ZR_INTERNAL_API CCA_GRect ZRDiffCharsBox(const CCA_GRect* boxes, int first, int end);
+// The union of the boxes of `chars[first..end]` from the first one on, empty boxes
+// left out (the first box itself when all are empty).
+ZR_INTERNAL_API CCA_GRect ZRDiffCharsBox(const ZRDiffChar* chars, int first, int end);
 
 // A hash of a paragraph's keys (character codes as the comparison matches them,
 // ignored ones left out), fed one key at a time in four interleaved lanes.
@@ -136,7 +144,6 @@ public:
 
     std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
     ZRDiffCodeArray codes;  // a line's from its firstChar
-    std::vector<CCA_GRect> boxes;  // every recorded character's box as the text page gives it, in the same order
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
     // Per paragraph, its first line in `lines` and its first character in `codes`,
     // per line its first character, and after each the end.
