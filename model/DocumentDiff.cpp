@@ -99,7 +99,7 @@ private:
                 m_side.linePlaces.push_back(ZRDiffLinePlace{
                     page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
                 m_side.lineChar.push_back(record->firstChar);
-                Add(record.get());
+                if (!record->continues) CloseParagraph();
                 m_side.lines.push_back(std::move(record));
             }
         }
@@ -111,22 +111,8 @@ private:
         return c >= 'A' && c <= 'Z' ? ZRDiffCodes_Cased : ZRDiffCodes_Other;
     }
 
-    // Adds the line to the open paragraph (opening one when none is), which it
-    // closes unless the paragraph goes on in the next line.
-    void Add(ZRDiffTextLine* line) {
-        if (!m_open) {
-            m_open = std::make_unique<ZRDiffTextParagraph>();
-            m_side.paragraphLine.push_back(static_cast<int32_t>(m_side.lines.size()));
-            m_side.paragraphChar.push_back(line->firstChar);
-        }
-        m_open->lines.push_back(line);
-        if (!line->continues) CloseParagraph();
-    }
-
-    // The open paragraph with the hash and codes of what was recorded since the
-    // last one closed.
+    // The hash and codes of the paragraph recorded since the last one closed.
     void CloseParagraph() {
-        m_side.paragraphs.Add(m_open.release());
         m_side.paragraphHash.push_back(m_hash.Value());
         m_side.paragraphCodes.push_back(m_codes);
         m_hash = ZRDiffHash();
@@ -134,13 +120,8 @@ private:
     }
 
     int32_t Cancelled() {
-        for (ZRDiffTextParagraph* p : m_side.paragraphs) delete p;
-        m_side.paragraphs.SetSize(0);
-        m_open.reset();
         m_side.lines.clear();
         m_side.codes.clear();
-        m_side.paragraphLine.clear();
-        m_side.paragraphChar.clear();
         m_side.lineChar.clear();
         m_side.linePlaces.clear();
         m_side.paragraphHash.clear();
@@ -148,10 +129,23 @@ private:
         return ZRDocDiffResult_Cancelled;
     }
 
-    // Closes the last paragraph (whose last line goes on) and ends the per-paragraph
-    // and per-line arrays.
+    // A line whose paragraph does not go on closes the paragraph after it.
     void Group() {
-        if (m_open) CloseParagraph();
+        std::unique_ptr<ZRDiffTextParagraph> current;
+        for (size_t i = 0; i < m_side.lines.size(); ++i) {
+            const auto& line = m_side.lines[i];
+            if (!current) {
+                current = std::make_unique<ZRDiffTextParagraph>();
+                m_side.paragraphLine.push_back(static_cast<int32_t>(i));
+                m_side.paragraphChar.push_back(line->firstChar);
+            }
+            current->lines.push_back(line.get());
+            if (!line->continues) m_side.paragraphs.Add(current.release());
+        }
+        if (current && !current->lines.empty()) {
+            m_side.paragraphs.Add(current.release());
+            CloseParagraph();  // its last line goes on
+        }
         m_side.paragraphLine.push_back(static_cast<int32_t>(m_side.lines.size()));
         m_side.paragraphChar.push_back(static_cast<int32_t>(m_side.codes.size()));
         m_side.lineChar.push_back(static_cast<int32_t>(m_side.codes.size()));
@@ -160,7 +154,6 @@ private:
     IG_Document* m_doc;
     IG_TaskMonitor* m_monitor;
     ZRDiffSide& m_side;
-    std::unique_ptr<ZRDiffTextParagraph> m_open;  // not yet closed; its lines are in m_side.lines
     ZRDiffHash m_hash;
     ZRDiffCodes m_codes = ZRDiffCodes_Lower;
 };

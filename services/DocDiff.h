@@ -88,14 +88,10 @@ public:
         return fn(static_cast<const uint32_t*>(m_codes.data()));
     }
     void push_back(uint32_t code) {
-        if (m_width == 1 && code > 0xFF) Widen(code > 0xFFFF ? 4 : 2);
-        if (m_width == 2 && code > 0xFFFF) Widen(4);
-        if (m_width == 1)
+        if (m_width == 1 && code <= 0xFF)
             m_bytes.push_back(static_cast<uint8_t>(code));
-        else if (m_width == 2)
-            m_units.push_back(static_cast<uint16_t>(code));
         else
-            m_codes.push_back(code);
+            Wider(code);
     }
     size_t size() const { return Visit([this](const auto* codes) { return Of(codes).size(); }); }
     void clear() { *this = ZRDiffCodeArray(); }
@@ -105,6 +101,15 @@ private:
     const std::vector<uint8_t>& Of(const uint8_t*) const { return m_bytes; }
     const std::vector<uint16_t>& Of(const uint16_t*) const { return m_units; }
     const std::vector<uint32_t>& Of(const uint32_t*) const { return m_codes; }
+
+    void Wider(uint32_t code) {
+        if (m_width == 1) Widen(code > 0xFFFF ? 4 : 2);
+        if (m_width == 2 && code > 0xFFFF) Widen(4);
+        if (m_width == 2)
+            m_units.push_back(static_cast<uint16_t>(code));
+        else
+            m_codes.push_back(code);
+    }
 
     // Moves the codes so far into units of `width` bytes.
     void Widen(int width) {
