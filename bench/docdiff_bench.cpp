@@ -5,9 +5,10 @@
 // CompareStep: the comparison step alone on both sides' prepared line records.
 // DebianDiff: diff's own run, its wall time less the least time of a run on two
 // empty files (the process start, reported as start_ms).
-// CodesFloor: one read of both sides' character codes, which the comparison step
-// reads at least once to be sure that matched paragraphs are equal: its growth
-// per 10x lines is what the memory hierarchy alone gives.
+// CodesFloor: one read of both sides' character codes (in the units they are kept
+// in), which the comparison step reads at least once to be sure that matched
+// paragraphs are equal: its growth per 10x lines is what the memory hierarchy
+// alone gives.
 // DiffDocument: the whole call; Preparation: both sides' line records alone;
 // PageWalk: loading every page of both documents and taking its text page, the
 // share of the kit's pages in DiffDocument.
@@ -86,7 +87,9 @@ void CodesFloor(benchmark::State& state, int lines, int perMille) {
     for (auto _ : state) {
         uint32_t sum = 0;
         for (const ZRDiffSide* side : {&pair.a, &pair.b})
-            for (const uint32_t code : side->codes) sum += code;
+            side->codes.Visit([&](const auto* codes) {
+                for (size_t i = 0; i < side->codes.size(); ++i) sum += codes[i];
+            });
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,67 +75,94 @@ private:
     mutable std::unique_ptr<uint32_t[]> m_plane;
 };
 
-// The paragraphs of one side with the hash and count of their keys.
+// The paragraphs of one side with the hash of their keys and where their keys
+// start; the side's own arrays where every paragraph's keys are its codes.
 struct SideText {
     const ZRDiffSide& side;
     const Matching& matching;
-    std::vector<int> paragraphKeys;
-    std::vector<uint64_t> paragraphHash;
+    const uint64_t* hash = nullptr;       // per paragraph
+    const int32_t* keyStart = nullptr;  // per paragraph its first key over the side's keys, and the end
 
     SideText(const ZRDiffSide& s, const Matching& m) : side(s), matching(m) {
-        const int paragraphs = Paragraphs();
-        paragraphKeys.resize(static_cast<size_t>(paragraphs));
-        paragraphHash.resize(static_cast<size_t>(paragraphs));
-        const bool hashed = s.paragraphHash.size() == static_cast<size_t>(paragraphs) &&
-                            s.paragraphCodes.size() == static_cast<size_t>(paragraphs);
-        std::vector<uint32_t> keys;
-        for (int p = 0; p < paragraphs; ++p) {
-            size_t count = 0;
-            const uint32_t* code = Codes(p, count);
-            if (hashed && matching.KeysAreCodes(s.paragraphCodes[static_cast<size_t>(p)])) {  // hashed as they were written
-                paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(count);
-                paragraphHash[static_cast<size_t>(p)] = s.paragraphHash[static_cast<size_t>(p)];
-                continue;
-            }
-            if (keys.size() < count) keys.resize(2 * count);
-            uint32_t* out = keys.data();
-            size_t n = 0;
-            for (size_t c = 0; c < count; ++c) {
-                const uint32_t key = matching.Key(code[c]);
-                out[n] = key;
-                n += key != 0;
-            }
-            paragraphKeys[static_cast<size_t>(p)] = static_cast<int>(n);
-            ZRDiffHash hash;
-            hash.Add(keys.data(), n);
-            paragraphHash[static_cast<size_t>(p)] = hash.Value();
+        const size_t paragraphs = static_cast<size_t>(Paragraphs());
+        const bool hashed = s.paragraphHash.size() == paragraphs && s.paragraphCodes.size() == paragraphs;
+        const auto own = [&](size_t p) { return hashed && matching.KeysAreCodes(s.paragraphCodes[p]); };
+        size_t p = 0;
+        while (p < paragraphs && own(p)) ++p;
+        if (p == paragraphs) {  // hashed as they were written
+            hash = s.paragraphHash.data();
+            keyStart = s.paragraphChar.data();
+            return;
         }
+        m_hash.resize(paragraphs);
+        m_keyStart.resize(paragraphs + 1);
+        std::vector<uint32_t> keys;
+        int32_t at = 0;
+        s.codes.Visit([&](const auto* codes) {
+            for (p = 0; p < paragraphs; ++p) {
+                m_keyStart[p] = at;
+                const auto* code = codes + s.paragraphChar[p];
+                const size_t count = static_cast<size_t>(s.paragraphChar[p + 1] - s.paragraphChar[p]);
+                if (own(p)) {
+                    m_hash[p] = s.paragraphHash[p];
+                    at += static_cast<int32_t>(count);
+                    continue;
+                }
+                if (keys.size() < count) keys.resize(2 * count);
+                uint32_t* out = keys.data();
+                size_t n = 0;
+                for (size_t c = 0; c < count; ++c) {
+                    const uint32_t key = matching.Key(code[c]);
+                    out[n] = key;
+                    n += key != 0;
+                }
+                ZRDiffHash h;
+                h.Add(keys.data(), n);
+                m_hash[p] = h.Value();
+                at += static_cast<int32_t>(n);
+            }
+        });
+        m_keyStart[paragraphs] = at;
+        hash = m_hash.data();
+        keyStart = m_keyStart.data();
     }
     int Paragraphs() const { return side.paragraphs.GetSize(); }
-    // The codes of paragraph `p`'s characters.
-    const uint32_t* Codes(int p, size_t& count) const {
-        const int32_t first = side.paragraphChar[static_cast<size_t>(p)];
-        count = static_cast<size_t>(side.paragraphChar[static_cast<size_t>(p) + 1] - first);
-        return side.codes.data() + first;
-    }
+    // The keys of paragraphs [p0, p1).
+    int Keys(int p0, int p1) const { return keyStart[p1] - keyStart[p0]; }
+    // The first character of paragraph `p` and the end.
+    int32_t First(int p) const { return side.paragraphChar[static_cast<size_t>(p)]; }
+    int32_t End(int p) const { return side.paragraphChar[static_cast<size_t>(p) + 1]; }
+
+private:
+    std::vector<uint64_t> m_hash;
+    std::vector<int32_t> m_keyStart;
 };
 
-bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
-    if (a.paragraphHash[static_cast<size_t>(i)] != b.paragraphHash[static_cast<size_t>(j)] ||
-        a.paragraphKeys[static_cast<size_t>(i)] != b.paragraphKeys[static_cast<size_t>(j)])
-        return false;
-    size_t n = 0, m = 0;
-    const uint32_t* x = a.Codes(i, n);
-    const uint32_t* y = b.Codes(j, m);
-    if (n == m && (n == 0 || std::equal(x, x + n, y))) return true;
+// Calls `fn` with the codes of both sides as arrays of their units.
+template <typename Fn>
+bool BothCodes(const ZRDiffSide& a, const ZRDiffSide& b, Fn fn) {
+    return a.codes.Visit([&](const auto* x) { return b.codes.Visit([&](const auto* y) { return fn(x, y); }); });
+}
+
+// True when x[0..n) and y[0..m) have the same keys.
+template <typename X, typename Y>
+bool SameKeys(const Matching& k, const X* x, size_t n, const Y* y, size_t m) {
+    if (n == m && std::equal(x, x + n, y)) return true;
     // The same keys from different characters: walk both, skipping the ignored ones.
-    const Matching& k = a.matching;
     for (size_t p = 0, q = 0;; ++p, ++q) {
         while (p < n && k.Ignored(x[p])) ++p;
         while (q < m && k.Ignored(y[q])) ++q;
         if (p == n || q == m) return p == n && q == m;
         if (k.Key(x[p]) != k.Key(y[q])) return false;
     }
+}
+
+bool SameParagraph(const SideText& a, int i, const SideText& b, int j) {
+    if (a.hash[i] != b.hash[j] || a.Keys(i, i + 1) != b.Keys(j, j + 1)) return false;
+    const size_t n = static_cast<size_t>(a.End(i) - a.First(i)), m = static_cast<size_t>(b.End(j) - b.First(j));
+    return BothCodes(a.side, b.side, [&](const auto* x, const auto* y) {
+        return SameKeys(a.matching, x + a.First(i), n, y + b.First(j), m);
+    });
 }
 
 // True when paragraphs a[i] and b[j] have the same characters in the same lines.
@@ -146,15 +174,16 @@ bool Identical(const ZRDiffSide& a, size_t i, const ZRDiffSide& b, size_t j) {
         if (a.lineChar[static_cast<size_t>(la + l)] - a.lineChar[static_cast<size_t>(la)] !=
             b.lineChar[static_cast<size_t>(lb + l)] - b.lineChar[static_cast<size_t>(lb)])
             return false;
-    const uint32_t* x = a.codes.data() + a.paragraphChar[i];
-    return std::equal(x, x + (a.paragraphChar[i + 1] - a.paragraphChar[i]), b.codes.data() + b.paragraphChar[j]);
+    return BothCodes(a, b, [&](const auto* x, const auto* y) {
+        return std::equal(x + a.paragraphChar[i], x + a.paragraphChar[i + 1], y + b.paragraphChar[j]);
+    });
 }
 
 // The keys of a run of one side's paragraphs, and where each of its lines starts
 // among them; where a key lies is found again from its line only for differing ones.
 struct RunText {
     const Matching* matching = nullptr;
-    const uint32_t* codes = nullptr;
+    const ZRDiffCodeArray* codes = nullptr;
     std::vector<uint32_t> keys;
     const int32_t* lineChar = nullptr;
     std::vector<size_t> lines;  // the side's lines
@@ -163,32 +192,33 @@ struct RunText {
 
     void Set(const SideText& s, int p0, int p1) {
         matching = &s.matching;
-        codes = s.side.codes.data();
+        codes = &s.side.codes;
         lineChar = s.side.lineChar.data();
         keys.clear();
         lines.clear();
         lineParagraph.clear();
         lineStart.clear();
-        size_t total = 0;
-        for (int p = p0; p < p1; ++p) total += static_cast<size_t>(s.paragraphKeys[static_cast<size_t>(p)]);
+        const size_t total = static_cast<size_t>(s.Keys(p0, p1));
         keys.resize(total);
         uint32_t* out = keys.data();
         size_t n = 0;
-        for (int p = p0; p < p1; ++p) {
-            const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
-            for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                lines.push_back(l);
-                lineParagraph.push_back(p);
-                lineStart.push_back(static_cast<int>(n));
-                const uint32_t* code = codes + s.side.lineChar[l];
-                const size_t count = static_cast<size_t>(s.side.lineChar[l + 1] - s.side.lineChar[l]);
-                for (size_t c = 0; c < count; ++c) {
-                    const uint32_t key = matching->Key(code[c]);
-                    if (n < total) out[n] = key;  // the last characters may all be ignored
-                    n += key != 0;
+        codes->Visit([&](const auto* units) {
+            for (int p = p0; p < p1; ++p) {
+                const size_t end = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p) + 1]);
+                for (size_t l = static_cast<size_t>(s.side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
+                    lines.push_back(l);
+                    lineParagraph.push_back(p);
+                    lineStart.push_back(static_cast<int>(n));
+                    const auto* code = units + lineChar[l];
+                    const size_t count = static_cast<size_t>(lineChar[l + 1] - lineChar[l]);
+                    for (size_t c = 0; c < count; ++c) {
+                        const uint32_t key = matching->Key(code[c]);
+                        if (n < total) out[n] = key;  // the last characters may all be ignored
+                        n += key != 0;
+                    }
                 }
             }
-        }
+        });
         lineStart.push_back(static_cast<int>(n));
     }
     int Size() const { return static_cast<int>(keys.size()); }
@@ -199,76 +229,136 @@ struct RunText {
     // The column in the run's line `line` of its `n`-th matched character (counted
     // from whichever end is nearer).
     int32_t Column(size_t line, int n) const {
-        const uint32_t* code = codes + lineChar[lines[line]];
-        const int count = lineChar[lines[line] + 1] - lineChar[lines[line]];
+        const int32_t first = lineChar[lines[line]];
+        const int count = lineChar[lines[line] + 1] - first;
         const int matched = lineStart[line + 1] - lineStart[line];
-        if (n < matched / 2) {
-            for (int c = 0; c < count; ++c)
-                if (!matching->Ignored(code[c]) && n-- == 0) return c;
-        } else {
-            for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
-                if (!matching->Ignored(code[c]) && back-- == 0) return c;
-        }
-        return 0;
+        return codes->Visit([&](const auto* units) {
+            const auto* code = units + first;
+            if (n < matched / 2) {
+                for (int c = 0, left = n; c < count; ++c)
+                    if (!matching->Ignored(code[c]) && left-- == 0) return c;
+            } else {
+                for (int c = count - 1, back = matched - 1 - n; c >= 0; --c)
+                    if (!matching->Ignored(code[c]) && back-- == 0) return c;
+            }
+            return 0;
+        });
     }
 };
 
-// One id per distinct paragraph text over both sides, and how often each id
-// occurs on each side.
-struct ParagraphIds {
-    std::vector<int> ids[2];
-    std::vector<int> counts[2];
+// One id per distinct hash of paragraph keys over the paragraphs [begin[s], end[s])
+// of both sides (the first paragraph with it: p on the first side, paragraphs of
+// the first side + p on the second), and on which sides each id occurs. Texts are
+// not compared here: a match of ids is checked against the texts where it is used.
+class ParagraphIds {
+public:
+    std::vector<int32_t> ids[2];  // per paragraph from begin[s]
 
-    ParagraphIds(const SideText& a, const SideText& b) {
+    ParagraphIds(const SideText& a, const SideText& b, const int begin[2], const int end[2]) : m_a(a), m_b(b) {
         constexpr int kAhead = 16;
-        const SideText* sides[2] = {&a, &b};
-        const size_t total = static_cast<size_t>(a.Paragraphs()) + static_cast<size_t>(b.Paragraphs());
-        size_t capacity = 16;
-        while (capacity < 2 * total) capacity *= 2;
-        struct Slot {
-            int32_t ref = -1;  // paragraph * 2 + side, -1 when free
-            int32_t id = 0;
-        };
-        std::vector<Slot> table(capacity);
-        counts[0].reserve(total);
-        counts[1].reserve(total);
+        const SideText* text[2] = {&a, &b};
+        const int na = a.Paragraphs();
+        Resize(static_cast<size_t>(end[0] - begin[0]) + static_cast<size_t>(end[1] - begin[1]));
+        m_sides.resize((2 * (static_cast<size_t>(na) + static_cast<size_t>(b.Paragraphs())) + 63) / 64);
         for (int s = 0; s < 2; ++s) {
-            const SideText& side = *sides[s];
-            const int n = side.Paragraphs();
-            ids[s].resize(static_cast<size_t>(n));
-            // The other side's paragraph after the last one found: where the next one
+            const uint64_t* hash = text[s]->hash;
+            ids[s].resize(static_cast<size_t>(end[s] - begin[s]));
+            int32_t* id = ids[s].data() - begin[s];
+            // The first side's paragraph after the last one found: where the next one
             // most likely is, tried before the table (whose slots are met in no order).
-            int next = 0;
+            int next = begin[0];
             bool found = false;
-            for (int p = 0; p < n; ++p) {
-                if (s == 1 && next < a.Paragraphs() && SameParagraph(a, next, side, p)) {
-                    Count(1, p, ids[0][static_cast<size_t>(next++)]);
+            for (int p = begin[s]; p < end[s]; ++p) {
+                if (s == 1 && next < end[0] && a.hash[next] == hash[p]) {
+                    id[p] = ids[0][static_cast<size_t>(next++ - begin[0])];
+                    Occurs(id[p], 1);
                     found = true;
                     continue;
                 }
-                if (!found && p + kAhead < n)  // ask for the slots early
-                    __builtin_prefetch(&table[side.paragraphHash[static_cast<size_t>(p + kAhead)] & (capacity - 1)]);
+                if (!found && p + kAhead < end[s])  // ask for the slots early
+                    __builtin_prefetch(&m_table[Home(hash[p + kAhead])]);
                 found = false;
-                size_t at = static_cast<size_t>(side.paragraphHash[static_cast<size_t>(p)]) & (capacity - 1);
-                while (table[at].ref >= 0 && !SameParagraph(*sides[table[at].ref & 1], table[at].ref >> 1, side, p))
-                    at = (at + 1) & (capacity - 1);
-                if (table[at].ref < 0) {
-                    table[at] = Slot{p * 2 + s, static_cast<int32_t>(counts[0].size())};
-                    counts[0].push_back(0);
-                    counts[1].push_back(0);
-                } else if ((table[at].ref & 1) == 0) {
-                    next = (table[at].ref >> 1) + 1;
+                const uint64_t h = hash[p];
+                for (size_t at = Home(h);; at = at + 1 == m_table.size() ? 0 : at + 1) {
+                    const uint64_t slot = m_table[at];
+                    if (slot == 0) {
+                        id[p] = p + (s == 0 ? 0 : na);
+                        m_table[at] = Slot(h, id[p]);
+                        if (++m_used * 4 > m_table.size() * 3) Resize(m_used * 2);
+                        break;
+                    }
+                    const int32_t other = static_cast<int32_t>(static_cast<uint32_t>(slot)) - 1;
+                    if ((slot >> 32) == static_cast<uint32_t>(h) && Hash(other) == h) {
+                        id[p] = other;
+                        if (other < na && other >= begin[0]) next = other + 1;
+                        break;
+                    }
                 }
-                Count(s, p, table[at].id);
+                Occurs(id[p], s);
             }
         }
     }
 
-private:
-    void Count(int s, int p, int id) {
-        ids[s][static_cast<size_t>(p)] = id;
-        ++counts[s][static_cast<size_t>(id)];
+    // True when the id occurs on side `s`.
+    bool On(int32_t id, int s) const {
+        const size_t bit = 2 * static_cast<size_t>(id) + static_cast<size_t>(s);
+        return (m_sides[bit >> 6] >> (bit & 63)) & 1;
     }
+
+private:
+    // A slot: the low half of the id's hash and the id + 1 (0 when free); the high
+    // half places it.
+    static uint64_t Slot(uint64_t hash, int32_t id) { return hash << 32 | static_cast<uint32_t>(id + 1); }
+    size_t Home(uint64_t hash) const { return static_cast<size_t>(((hash >> 32) * m_table.size()) >> 32); }
+    uint64_t Hash(int32_t id) const { return id < m_a.Paragraphs() ? m_a.hash[id] : m_b.hash[id - m_a.Paragraphs()]; }
+
+    // A table of half as many slots again as `entries`, holding the ids placed so far.
+    void Resize(size_t entries) {
+        std::vector<uint64_t> old(std::max<size_t>(16, entries + entries / 2));
+        old.swap(m_table);
+        for (const uint64_t slot : old) {
+            if (slot == 0) continue;
+            size_t at = Home(Hash(static_cast<int32_t>(static_cast<uint32_t>(slot)) - 1));
+            while (m_table[at] != 0) at = at + 1 == m_table.size() ? 0 : at + 1;
+            m_table[at] = slot;
+        }
+    }
+
+    void Occurs(int32_t id, int s) {
+        const size_t bit = 2 * static_cast<size_t>(id) + static_cast<size_t>(s);
+        m_sides[bit >> 6] |= 1ull << (bit & 63);
+    }
+
+    const SideText& m_a;
+    const SideText& m_b;
+    std::vector<uint64_t> m_table;
+    size_t m_used = 0;
+    std::vector<uint64_t> m_sides;
+};
+
+// Positions of a sequence kept for the search, one bit each, and the walk from a
+// position among the kept ones to its place in the sequence (in rising order).
+class KeptPlaces {
+public:
+    void Reset(size_t n) { m_bits.assign((n + 63) / 64, 0); }
+    void Keep(size_t p) { m_bits[p >> 6] |= 1ull << (p & 63); }
+    // The place of the `k`-th kept position; `k` never falls between calls.
+    int Place(int k) {
+        for (; m_k < k; ++m_k) Step();
+        return m_p;
+    }
+
+private:
+    void Step() {
+        ++m_p;
+        size_t word = static_cast<size_t>(m_p) >> 6;
+        uint64_t bits = m_bits[word] & (~0ull << (m_p & 63));
+        while (bits == 0) bits = m_bits[++word];
+        m_p = static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+    }
+
+    std::vector<uint64_t> m_bits;
+    int m_k = -1, m_p = -1;
 };
 
 // Rolling hashes of `kGram` keys, of which those picked by their value stand for
@@ -278,58 +368,60 @@ public:
     static constexpr int kGram = 8;
 
     // Calls `fn` with the picked hashes of the keys of `codes[0..count)`.
-    template <typename Fn>
-    static void Each(const Matching& matching, const uint32_t* codes, size_t count, Fn fn) {
-        uint64_t h = 0, out = 1;
-        for (int i = 0; i < kGram; ++i) out *= kPrime;
-        uint32_t window[kGram] = {};
+    template <typename Code, typename Fn>
+    static void Each(const Matching& matching, const Code* codes, size_t count, Fn fn) {
+        uint64_t h = 0;
         size_t n = 0;
         for (size_t c = 0; c < count; ++c) {
             const uint32_t key = matching.Key(codes[c]);
             if (key == 0) continue;
-            uint32_t& slot = window[n++ % kGram];
-            h = h * kPrime + key - out * slot;
-            slot = key;
-            if (n >= kGram && (h >> 60) == 0) fn(h);
+            // Each key moves the others 64 / kGram bits up: h holds the last kGram.
+            h = h << (64 / kGram) ^ (key * kMix) >> 32;
+            if (++n >= kGram && (h >> 60) == 0) fn(h * kMix);
         }
     }
 
 private:
-    static constexpr uint64_t kPrime = 0x9e3779b97f4a7c15ull;
+    static constexpr uint64_t kMix = 0x9e3779b97f4a7c15ull;
 };
 
 // The keys and codes of paragraphs [p0, p1) of a side.
 struct Span {
     const SideText& side;
     int p0, p1;
-    int Keys() const {
-        int n = 0;
-        for (int p = p0; p < p1; ++p) n += side.paragraphKeys[static_cast<size_t>(p)];
-        return n;
-    }
+    int Keys() const { return side.Keys(p0, p1); }
+    // Calls `fn` with the picked grams of the span's codes, or where it has more
+    // than `most` codes, of windows of them spread evenly that hold `most` in all.
     template <typename Fn>
-    void Grams(Fn fn) const {
-        const int32_t first = side.side.paragraphChar[static_cast<size_t>(p0)];
-        const int32_t end = side.side.paragraphChar[static_cast<size_t>(p1)];
-        GramSample::Each(side.matching, side.side.codes.data() + first, static_cast<size_t>(end - first), fn);
+    void Grams(size_t most, Fn fn) const {
+        constexpr size_t kWindow = 4096;
+        const size_t first = static_cast<size_t>(side.side.paragraphChar[static_cast<size_t>(p0)]);
+        const size_t count = static_cast<size_t>(side.side.paragraphChar[static_cast<size_t>(p1)]) - first;
+        const size_t windows = count > most ? std::max<size_t>(1, most / kWindow) : 1;
+        const size_t width = windows > 1 ? kWindow : count, step = windows > 1 ? count / windows : count;
+        side.side.codes.Visit([&](const auto* codes) {
+            for (size_t w = 0; w < windows; ++w) GramSample::Each(side.matching, codes + first + w * step, width, fn);
+        });
     }
 };
 
-// True when two long runs share almost no text (an eighth of the sampled grams or
-// less), so that comparing their characters would only match noise.
+// True when two long runs share almost no text (an eighth of the sampled grams of
+// the second, or of an even sample of its codes, or less), so that comparing their
+// characters would only match noise.
 bool Unrelated(const Span& a, int n, const Span& b, int m) {
+    constexpr size_t kSample = 1 << 17;  // codes of the second run sampled at most
     constexpr int kLongRun = 4096;
     if (n < kLongRun || m < kLongRun) return false;
     int bits = 12;
     while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
     std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
     const int shift = 64 - bits;
-    a.Grams([&](uint64_t g) {
+    a.Grams(SIZE_MAX, [&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
         seen[bit >> 6] |= 1ull << (bit & 63);
     });
     int sampled = 0, shared = 0;
-    b.Grams([&](uint64_t g) {
+    b.Grams(kSample, [&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
         ++sampled;
         shared += (seen[bit >> 6] >> (bit & 63)) & 1;
@@ -345,10 +437,89 @@ constexpr int kNoiseMatch = 2;
 // shortest does.
 int RunCutoff(int n, int m) { return std::min(kMaxDiffEdits, std::max(8, (n + m) / 16)); }
 
+// Records written straight into the caller's array, which grows in place (its
+// old records are overwritten); empty when it cannot grow.
+class ResultSink {
+public:
+    explicit ResultSink(CCA_ArrayTemplate<ZRDocDiffResult>& results) : m_results(results) {}
+    // The record's place in the array, -1 when it cannot grow.
+    int Add(const ZRDocDiffResult& r) {
+        if (m_count == m_results.GetSize() && !Grow()) return -1;
+        m_results.GetData()[m_count] = r;
+        return m_count++;
+    }
+    ZRDocDiffResult& At(int record) { return m_results.GetData()[record]; }
+    // Room for `more` records at least (the array grows to it at once).
+    void Reserve(int more) {
+        const int64_t need = static_cast<int64_t>(m_count) + more;
+        if (need > m_results.GetSize() && !m_failed &&
+            !m_results.SetSize(static_cast<int>(std::min<int64_t>(need, INT32_MAX))))
+            m_failed = true;
+    }
+    // Cuts the array to the records written.
+    void Finish() { m_results.SetSize(m_failed ? 0 : m_count); }
+
+private:
+    bool Grow() {
+        const int64_t size = std::max<int64_t>(64, 2 * static_cast<int64_t>(m_count));
+        if (!m_failed && !m_results.SetSize(static_cast<int>(std::min<int64_t>(size, INT32_MAX)))) m_failed = true;
+        return !m_failed && m_count < m_results.GetSize();
+    }
+
+    CCA_ArrayTemplate<ZRDocDiffResult>& m_results;
+    int m_count = 0;
+    bool m_failed = false;
+};
+
 class Differences {
 public:
-    Differences(const SideText& a, const SideText& b, std::vector<ZRDocDiffResult>& out)
-        : m_sides{&a, &b}, m_out(out) {}
+    Differences(const SideText& a, const SideText& b, ResultSink& out) : m_sides{&a, &b}, m_out(out) {}
+
+    // Queues the runs of paragraphs a[pa0..pa1) and b[pb0..pb1) for CompareRun,
+    // which takes them kQueue runs later, once what they read was asked for.
+    void Queue(int pa0, int pa1, int pb0, int pb1) {
+        const Run run{{pa0, pb0}, {pa1, pb1}};
+        Ask(run, 0);
+        if (m_queued >= kQueue / 2) Ask(m_queue[(m_queued - kQueue / 2) % kQueue], 1);
+        Run& slot = m_queue[m_queued % kQueue];
+        if (m_queued >= kQueue) CompareRun(slot);
+        slot = run;
+        ++m_queued;
+    }
+    // Compares the runs still queued and fills the boxes still pending.
+    void Flush() {
+        for (size_t k = m_queued > kQueue ? m_queued - kQueue : 0; k < m_queued; ++k) CompareRun(m_queue[k % kQueue]);
+        m_queued = 0;
+        for (size_t k = m_pendingBoxes > kBoxes ? m_pendingBoxes - kBoxes : 0; k < m_pendingBoxes; ++k)
+            Fill(m_boxes[k % kBoxes]);
+        m_pendingBoxes = 0;
+    }
+
+private:
+    static constexpr size_t kQueue = 8;
+    struct Run {
+        int p0[2], p1[2];
+    };
+
+    // Asks for what CompareRun reads first of the run: its paragraphs' first lines
+    // and codes, then (stage 1) its first line's places.
+    void Ask(const Run& run, int stage) const {
+        for (int s = 0; s < 2; ++s) {
+            if (run.p0[s] >= run.p1[s]) continue;
+            const ZRDiffSide& side = m_sides[s]->side;
+            const size_t p = static_cast<size_t>(run.p0[s]);
+            if (stage == 0) {
+                __builtin_prefetch(&side.paragraphLine[p]);
+                side.codes.Visit([&](const auto* codes) { __builtin_prefetch(codes + side.paragraphChar[p]); });
+            } else {
+                const size_t line = static_cast<size_t>(side.paragraphLine[p]);
+                __builtin_prefetch(&side.lineChar[line]);
+                __builtin_prefetch(&side.linePlaces[line]);
+            }
+        }
+    }
+
+    void CompareRun(const Run& run) { CompareRun(run.p0[0], run.p1[0], run.p0[1], run.p1[1]); }
 
     // Compares the characters of the runs of paragraphs a[pa0..pa1) and b[pb0..pb1).
     void CompareRun(int pa0, int pa1, int pb0, int pb1) {
@@ -359,6 +530,7 @@ public:
             const int32_t type = keysA == 0 ? ZRDocDiffType_OnlyOther
                                  : keysB == 0 ? ZRDocDiffType_OnlyThis
                                               : ZRDocDiffType_Changed;
+            m_out.Reserve(Lines(sa) + Lines(sb));
             Whole(sa, 0, type);
             Whole(sb, 1, type);
             ++m_group;
@@ -394,7 +566,6 @@ public:
         Add(g0, g1, h0, h1);
     }
 
-private:
     // The run's keys a[a0..a1) and b[b0..b1) differ (either range may be empty).
     void Add(int a0, int a1, int b0, int b1) {
         if (a0 >= a1 && b0 >= b1) return;
@@ -418,20 +589,27 @@ private:
         }
     }
 
+    static int Lines(const Span& span) {
+        const ZRDiffSide& side = span.side.side;
+        return side.paragraphLine[static_cast<size_t>(span.p1)] - side.paragraphLine[static_cast<size_t>(span.p0)];
+    }
+
     // One record for each line of the span with keys, from its first to its last.
     void Whole(const Span& span, int doc, int32_t type) {
         const ZRDiffSide& side = span.side.side;
         const Matching& matching = span.side.matching;
-        for (int p = span.p0; p < span.p1; ++p) {
-            const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
-            for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
-                const uint32_t* code = side.codes.data() + side.lineChar[l];
-                int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
-                while (first <= last && matching.Ignored(code[first])) ++first;
-                while (last > first && matching.Ignored(code[last])) --last;
-                if (first <= last) Record(doc, l, p, first, last, type);
+        side.codes.Visit([&](const auto* codes) {
+            for (int p = span.p0; p < span.p1; ++p) {
+                const size_t end = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p) + 1]);
+                for (size_t l = static_cast<size_t>(side.paragraphLine[static_cast<size_t>(p)]); l < end; ++l) {
+                    const auto* code = codes + side.lineChar[l];
+                    int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
+                    while (first <= last && matching.Ignored(code[first])) ++first;
+                    while (last > first && matching.Ignored(code[last])) --last;
+                    if (first <= last) Record(doc, l, p, first, last, type);
+                }
             }
-        }
+        });
     }
 
     // The record of the characters [first, end] of side `doc`'s line `l` in the
@@ -450,17 +628,94 @@ private:
         r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
         const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
-        r.Rect = whole ? place.charsBox : ZRDiffCharsBox(side.lines[l]->chars.data(), first, end);
-        m_out.push_back(r);
+        if (whole) r.Rect = place.charsBox;
+        const int at = m_out.Add(r);
+        if (!whole && at >= 0) Box(PendingBox{at, doc, l, first, end});
+    }
+
+    // Boxes of records of part of a line, filled kBoxes records later, once the
+    // line records and their characters were asked for, a third of the way each.
+    struct PendingBox {
+        int record, doc;
+        size_t line;
+        int32_t first, end;  // in the line
+    };
+    static constexpr size_t kBoxes = 12;
+
+    void Box(const PendingBox& box) {
+        __builtin_prefetch(&m_sides[box.doc]->side.lines[box.line]);
+        const size_t n = m_pendingBoxes;
+        if (n >= kBoxes / 3) __builtin_prefetch(Line(m_boxes[(n - kBoxes / 3) % kBoxes]));
+        if (n >= 2 * kBoxes / 3) {
+            const PendingBox& older = m_boxes[(n - 2 * kBoxes / 3) % kBoxes];
+            const ZRDiffChar* chars = Line(older)->chars.data();
+            __builtin_prefetch(chars + older.first);
+            __builtin_prefetch(chars + older.end);
+        }
+        PendingBox& slot = m_boxes[n % kBoxes];
+        if (n >= kBoxes) Fill(slot);
+        slot = box;
+        ++m_pendingBoxes;
+    }
+    const ZRDiffTextLine* Line(const PendingBox& box) const { return m_sides[box.doc]->side.lines[box.line].get(); }
+    void Fill(const PendingBox& box) {
+        m_out.At(box.record).Rect = ZRDiffCharsBox(Line(box)->chars.data(), box.first, box.end);
     }
 
     const SideText* m_sides[2];
-    std::vector<ZRDocDiffResult>& m_out;
+    ResultSink& m_out;
     RunText m_run[2];
     zr::EditScript<zr::SameElements<uint32_t>> m_script;
     std::vector<zr::EditDiagonal> m_diagonals;
     int32_t m_group = 0;
+    Run m_queue[kQueue];
+    size_t m_queued = 0;
+    PendingBox m_boxes[kBoxes];
+    size_t m_pendingBoxes = 0;
 };
+
+// A gap in the walk over both sides is bridged by a pair of equal paragraphs of at
+// least kBridgeKeys keys (likely found once) at most kBridge paragraphs ahead on
+// both sides together.
+constexpr int kBridge = 16;
+constexpr int kBridgeKeys = 8;
+
+// Walks both sides in step from (i, j) up to `end`, calling `match` for equal
+// paragraphs and bridging each gap by the nearest pair that may; stops at a gap
+// that none bridges.
+template <typename Match>
+void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], Match& match) {
+    constexpr int kBlock = 64;
+    while (i < end[0] && j < end[1]) {
+        // Paragraphs of equal hashes and lengths in a row, their codes compared at once.
+        int k = 0;
+        while (k < kBlock && i + k < end[0] && j + k < end[1] && a.hash[i + k] == b.hash[j + k] &&
+               a.End(i + k) - a.First(i + k) == b.End(j + k) - b.First(j + k))
+            ++k;
+        if (k > 1 && BothCodes(a.side, b.side, [&](const auto* x, const auto* y) {
+                return std::equal(x + a.First(i), x + a.End(i + k - 1), y + b.First(j));
+            })) {
+            for (const int last = i + k; i < last; ++i, ++j) match(i, j);
+            continue;
+        }
+        if (a.hash[i] == b.hash[j]) {
+            if (SameParagraph(a, i, b, j)) match(i, j);
+            ++i, ++j;
+            continue;
+        }
+        bool bridged = false;
+        for (int ahead = 1; ahead <= kBridge && !bridged; ++ahead)
+            for (int x = i + ahead, y = j; x >= i && !bridged; --x, ++y) {
+                if (x >= end[0] || y >= end[1] || a.hash[x] != b.hash[y] || a.Keys(x, x + 1) < kBridgeKeys ||
+                    !SameParagraph(a, x, b, y))
+                    continue;
+                match(x, y);
+                i = x + 1, j = y + 1;
+                bridged = true;
+            }
+        if (!bridged) return;
+    }
+}
 
 }  // namespace
 
@@ -474,49 +729,58 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
                       CCA_ArrayTemplate<ZRDocDiffResult>& results) {
     const Matching matching(options);
     const SideText a(self, matching), b(other, matching);
-    std::vector<ZRDocDiffResult> out;
+    ResultSink out(results);
     Differences diff(a, b, out);
 
     // The paragraphs both sides begin and end with match; of the others, those found
     // on one side only can match nothing, and the search runs on the rest.
-    const ParagraphIds ids(a, b);
-    const std::vector<int>& ia = ids.ids[0];
-    const std::vector<int>& ib = ids.ids[1];
-    const size_t na = ia.size(), nb = ib.size();
     // Identical paragraphs first, so that matching ones (of fewer keys) taken at one
     // end leave those at the other end matched too.
-    const size_t shorter = std::min(na, nb);
-    size_t head = 0, tail = 0;
+    const int na = a.Paragraphs(), nb = b.Paragraphs(), shorter = std::min(na, nb);
+    int head = 0, tail = 0;
     while (head < shorter && Identical(self, head, other, head)) ++head;
     while (tail < shorter - head && Identical(self, na - 1 - tail, other, nb - 1 - tail)) ++tail;
-    while (head < shorter - tail && ia[head] == ib[head]) ++head;
-    while (tail < shorter - head && ia[na - 1 - tail] == ib[nb - 1 - tail]) ++tail;
-    std::vector<int> kept[2], keptIds[2];
-    for (int s = 0; s < 2; ++s) {
-        kept[s].reserve(ids.ids[s].size() - head - tail);
-        keptIds[s].reserve(ids.ids[s].size() - head - tail);
-        for (size_t p = head; p + tail < ids.ids[s].size(); ++p) {
-            const int id = ids.ids[s][p];
-            if (ids.counts[1 - s][static_cast<size_t>(id)] == 0) continue;
-            kept[s].push_back(static_cast<int>(p));
-            keptIds[s].push_back(id);
-        }
-    }
-    std::vector<zr::EditDiagonal> diagonals;
-    zr::EditScript<zr::SameElements<int>>().Run(zr::SameElements<int>{keptIds[0].data(), keptIds[1].data()},
-                                                static_cast<int>(kept[0].size()), static_cast<int>(kept[1].size()),
-                                                kMaxDiffEdits, diagonals);
+    while (head < shorter - tail && SameParagraph(a, head, b, head)) ++head;
+    while (tail < shorter - head && SameParagraph(a, na - 1 - tail, b, nb - 1 - tail)) ++tail;
 
     // Runs of unmatched paragraphs between matched ones, compared by characters.
-    int i = static_cast<int>(head), j = static_cast<int>(head);
+    int i = head, j = head;
     const auto match = [&](int pi, int pj) {
-        if (pi > i || pj > j) diff.CompareRun(i, pi, j, pj);
+        if (pi > i || pj > j) diff.Queue(i, pi, j, pj);
         i = pi + 1;
         j = pj + 1;
     };
-    for (const zr::EditDiagonal& d : diagonals)
-        for (int t = 0; t < d.length; ++t)
-            match(kept[0][static_cast<size_t>(d.a + t)], kept[1][static_cast<size_t>(d.b + t)]);
-    match(static_cast<int>(na - tail), static_cast<int>(nb - tail));  // the last run, up to the common end
-    if (results.SetSize(static_cast<int>(out.size()))) std::copy(out.begin(), out.end(), results.GetData());
+    const int end[2] = {na - tail, nb - tail};
+    Walk(a, b, head, head, end, match);
+    const int begin[2] = {i, j};
+    if (begin[0] < end[0] && begin[1] < end[1]) {
+        // The rest from where the walk stopped, aligned by the search.
+        ParagraphIds ids(a, b, begin, end);
+        // The ids of the paragraphs kept for the search move to the front of ids[s].
+        KeptPlaces places[2];
+        size_t keptCount[2] = {0, 0};
+        for (int s = 0; s < 2; ++s) {
+            std::vector<int32_t>& id = ids.ids[s];
+            places[s].Reset(id.size());
+            size_t& n = keptCount[s];
+            for (size_t k = 0; k < id.size(); ++k) {
+                if (!ids.On(id[k], 1 - s)) continue;
+                id[n++] = id[k];
+                places[s].Keep(k);
+            }
+        }
+        std::vector<zr::EditDiagonal> diagonals;
+        zr::EditScript<zr::SameElements<int32_t>>().Run(
+            zr::SameElements<int32_t>{ids.ids[0].data(), ids.ids[1].data()}, static_cast<int>(keptCount[0]),
+            static_cast<int>(keptCount[1]), kMaxDiffEdits, diagonals);
+        // A match of ids whose texts differ is no match.
+        for (const zr::EditDiagonal& d : diagonals)
+            for (int t = 0; t < d.length; ++t) {
+                const int pi = begin[0] + places[0].Place(d.a + t), pj = begin[1] + places[1].Place(d.b + t);
+                if (SameParagraph(a, pi, b, pj)) match(pi, pj);
+            }
+    }
+    match(end[0], end[1]);  // the last run, up to the common end
+    diff.Flush();
+    out.Finish();
 }

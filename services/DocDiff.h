@@ -4,6 +4,7 @@
 // difference records.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,6 +76,64 @@ private:
 // codes: only a-z and 0-9, also A-Z, or anything else.
 enum ZRDiffCodes : uint8_t { ZRDiffCodes_Lower = 0, ZRDiffCodes_Cased = 1, ZRDiffCodes_Other = 2 };
 
+// Every recorded character's code in order, in the narrowest units (8, 16 or 32
+// bits) that hold every code so far.
+class ZRDiffCodeArray {
+public:
+    // Calls `fn` with the codes as an array of their units and gives what it gives.
+    template <typename Fn>
+    decltype(auto) Visit(Fn fn) const {
+        if (m_width == 1) return fn(static_cast<const uint8_t*>(m_bytes.data()));
+        if (m_width == 2) return fn(static_cast<const uint16_t*>(m_units.data()));
+        return fn(static_cast<const uint32_t*>(m_codes.data()));
+    }
+    void push_back(uint32_t code) {
+        if (m_width == 1 && code <= 0xFF)
+            m_bytes.push_back(static_cast<uint8_t>(code));
+        else
+            Wider(code);
+    }
+    size_t size() const { return Visit([this](const auto* codes) { return Of(codes).size(); }); }
+    void clear() { *this = ZRDiffCodeArray(); }
+    uint32_t operator[](size_t i) const { return Visit([i](const auto* codes) { return uint32_t{codes[i]}; }); }
+
+private:
+    const std::vector<uint8_t>& Of(const uint8_t*) const { return m_bytes; }
+    const std::vector<uint16_t>& Of(const uint16_t*) const { return m_units; }
+    const std::vector<uint32_t>& Of(const uint32_t*) const { return m_codes; }
+
+    void Wider(uint32_t code) {
+        if (m_width == 1) Widen(code > 0xFFFF ? 4 : 2);
+        if (m_width == 2 && code > 0xFFFF) Widen(4);
+        if (m_width == 2)
+            m_units.push_back(static_cast<uint16_t>(code));
+        else
+            m_codes.push_back(code);
+    }
+
+    // Moves the codes so far into units of `width` bytes.
+    void Widen(int width) {
+        const auto move = [&](auto& to) {
+            Visit([&](const auto* codes) {
+                to.reserve(std::max(to.capacity(), Of(codes).capacity()));
+                to.assign(codes, codes + Of(codes).size());
+            });
+        };
+        if (width == 2)
+            move(m_units);
+        else
+            move(m_codes);
+        m_bytes = std::vector<uint8_t>();
+        if (width == 4) m_units = std::vector<uint16_t>();
+        m_width = width;
+    }
+
+    std::vector<uint8_t> m_bytes;
+    std::vector<uint16_t> m_units;
+    std::vector<uint32_t> m_codes;
+    int m_width = 1;
+};
+
 // Line records of one document grouped into paragraphs.
 struct ZRDiffTextParagraph {
     std::vector<ZRDiffTextLine*> lines;
@@ -89,7 +148,7 @@ public:
     ZRDiffSide& operator=(const ZRDiffSide&) = delete;
 
     std::vector<std::unique_ptr<ZRDiffTextLine>> lines;
-    std::vector<uint32_t> codes;  // every recorded character's code in order (a line's from its firstChar)
+    ZRDiffCodeArray codes;  // a line's from its firstChar
     CCA_ArrayTemplate<ZRDiffTextParagraph*> paragraphs;
     // Per paragraph, its first line in `lines` and its first character in `codes`,
     // per line its first character, and after each the end.

@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"OverAPageBreak", {{L"one", L"abc\n"}, {L"def"}}, {{L"one", L"abX\n"}, {L"Yef"}}, nullptr,
                     {"T3 G0 D0 p0 l1 c2 P1 s5 n1", "T3 G0 D0 p1 l0 c0 P1 s6 n1", "T3 G0 D1 p0 l1 c2 P1 s5 n1",
                      "T3 G0 D1 p1 l0 c0 P1 s6 n1"}},
+        // Codes kept in 8-bit units on one side, in 16 or 32 on the other.
+        CompareCase{"SameTextInUnitsOfDifferentWidths", {{L"abc"}}, {{L"abc", L"\U00020000"}}, nullptr,
+                    {"T2 G0 D1 p0 l1 c0 P1 s3 n1"}},
+        CompareCase{"ChangeInUnitsOfDifferentWidths", {{L"x\u4e2dy", L"same"}}, {{L"xy", L"same"}}, nullptr,
+                    {"T1 G0 D0 p0 l0 c1 P0 s1 n1"}},
         CompareCase{"ParagraphOnOneSideOnly", {{L"first", L"second", L"third"}}, {{L"first", L"third"}}, nullptr,
                     {"T1 G0 D0 p0 l1 c0 P1 s5 n6"}},
         CompareCase{"ParagraphAddedOnTheOtherSide", {{L"first", L"third"}}, {{L"first", L"second", L"third"}},
@@ -137,6 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"CompareTypeChangesNothing", {{L"abc"}}, {{L"abc"}}, R"({"CompareType":3})", {}},
         CompareCase{"OptionsThatAreNoObject", {{L"a,b"}}, {{L"ab"}}, "[1]", {}}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+TEST(DiffCodeArray, KeepsEveryCodeWhileItWidens) {
+    const std::vector<uint32_t> codes = {'a', 0xE9, 0x4E2D, 'b', 0x1F600, 0, 0xFFFF};
+    ZRDiffCodeArray array;
+    for (size_t n = 0; n < codes.size(); ++n) {
+        array.push_back(codes[n]);
+        ASSERT_EQ(array.size(), n + 1);
+        for (size_t i = 0; i <= n; ++i) EXPECT_EQ(array[i], codes[i]) << n << " " << i;
+    }
+    array.clear();
+    EXPECT_EQ(array.size(), 0u);
+    array.push_back(0x100);  // straight to 16-bit units
+    EXPECT_EQ(array[0], 0x100u);
+}
 
 TEST(DiffComparisonRects, RecordRectIsTheUnionOfItsCharacters) {
     TextDocument a(Pages({{L"abcdef"}})), b(Pages({{L"abXYef"}}));
@@ -422,6 +441,9 @@ TEST_F(DiffPreparation, ParagraphsFollowTheLineFlags) {
     EXPECT_EQ(side.linePlaces[3].pageIndex, 1);
     EXPECT_EQ(side.linePlaces[4].lineOnPage, 1);
     EXPECT_EQ(side.lineChar, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(side.paragraphLine, (std::vector<int32_t>{0, 2, 5, 6}));
+    EXPECT_EQ(side.paragraphChar, (std::vector<int32_t>{0, 2, 5, 6}));
+    EXPECT_EQ(side.codes.size(), 6u);
     EXPECT_EQ(side.paragraphHash.size(), 3u);
     EXPECT_EQ(side.paragraphCodes, (std::vector<uint8_t>{ZRDiffCodes_Lower, ZRDiffCodes_Lower, ZRDiffCodes_Lower}));
 }
