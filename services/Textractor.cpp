@@ -79,8 +79,9 @@ void AddTable(ZRJson* array, int& counter, int pageIndex, const GapText::CTable&
 
 // Character boxes in points from the bottom to millimetres from the top (left, top,
 // right, bottom each). The divisions are most of the render form's own work: built for
-// wider vector units too, which give the same numbers.
-#if defined(__x86_64__)
+// wider vector units too, which give the same numbers. Not under ThreadSanitizer: the
+// run-time choice is made while the library is relocated, before its run time is up.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define ZR_WIDER_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ZR_WIDER_VECTORS
