@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -114,8 +113,8 @@ void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double 
     GapText::LayoutRect* box = buffers.boxes.data();
     for (int l = 0; l < p.GetLinesCount(); ++l) {
         const GapText::TextLayout::Line* line = p.GetLine(l);
-        // Each box is made in its place in the list, not copied there.
-        for (int c = 0; c < line->CharCount(); ++c) new (box++) GapText::LayoutRect(line->CharBox(c));
+        line->CharBoxes(box);
+        box += line->CharCount();
     }
     ToMillimetres(buffers.boxes.data(), count, h, buffers.numbers.data());
     array->AppendDoubles(buffers.numbers.data(), 4 * count);

@@ -1205,6 +1205,13 @@ LayoutRect TextLayout::Line::CharBox(int index) const {
     const double k = kPointsPerMm, h = m_pageHeight;
     return LayoutRect{r.left * k, (h - r.top) * k, r.right * k, (h - r.bottom) * k};
 }
+void TextLayout::Line::CharBoxes(LayoutRect* out) const {
+    const double k = kPointsPerMm, h = m_pageHeight;
+    for (int i = 0; i < m_count; ++i) {
+        const CCA_GRect& r = m_boxes[i];
+        out[i] = LayoutRect{r.left * k, (h - r.top) * k, r.right * k, (h - r.bottom) * k};
+    }
+}
 CCA_WString TextLayout::Line::GetText() const {
     return CCA_WString(std::wstring(m_codes, m_codes + m_count));
 }
@@ -1248,15 +1255,19 @@ TextLayout::Paragraph& TextLayout::Paragraph::operator=(const Paragraph& other) 
 CCA_String TextLayout::Paragraph::GetTextA() const {
     return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
+// The lines' codes are in the text, between blanks only: dropping its blanks gives them
+// without reading the lines again.
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
-    size_t chars = 0;
-    for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
-    std::wstring text;
-    text.reserve(chars);
-    for (const Line& line : m_lines)
-        for (int i = 0; i < line.m_count; ++i)
-            if (!IsBlank(line.m_codes[i])) text += static_cast<wchar_t>(line.m_codes[i]);
-    return CCA_StringConverter::unicode_to_valid_utf8(text.c_str(), static_cast<int>(text.size()));
+    const size_t n = static_cast<size_t>(m_text.GetLength());
+    const wchar_t* text = m_text.c_str();
+    std::wstring shown(n, L'\0');
+    wchar_t* const start = &shown[0];
+    wchar_t* out = start;
+    for (size_t i = 0; i < n; ++i) {
+        *out = text[i];
+        out += !IsBlank(static_cast<uint32_t>(text[i]));
+    }
+    return CCA_StringConverter::unicode_to_valid_utf8(start, static_cast<int>(out - start));
 }
 const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {
     return index >= 0 && index < GetLinesCount() ? &m_lines[static_cast<size_t>(index)] : nullptr;

@@ -121,6 +121,8 @@ public:
     // 0 and an empty box outside 0 to CharCount() - 1.
     uint32_t CharCode(int index) const;
     LayoutRect CharBox(int index) const;
+    // The boxes of all CharCount() characters, as CharBox gives them, into `out`.
+    void CharBoxes(LayoutRect* out) const;
     // The line's box in points.
     LayoutRect Box() const { return m_box; }
     CCA_WString GetText() const;
