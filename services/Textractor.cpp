@@ -104,18 +104,12 @@ struct BoxBuffers {
 // The four numbers of each character box of the paragraph, added to "textArray" at once:
 // the boxes are gathered first, then converted in one pass.
 void AppendBoxes(ZRJson* array, const GapText::TextLayout::Paragraph& p, double h, BoxBuffers& buffers) {
-    size_t count = 0;
-    for (int l = 0; l < p.GetLinesCount(); ++l) count += static_cast<size_t>(p.GetLine(l)->CharCount());
+    const size_t count = p.CharCount();
     if (buffers.boxes.size() < count) {
         buffers.boxes.resize(count);
         buffers.numbers.resize(4 * count);
     }
-    GapText::LayoutRect* box = buffers.boxes.data();
-    for (int l = 0; l < p.GetLinesCount(); ++l) {
-        const GapText::TextLayout::Line* line = p.GetLine(l);
-        line->CharBoxes(box);
-        box += line->CharCount();
-    }
+    p.CharBoxes(buffers.boxes.data());
     ToMillimetres(buffers.boxes.data(), count, h, buffers.numbers.data());
     array->AppendDoubles(buffers.numbers.data(), 4 * count);
 }

@@ -425,3 +425,45 @@ TEST(LayoutRecords, RotatedTextComesAfterTheUprightText) {
     EXPECT_FALSE(parser.GetBlock(0)->GetParagraph(0)->IsRotated());
     EXPECT_TRUE(parser.GetBlock(1)->GetParagraph(0)->IsRotated());
 }
+
+namespace {
+
+// The text without blanks takes every line's characters but the blanks, whatever the
+// characters are; the paragraph's boxes are its lines' boxes in order.
+struct NoBlankCase {
+    std::wstring first, second;
+    std::string expected;
+};
+class LayoutNoBlank : public ::testing::TestWithParam<NoBlankCase> {};
+
+TEST_P(LayoutNoBlank, TextAndBoxes) {
+    const NoBlankCase& c = GetParam();
+    GapText::PageParser parser(LayoutPage({{c.first, 20, 40}, {c.second, 20, 46}}), AllOn());
+    ASSERT_EQ(parser.BlockCount(), 1);
+    const GapText::TextLayout::Paragraph* p = parser.GetBlock(0)->GetParagraph(0);
+    ASSERT_EQ(p->GetLinesCount(), 2);
+    EXPECT_EQ(p->GetTextANoBlank().str(), c.expected);
+    std::vector<GapText::LayoutRect> boxes(p->CharCount());
+    p->CharBoxes(boxes.data());
+    size_t k = 0;
+    for (int l = 0; l < p->GetLinesCount(); ++l)
+        for (int i = 0; i < p->GetLine(l)->CharCount(); ++i, ++k) {
+            const GapText::LayoutRect a = p->GetLine(l)->CharBox(i);
+            EXPECT_EQ(std::vector<double>({a.left, a.top, a.right, a.bottom}),
+                      std::vector<double>({boxes[k].left, boxes[k].top, boxes[k].right, boxes[k].bottom}));
+        }
+    EXPECT_EQ(k, boxes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutNoBlank,
+    ::testing::Values(NoBlankCase{std::wstring(30, L'a'), L"b c\td", std::string(30, 'a') + "bcd"},
+                      NoBlankCase{std::wstring(30, L'\x4E2D'), L"\x6587\x3000\x5B57", [] {
+                                      std::string s;
+                                      for (int i = 0; i < 30; ++i) s += "\xE4\xB8\xAD";
+                                      return s + "\xE6\x96\x87\xE5\xAD\x97";
+                                  }()},
+                      NoBlankCase{std::wstring(30, L'x'), std::wstring(L"a\xA0") + wchar_t(0xD800) + L"b",
+                                  std::string(30, 'x') + "a\xEF\xBF\xBD" "b"}));
+
+}  // namespace

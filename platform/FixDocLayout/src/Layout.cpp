@@ -1230,8 +1230,7 @@ TextLayout::Paragraph::Paragraph(const Paragraph& other)
       m_continuation(other.m_continuation),
       m_outlineTitle(other.m_outlineTitle),
       m_rotated(other.m_rotated) {
-    size_t chars = 0;
-    for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
+    const size_t chars = CharCount();
     m_codes.reserve(chars);
     m_boxes.reserve(chars);
     for (Line& line : m_lines) {
@@ -1256,18 +1255,48 @@ CCA_String TextLayout::Paragraph::GetTextA() const {
     return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
 // The lines' codes are in the text, between blanks only: dropping its blanks gives them
-// without reading the lines again.
+// without reading the lines again. Text of ASCII alone is its own UTF-8.
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
     const size_t n = static_cast<size_t>(m_text.GetLength());
     const wchar_t* text = m_text.c_str();
+    std::string ascii(n, '\0');
+    char* out = &ascii[0];
+    uint32_t units = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = static_cast<uint32_t>(text[i]);
+        units |= c;
+        *out = static_cast<char>(c);
+        out += !IsBlank(c);
+    }
+    if (units < 0x80) {
+        ascii.resize(static_cast<size_t>(out - &ascii[0]));
+        return CCA_String(std::move(ascii));
+    }
     std::wstring shown(n, L'\0');
     wchar_t* const start = &shown[0];
-    wchar_t* out = start;
+    wchar_t* wide = start;
     for (size_t i = 0; i < n; ++i) {
-        *out = text[i];
-        out += !IsBlank(static_cast<uint32_t>(text[i]));
+        *wide = text[i];
+        wide += !IsBlank(static_cast<uint32_t>(text[i]));
     }
-    return CCA_StringConverter::unicode_to_valid_utf8(start, static_cast<int>(out - start));
+    return CCA_StringConverter::unicode_to_valid_utf8(start, static_cast<int>(wide - start));
+}
+size_t TextLayout::Paragraph::CharCount() const {
+    size_t chars = 0;
+    for (const Line& line : m_lines) chars += static_cast<size_t>(line.m_count);
+    return chars;
+}
+// The boxes lie apart, line by line: the next line's are fetched while one is converted.
+void TextLayout::Paragraph::CharBoxes(LayoutRect* out) const {
+    for (size_t l = 0; l < m_lines.size(); ++l) {
+        if (l + 1 < m_lines.size()) {
+            const char* next = reinterpret_cast<const char*>(m_lines[l + 1].m_boxes);
+            const size_t bytes = static_cast<size_t>(m_lines[l + 1].m_count) * sizeof(CCA_GRect);
+            for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(next + b);
+        }
+        m_lines[l].CharBoxes(out);
+        out += m_lines[l].m_count;
+    }
 }
 const TextLayout::Line* TextLayout::Paragraph::GetLine(int index) const {
     return index >= 0 && index < GetLinesCount() ? &m_lines[static_cast<size_t>(index)] : nullptr;

@@ -152,6 +152,11 @@ public:
     // UTF-8 of the lines joined without blanks, white space left out (as GetTextA).
     CCA_String GetTextANoBlank() const;
     int GetLinesCount() const { return static_cast<int>(m_lines.size()); }
+    // The characters of all lines.
+    size_t CharCount() const;
+    // The boxes of all CharCount() characters in reading order, as the lines' CharBox
+    // gives them, into `out`.
+    void CharBoxes(LayoutRect* out) const;
     // Null outside 0 to GetLinesCount() - 1.
     const Line* GetLine(int index) const;
     // The paragraph's box in millimetres from the bottom edge.
