@@ -4,6 +4,8 @@
 // pages, analysed alone and linked, then extracted in both forms.
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "FakeModel.h"
 #include "FixDocLayout/FixDocLayout.h"
@@ -94,7 +96,24 @@ void CheckParser(const GapText::PageParser& p) {
             ZR_FUZZ_CHECK(para && para->GetLinesCount() > 0);
             ZR_FUZZ_CHECK(para->GetLevel() == GapText::kBodyLevel || (para->GetLevel() >= 1 && para->GetLevel() <= 3));
             (void)para->GetTextA();
-            (void)para->GetTextANoBlank();
+            // The text without blanks is every line's codes but the blanks; the
+            // paragraph's boxes are its lines' boxes, bit for bit.
+            std::wstring shown;
+            std::vector<GapText::LayoutRect> boxes(para->CharCount());
+            para->CharBoxes(boxes.data());
+            size_t k = 0;
+            for (int l = 0; l < para->GetLinesCount(); ++l) {
+                const GapText::TextLayout::Line* line = para->GetLine(l);
+                for (int c = 0; c < line->CharCount(); ++c, ++k) {
+                    const uint32_t code = line->CharCode(c);
+                    if (!(code <= 32 || code == 0xA0 || code == 0x3000)) shown += static_cast<wchar_t>(code);
+                    const GapText::LayoutRect a = line->CharBox(c);
+                    ZR_FUZZ_CHECK(k < boxes.size() && std::memcmp(&a, &boxes[k], sizeof a) == 0);
+                }
+            }
+            ZR_FUZZ_CHECK(k == boxes.size());
+            ZR_FUZZ_CHECK(para->GetTextANoBlank().str() ==
+                          CCA_StringConverter::unicode_to_valid_utf8(shown.c_str(), static_cast<int>(shown.size())).str());
         }
     for (int t = 0; t < p.TableCount(); ++t) {
         const GapText::CTable* table = p.GetTable(t);
