@@ -151,11 +151,17 @@ void BM_DocumentParser(benchmark::State& state) { Extract(state, kAll); }
 void BM_DocumentParserRender(benchmark::State& state) { Extract(state, kAllRender); }
 
 // With repetitions, "min" is the figure least disturbed by other work on the machine.
-BENCHMARK(BM_Floor)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_BatchesOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_DocumentParser)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_DocumentParserRender)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_BoxNumbersOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+#define ZR_TEXTRACTOR_BENCH(fn, pages) \
+    BENCHMARK(fn)->Arg(pages)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)
+// The 1000-page figures first and together, so that the forms compared share one heap
+// history; the 4000-page runs after them.
+ZR_TEXTRACTOR_BENCH(BM_Floor, 1000);
+ZR_TEXTRACTOR_BENCH(BM_BatchesOnly, 1000);
+ZR_TEXTRACTOR_BENCH(BM_DocumentParser, 1000);
+ZR_TEXTRACTOR_BENCH(BM_DocumentParserRender, 1000);
+ZR_TEXTRACTOR_BENCH(BM_BoxNumbersOnly, 1000);
+ZR_TEXTRACTOR_BENCH(BM_Floor, 4000);
+ZR_TEXTRACTOR_BENCH(BM_DocumentParser, 4000);
 
 }  // namespace
 
