@@ -581,7 +581,7 @@ private:
             const size_t li = run.LineOf(c);
             const int last = std::min(c1, run.lineStart[li + 1]) - 1;
             Record(doc, run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
-                   run.Column(li, last - run.lineStart[li]), type);
+                   run.Column(li, last - run.lineStart[li]), type, false);
             c = last + 1;
         }
     }
@@ -603,15 +603,17 @@ private:
                     int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
                     while (first <= last && matching.Ignored(code[first])) ++first;
                     while (last > first && matching.Ignored(code[last])) --last;
-                    if (first <= last) Record(doc, l, p, first, last, type);
+                    if (first <= last) Record(doc, l, p, first, last, type, true);
                 }
             }
         });
     }
 
     // The record of the characters [first, end] of side `doc`'s line `l` in the
-    // current group; its place on the page and its box are filled later.
-    void Record(int doc, size_t l, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+    // current group. Its place on the page and its box are filled later, with
+    // others, unless `inOrder` (lines met one after another) tells that they are
+    // read at once from the next line places.
+    void Record(int doc, size_t l, int32_t paragraph, int32_t first, int32_t end, int32_t type, bool inOrder) {
         const ZRDiffSide& side = m_sides[doc]->side;
         ZRDocDiffResult r;
         r.Type = type;
@@ -621,9 +623,17 @@ private:
         r.Paragraph = paragraph;
         r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
+        const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
+        if (inOrder && whole) {
+            const ZRDiffLinePlace& place = side.linePlaces[l];
+            r.PageIndex = place.pageIndex;
+            r.Line = place.lineOnPage;
+            r.Rect = place.charsBox;
+            m_out.Add(r);
+            return;
+        }
         const int at = m_out.Add(r);
         if (at < 0) return;
-        const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
         m_pending[m_pendingCount++] = Pending{at, doc, whole, l, first, end};
         if (m_pendingCount == kPending) FillPending();
     }
