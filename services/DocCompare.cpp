@@ -490,9 +490,7 @@ public:
     void Flush() {
         for (size_t k = m_queued > kQueue ? m_queued - kQueue : 0; k < m_queued; ++k) CompareRun(m_queue[k % kQueue]);
         m_queued = 0;
-        for (size_t k = m_pendingBoxes > kBoxes ? m_pendingBoxes - kBoxes : 0; k < m_pendingBoxes; ++k)
-            Fill(m_boxes[k % kBoxes]);
-        m_pendingBoxes = 0;
+        FillPending();
     }
 
 private:
@@ -502,7 +500,7 @@ private:
     };
 
     // Asks for what CompareRun reads first of the run: its paragraphs' first lines
-    // and codes, then (stage 1) its first line's places.
+    // and codes, then (stage 1) where its first line starts.
     void Ask(const Run& run, int stage) const {
         for (int s = 0; s < 2; ++s) {
             if (run.p0[s] >= run.p1[s]) continue;
@@ -514,7 +512,6 @@ private:
             } else {
                 const size_t line = static_cast<size_t>(side.paragraphLine[p]);
                 __builtin_prefetch(&side.lineChar[line]);
-                __builtin_prefetch(&side.linePlaces[line]);
             }
         }
     }
@@ -584,7 +581,7 @@ private:
             const size_t li = run.LineOf(c);
             const int last = std::min(c1, run.lineStart[li + 1]) - 1;
             Record(doc, run.lines[li], run.lineParagraph[li], run.Column(li, c - run.lineStart[li]),
-                   run.Column(li, last - run.lineStart[li]), type);
+                   run.Column(li, last - run.lineStart[li]), type, false);
             c = last + 1;
         }
     }
@@ -606,60 +603,70 @@ private:
                     int first = 0, last = side.lineChar[l + 1] - side.lineChar[l] - 1;
                     while (first <= last && matching.Ignored(code[first])) ++first;
                     while (last > first && matching.Ignored(code[last])) --last;
-                    if (first <= last) Record(doc, l, p, first, last, type);
+                    if (first <= last) Record(doc, l, p, first, last, type, true);
                 }
             }
         });
     }
 
     // The record of the characters [first, end] of side `doc`'s line `l` in the
-    // current group.
-    void Record(int doc, size_t l, int32_t paragraph, int32_t first, int32_t end, int32_t type) {
+    // current group. Its place on the page and its box are filled later, with
+    // others, unless `inOrder` (lines met one after another) tells that they are
+    // read at once from the next line places.
+    void Record(int doc, size_t l, int32_t paragraph, int32_t first, int32_t end, int32_t type, bool inOrder) {
         const ZRDiffSide& side = m_sides[doc]->side;
-        const ZRDiffLinePlace& place = side.linePlaces[l];
         ZRDocDiffResult r;
         r.Type = type;
         r.Group = m_group;
         r.Document = doc;
-        r.PageIndex = place.pageIndex;
-        r.Line = place.lineOnPage;
         r.Column = first;
         r.Paragraph = paragraph;
         r.Start = side.lineChar[l] + first;
         r.Count = end - first + 1;
         const bool whole = first == 0 && end + 1 == side.lineChar[l + 1] - side.lineChar[l];
-        if (whole) r.Rect = place.charsBox;
+        if (inOrder && whole) {
+            const ZRDiffLinePlace& place = side.linePlaces[l];
+            r.PageIndex = place.pageIndex;
+            r.Line = place.lineOnPage;
+            r.Rect = place.charsBox;
+            m_out.Add(r);
+            return;
+        }
         const int at = m_out.Add(r);
-        if (!whole && at >= 0) Box(PendingBox{at, doc, l, first, end});
+        if (at < 0) return;
+        m_pending[m_pendingCount++] = Pending{at, doc, whole, l, first, end};
+        if (m_pendingCount == kPending) FillPending();
     }
 
-    // Boxes of records of part of a line, filled kBoxes records later, once the
-    // line records and their characters were asked for, a third of the way each.
-    struct PendingBox {
+    // Records waiting for their places and boxes, filled kPending at a time: each
+    // stage of the batch (line place, line record, its characters, their boxes)
+    // is one loop of loads that do not wait on each other.
+    struct Pending {
         int record, doc;
+        bool whole;
         size_t line;
         int32_t first, end;  // in the line
     };
-    static constexpr size_t kBoxes = 12;
+    static constexpr size_t kPending = 64;
 
-    void Box(const PendingBox& box) {
-        __builtin_prefetch(&m_sides[box.doc]->side.lines[box.line]);
-        const size_t n = m_pendingBoxes;
-        if (n >= kBoxes / 3) __builtin_prefetch(Line(m_boxes[(n - kBoxes / 3) % kBoxes]));
-        if (n >= 2 * kBoxes / 3) {
-            const PendingBox& older = m_boxes[(n - 2 * kBoxes / 3) % kBoxes];
-            const ZRDiffChar* chars = Line(older)->chars.data();
-            __builtin_prefetch(chars + older.first);
-            __builtin_prefetch(chars + older.end);
+    void FillPending() {
+        const size_t n = m_pendingCount;
+        const ZRDiffTextLine* line[kPending];
+        for (size_t k = 0; k < n; ++k) {
+            const Pending& p = m_pending[k];
+            const ZRDiffSide& side = m_sides[p.doc]->side;
+            const ZRDiffLinePlace& place = side.linePlaces[p.line];
+            ZRDocDiffResult& r = m_out.At(p.record);
+            r.PageIndex = place.pageIndex;
+            r.Line = place.lineOnPage;
+            if (p.whole) r.Rect = place.charsBox;
+            line[k] = p.whole ? nullptr : side.lines[p.line].get();
         }
-        PendingBox& slot = m_boxes[n % kBoxes];
-        if (n >= kBoxes) Fill(slot);
-        slot = box;
-        ++m_pendingBoxes;
-    }
-    const ZRDiffTextLine* Line(const PendingBox& box) const { return m_sides[box.doc]->side.lines[box.line].get(); }
-    void Fill(const PendingBox& box) {
-        m_out.At(box.record).Rect = ZRDiffCharsBox(Line(box)->chars.data(), box.first, box.end);
+        const ZRDiffChar* chars[kPending];
+        for (size_t k = 0; k < n; ++k) chars[k] = line[k] ? line[k]->chars.data() : nullptr;
+        for (size_t k = 0; k < n; ++k)
+            if (chars[k]) m_out.At(m_pending[k].record).Rect = ZRDiffCharsBox(chars[k], m_pending[k].first, m_pending[k].end);
+        m_pendingCount = 0;
     }
 
     const SideText* m_sides[2];
@@ -670,8 +677,8 @@ private:
     int32_t m_group = 0;
     Run m_queue[kQueue];
     size_t m_queued = 0;
-    PendingBox m_boxes[kBoxes];
-    size_t m_pendingBoxes = 0;
+    Pending m_pending[kPending];
+    size_t m_pendingCount = 0;
 };
 
 // A gap in the walk over both sides is bridged by a pair of equal paragraphs of at
