@@ -90,7 +90,8 @@ bool IsVisible(const Glyph& g) { return IsVisible(g.code, g.box); }
 
 // All four edges finite, tested without a branch for each.
 bool Finite(const CCA_GRect& b) {
-    return std::isfinite(b.left) & std::isfinite(b.top) & std::isfinite(b.right) & std::isfinite(b.bottom);
+    return (int{std::isfinite(b.left)} & int{std::isfinite(b.top)} & int{std::isfinite(b.right)} &
+            int{std::isfinite(b.bottom)}) != 0;
 }
 
 // A record drawn at an angle (or mirrored): its unit direction along the baseline
@@ -107,7 +108,7 @@ bool Rotated(const CCA_Matrix& m, float& dx, float& dy) {
 // A box that is finite and has its edges in order, so that the layout uses it as it is.
 bool Ready(const CCA_GRect& b) {
     const auto ordered = [](float lo, float hi) { return lo < hi || (lo == hi && std::signbit(lo) == std::signbit(hi)); };
-    return Finite(b) & ordered(b.left, b.right) & ordered(b.top, b.bottom);
+    return (int{Finite(b)} & int{ordered(b.left, b.right)} & int{ordered(b.top, b.bottom)}) != 0;
 }
 
 // A record whose glyphs lie in one band (the top and bottom of the first), with lefts
