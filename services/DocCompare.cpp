@@ -3,7 +3,6 @@
 // compared by characters; edits between matched characters make the differences,
 // joined where the matches between them are very short or no longer than the
 // edits around them.
-#include <clocale>
 #include <cwctype>
 #include <locale.h>
 

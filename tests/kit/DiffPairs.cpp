@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 
 extern char** environ;
 
@@ -31,6 +30,13 @@ public:
 private:
     unsigned long long m_state;
 };
+
+// The lines, each ended by a line feed.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).push_back('\n');
+    return text;
+}
 
 }  // namespace
 
@@ -84,14 +90,8 @@ std::vector<KitPage> LinePages(const std::vector<std::string>& lines, int perPag
     return pages;
 }
 
-DiffFiles::DiffFiles(const TempDir& dir, const LinePair& pair) : self(dir.path("self.txt")), other(dir.path("other.txt")) {
-    const auto write = [](const std::string& path, const std::vector<std::string>& lines) {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines) out << line << '\n';
-    };
-    write(self, pair.self);
-    write(other, pair.other);
-}
+DiffFiles::DiffFiles(const TempDir& dir, const LinePair& pair)
+    : self(dir.write("self.txt", Joined(pair.self))), other(dir.write("other.txt", Joined(pair.other))) {}
 
 double RunDiff(const std::string& a, const std::string& b, std::string* output) {
     int fds[2] = {-1, -1};

@@ -1200,18 +1200,18 @@ bool LayoutBuilder::RunsOn(const PageParser& a, PageParser& b) {
 uint32_t TextLayout::Line::CharCode(int index) const {
     return index >= 0 && index < CharCount() ? m_codes[index] : 0;
 }
-LayoutRect TextLayout::Line::CharBox(int index) const {
-    if (index < 0 || index >= CharCount()) return LayoutRect();
-    const CCA_GRect& r = m_boxes[index];
-    const double k = kPointsPerMm, h = m_pageHeight;
+namespace {
+// A glyph box in millimetres from the top to points from the bottom of a page `h` high.
+LayoutRect ToPoints(const CCA_GRect& r, double h) {
+    const double k = kPointsPerMm;
     return LayoutRect{r.left * k, (h - r.top) * k, r.right * k, (h - r.bottom) * k};
 }
+}  // namespace
+LayoutRect TextLayout::Line::CharBox(int index) const {
+    return index >= 0 && index < CharCount() ? ToPoints(m_boxes[index], m_pageHeight) : LayoutRect();
+}
 void TextLayout::Line::CharBoxes(LayoutRect* out) const {
-    const double k = kPointsPerMm, h = m_pageHeight;
-    for (int i = 0; i < m_count; ++i) {
-        const CCA_GRect& r = m_boxes[i];
-        out[i] = LayoutRect{r.left * k, (h - r.top) * k, r.right * k, (h - r.bottom) * k};
-    }
+    for (int i = 0; i < m_count; ++i) out[i] = ToPoints(m_boxes[i], m_pageHeight);
 }
 CCA_WString TextLayout::Line::GetText() const {
     return CCA_WString(std::wstring(m_codes, m_codes + m_count));

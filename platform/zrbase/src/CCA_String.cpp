@@ -2,6 +2,7 @@
 
 #include "zrbase/CA_Locale.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -195,19 +196,24 @@ bool IsCodePoint(unsigned long cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp
 // UTF-8 of wide text; a unit that is no character is U+FFFD, or, unless
 // `replaceBad`, makes the whole result empty.
 CCA_String EncodeUtf8(const wchar_t* s, size_t n, bool replaceBad) {
-    // Plain ASCII, the common case, is narrowed unit by unit as it is checked.
-    {
-        std::string out(n, '\0');
-        char* o = &out[0];
+    // Plain ASCII, the common case, is narrowed block by block as it is checked; the
+    // rest from the first block that holds anything else.
+    std::string out(n, '\0');
+    char* narrow = &out[0];
+    size_t done = 0;
+    while (done < n) {
+        const size_t end = std::min(n, done + 64);
         uint32_t units = 0;
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = done; i < end; ++i) {
             units |= static_cast<uint32_t>(s[i]);
-            o[i] = static_cast<char>(s[i]);
+            narrow[i] = static_cast<char>(s[i]);
         }
-        if (units < 0x80) return CCA_String(std::move(out));
+        if (units >= 0x80) break;
+        done = end;
     }
+    if (done == n) return CCA_String(std::move(out));
     size_t bytes = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = done; i < n; ++i) {
         const unsigned long cp = static_cast<unsigned long>(s[i]);
         if (!IsCodePoint(cp)) {
             if (!replaceBad) return CCA_String();
@@ -216,9 +222,9 @@ CCA_String EncodeUtf8(const wchar_t* s, size_t n, bool replaceBad) {
         }
         bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
     }
-    std::string out(bytes, '\0');
-    char* o = &out[0];
-    for (size_t i = 0; i < n; ++i) {
+    out.resize(done + bytes);
+    char* o = &out[done];
+    for (size_t i = done; i < n; ++i) {
         unsigned long cp = static_cast<unsigned long>(s[i]);
         if (!IsCodePoint(cp)) cp = 0xFFFD;
         if (cp < 0x80) {
