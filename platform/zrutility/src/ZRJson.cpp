@@ -245,6 +245,14 @@ public:
         return node;
     }
 
+    // A node for each of `values`, into `out`.
+    void NewDoubles(const double* values, size_t count, ZRJson** out) {
+        for (size_t i = 0; i < count; ++i) {
+            out[i] = NewNode(ZRJsonType_Double);
+            out[i]->m_v.d = values[i];
+        }
+    }
+
     // The node's own memory; what it held is freed by ReleaseChildren or Reset.
     void FreeNode(ZRJson* node) { Keep(node, Round8(sizeof(ZRJson))); }
 
@@ -751,11 +759,7 @@ ZRJson* const* ZRJson::RunNodes() const {
     if (nodes) return nodes;
     const uint32_t n = m_v.kids.count;
     nodes = static_cast<ZRJson**>(m_arena->Take(n * sizeof(ZRJson*)));
-    const double* values = RunValues(m_v.kids.data);
-    for (uint32_t k = 0; k < n; ++k) {
-        nodes[k] = m_arena->NewNode(ZRJsonType_Double);
-        nodes[k]->m_v.d = values[k];
-    }
+    m_arena->NewDoubles(RunValues(m_v.kids.data), n, nodes);
     __atomic_store_n(&head.nodes, nodes, __ATOMIC_RELEASE);
     return nodes;
 }
@@ -828,12 +832,14 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
     if (!count) return;
     if (IsRun() && static_cast<RunHead*>(m_v.kids.data)->nodes) Unpack();
     if (!m_v.kids.count && !IsRun()) {
-        // An empty array starts a run.
-        void* run = arena->Take(RunBytes(0));
+        // An empty array starts a run, as long as what is asked for (past the bound,
+        // Reserve below refuses it).
+        const uint32_t first = count <= UINT32_MAX ? static_cast<uint32_t>(count) : 0;
+        void* run = arena->Take(RunBytes(first));
         static_cast<RunHead*>(run)->nodes = nullptr;
         if (m_v.kids.data) arena->Give(m_v.kids.data, KidsBytes());
         m_v.kids.data = run;
-        m_v.kids.capacity = 0;
+        m_v.kids.capacity = first;
         m_small = kRun;
     }
     if (IsRun()) {
@@ -844,12 +850,7 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
     }
     Reserve(arena, sizeof(ZRJson*), count);
     const uint32_t n = m_v.kids.count;
-    ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data) + n;
-    for (size_t i = 0; i < count; ++i) {
-        ZRJson* node = arena->NewNode(ZRJsonType_Double);
-        node->m_v.d = values[i];
-        kids[i] = node;
-    }
+    arena->NewDoubles(values, count, static_cast<ZRJson**>(m_v.kids.data) + n);
     m_v.kids.count = n + static_cast<uint32_t>(count);
 }
 
@@ -898,12 +899,9 @@ bool ZRJson::Equals(const ZRJson& other) const {
                     for (int k = 0; k < static_cast<int>(a.m_v.kids.count); ++k) {
                         const ZRJson* ea = a.Element(k, sa);
                         const ZRJson* eb = b.Element(k, sb);
-                        if (ea != &sa && eb != &sb) {
-                            work.emplace_back(ea, eb);
-                        } else if (ea->m_type != ZRJsonType_Double || eb->m_type != ZRJsonType_Double ||
-                                   ea->m_v.d != eb->m_v.d) {
+                        if (ea->m_type != ZRJsonType_Double || eb->m_type != ZRJsonType_Double ||
+                            ea->m_v.d != eb->m_v.d)
                             return false;
-                        }
                     }
                     break;
                 }
