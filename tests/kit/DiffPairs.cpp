@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <utility>
 
 extern char** environ;
 
@@ -44,18 +45,24 @@ LinePair EditedLines(int lines, int perMille, unsigned seed) {
     Random random(seed);
     LinePair pair;
     for (int i = 0; i < lines; ++i) pair.self.push_back(random.Line());
+    const int edits = lines * perMille / 1000;
     std::vector<bool> edited(static_cast<size_t>(lines));
-    for (int left = lines * perMille / 1000; left > 0;) {
+    for (int left = edits; left > 0;) {
         const size_t at = random.Below(static_cast<unsigned>(lines));
         if (!edited[at]) edited[at] = true, --left;
     }
+    // Each kind of edit in its fixed share of every ten, dealt out in random order.
+    std::vector<unsigned> kinds(static_cast<size_t>(edits));
+    for (size_t k = 0; k < kinds.size(); ++k) kinds[k] = static_cast<unsigned>(k % 10);
+    for (size_t k = kinds.size(); k > 1; --k) std::swap(kinds[k - 1], kinds[random.Below(static_cast<unsigned>(k))]);
+    size_t nextKind = 0;
     for (size_t i = 0; i < pair.self.size(); ++i) {
         const std::string& line = pair.self[i];
         if (!edited[i]) {
             pair.other.push_back(line);
             continue;
         }
-        const unsigned kind = random.Below(10);
+        const unsigned kind = kinds[nextKind++];
         if (kind < 7) {
             std::string changed = line;
             char& c = changed[random.Below(50)];

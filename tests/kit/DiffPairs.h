@@ -15,8 +15,8 @@ struct LinePair {
 };
 
 // `lines` lines of 50 random letters, and a copy with `perMille` in 1000 of them
-// (picked at random) edited: most lose one letter to another, some are deleted,
-// replaced or get a new line inserted before them.
+// (picked at random) edited: seven in ten lose one letter to another, and one each
+// is deleted, replaced or gets a new line inserted before it.
 LinePair EditedLines(int lines, int perMille, unsigned seed);
 // Two texts of `lines` lines that share none.
 LinePair UnrelatedLines(int lines, unsigned seed);
