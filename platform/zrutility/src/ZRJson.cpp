@@ -13,8 +13,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "rapidjson/encodedstream.h"
-#include "rapidjson/memorystream.h"
 #include "rapidjson/reader.h"
 #include "rapidjson/writer.h"
 #include "zrbase/CA_Memory.h"
@@ -40,11 +38,12 @@ const size_t kMaxSmallRequest = 256;
 const size_t kClasses = kMaxSmallRequest / 8 + 1;  // free lists by size: 8, 16, ... 256 bytes
 
 size_t Round8(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
-bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
 // A decimal of at most 15 significant digits times a power of ten within 10^22:
 // both are exact doubles, so one multiplication or division rounds it correctly.
-// False for any other text (the general reading takes it).
+// False for any other text (the general reading takes it), and at once for a text
+// longer than such a decimal's plain form.
 bool ReadShortDecimal(const char* p, const char* end, double& out) {
+    if (end - p > 17) return false;
     static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const bool negative = p < end && *p == '-';
@@ -928,20 +927,44 @@ bool ZRJson::Equals(const ZRJson& other) const {
 }
 
 namespace {
-// Printed text, written straight into the string that is handed out.
+// Printed text: a buffer on the stack, then on the heap, grown without filling or
+// copying what is not written yet; handed out at its exact size.
 struct TextOut {
     typedef char Ch;
-    std::string text;
+    char local[2048];
+    char* buf = local;
+    size_t capacity = sizeof local;
     size_t used = 0;
+
+    TextOut() = default;
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+    ~TextOut() {
+        if (buf != local) CA_FreeMemory(buf);
+    }
     void Reserve(size_t n) {
-        if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n + 256));
+        if (capacity - used < n) Grow(n);
+    }
+    void Grow(size_t n) {
+        const size_t want = std::max(capacity * 2, used + n);
+        if (buf == local) {
+            char* heap = static_cast<char*>(HeapOrThrow(want));
+            std::memcpy(heap, local, used);
+            buf = heap;
+        } else {
+            char* moved = static_cast<char*>(CA_ReallocMemory(buf, want));
+            if (!moved) throw std::bad_alloc();
+            buf = moved;
+        }
+        capacity = want;
     }
     void Put(char c) {
         Reserve(1);
-        text[used++] = c;
+        buf[used++] = c;
     }
-    void PutUnsafe(char c) { text[used++] = c; }
+    void PutUnsafe(char c) { buf[used++] = c; }
     void Flush() {}
+    std::string Text() const { return std::string(buf, used); }
 };
 }  // namespace
 
@@ -962,40 +985,58 @@ public:
 
     std::unique_ptr<ZRJson> root{new ZRJson()};
 
-    // `cursor` is the reader's position in the text that starts at `begin`.
-    ZRJsonBuilder(const char* const* cursor, const char* begin) : m_cursor(cursor), m_begin(begin) {
+    ZRJsonBuilder() {
         m_pending.reserve(64);
         m_open.reserve(16);
     }
 
     bool Null() { Add(ZRJsonType_Null); return true; }
     bool Bool(bool b) { Add(ZRJsonType_Bool)->m_v.b = b; return true; }
-    bool Int(int i) { Add(ZRJsonType_Int)->m_v.i = i; return true; }
-    bool Uint(unsigned u) {
-        if (u <= static_cast<unsigned>(INT_MAX)) return Int(static_cast<int>(u));
-        Add(ZRJsonType_UInt)->m_v.u = u;
-        return true;
-    }
-    bool Int64(int64_t i) { Add(ZRJsonType_Int64)->m_v.i64 = i; return true; }
-    bool Uint64(uint64_t u) {
-        if (u <= static_cast<uint64_t>(INT64_MAX)) return Int64(static_cast<int64_t>(u));
-        Add(ZRJsonType_UInt64)->m_v.u64 = u;
-        return true;
-    }
-    // Integers arrive with their kind from the reader. Any other number is read here,
-    // once, from its text, which ends at the reader's position: correctly rounded in
-    // the C locale (the reader's own conversion misreads some). A number beyond the
-    // range of a double has no value and fails the parse.
-    bool Double(double) {
-        const char* end = *m_cursor;
-        const char* begin = end;
-        while (begin > m_begin && IsNumberChar(begin[-1])) --begin;
+    // Numbers arrive as their text and are read here, once. Integers take the
+    // narrowest kind of their sign that holds them (beyond 64 bits they are read as
+    // reals); any other number is read correctly rounded in the C locale. A number
+    // beyond the range of a double has no value and fails the parse.
+    bool RawNumber(const Ch* s, rapidjson::SizeType len, bool) {
+        const char* end = s + len;
+        const bool negative = *s == '-';
+        const char* p = s + negative;
+        uint64_t mag = 0;
+        bool fits = true;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+            const uint64_t digit = static_cast<uint64_t>(*p - '0');
+            fits = fits && mag <= (UINT64_MAX - digit) / 10;
+            mag = mag * 10 + digit;
+        }
+        if (p == end && fits) {
+            if (negative) {
+                if (mag <= static_cast<uint64_t>(INT_MAX) + 1) {
+                    Add(ZRJsonType_Int)->m_v.i = static_cast<int32_t>(0 - static_cast<uint32_t>(mag));
+                    return true;
+                }
+                if (mag <= static_cast<uint64_t>(INT64_MAX) + 1) {
+                    Add(ZRJsonType_Int64)->m_v.i64 = static_cast<int64_t>(0 - mag);
+                    return true;
+                }
+            } else if (mag <= static_cast<uint64_t>(INT_MAX)) {
+                Add(ZRJsonType_Int)->m_v.i = static_cast<int32_t>(mag);
+                return true;
+            } else if (mag <= UINT_MAX) {
+                Add(ZRJsonType_UInt)->m_v.u = static_cast<uint32_t>(mag);
+                return true;
+            } else if (mag <= static_cast<uint64_t>(INT64_MAX)) {
+                Add(ZRJsonType_Int64)->m_v.i64 = static_cast<int64_t>(mag);
+                return true;
+            } else {
+                Add(ZRJsonType_UInt64)->m_v.u64 = mag;
+                return true;
+            }
+        }
         double d = 0;
-        if (!ReadShortDecimal(begin, end, d)) {
-            auto r = std::from_chars(begin, end, d);
+        if (!ReadShortDecimal(s, end, d)) {
+            auto r = std::from_chars(s, end, d);
             if (r.ec != std::errc() || r.ptr != end) {
                 // Out of range: an underflow reads as zero or a subnormal, an overflow fails.
-                const std::string text(begin, end);
+                const std::string text(s, end);
                 char* stop = nullptr;
                 d = CA_StrToDouble(text.c_str(), &stop);
                 if (text.empty() || stop != text.c_str() + text.size() || std::isinf(d)) return false;
@@ -1004,7 +1045,12 @@ public:
         Add(ZRJsonType_Double)->m_v.d = d;
         return true;
     }
-    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }  // numbers are not read as text
+    // The reader hands every number over as text.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
     bool String(const Ch* s, rapidjson::SizeType len, bool) {
         ZRJson* v = Add(ZRJsonType_String);
         MakeString(len > kShortMax ? Arena() : nullptr, s, len, v->m_v, v->m_small);
@@ -1063,8 +1109,6 @@ private:
         return data;
     }
 
-    const char* const* m_cursor;
-    const char* m_begin;
     ZRJson::Arena* m_arena = nullptr;
     std::vector<ZRJson*> m_open;
     std::vector<Slot> m_pending;
@@ -1074,23 +1118,30 @@ private:
 
 namespace {
 // Recursive parsing is bounded by the builder, which refuses containers beyond kMaxDepth.
-const unsigned kParseFlags = rapidjson::kParseDefaultFlags;
+// The reader works in place on a private copy of the text (strings are decoded where
+// they stand) and hands numbers over as text.
+const unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Text up to its NUL, read in place: the builder reads numbers at the stream's
-// position, so the reader must not work on a copy of it.
-struct TextStream : rapidjson::StringStream {
-    explicit TextStream(const char* text) : rapidjson::StringStream(text) {}
-};
-
+// Parses `length` bytes of `text`, which the reader sees as ending at the first NUL.
 // Running out of memory is a parse failure like any other: the root frees what was made.
-template <class Stream>
-ZRSharedPtr<ZRJson> ParseFrom(Stream& stream, const char* const* cursor, const char* begin) {
+ZRSharedPtr<ZRJson> ParseCopy(const char* text, size_t length) {
+    char local[4096];
+    char* copy = local;
     try {
-        ZRJsonBuilder b(cursor, begin);
-        rapidjson::Reader reader;
-        if (reader.Parse<kParseFlags>(stream, b).IsError()) return ZRSharedPtr<ZRJson>();
-        return ZRSharedPtr<ZRJson>(b.root.release());
+        if (length >= sizeof local) copy = static_cast<char*>(HeapOrThrow(length + 1));
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+        ZRSharedPtr<ZRJson> result;
+        {
+            ZRJsonBuilder b;
+            rapidjson::InsituStringStream stream(copy);
+            rapidjson::Reader reader;
+            if (!reader.Parse<kParseFlags>(stream, b).IsError()) result = ZRSharedPtr<ZRJson>(b.root.release());
+        }
+        if (copy != local) CA_FreeMemory(copy);
+        return result;
     } catch (const std::bad_alloc&) {
+        if (copy != local) CA_FreeMemory(copy);
         return ZRSharedPtr<ZRJson>();
     }
 }
@@ -1098,16 +1149,18 @@ ZRSharedPtr<ZRJson> ParseFrom(Stream& stream, const char* const* cursor, const c
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
     if (!text) return ZRSharedPtr<ZRJson>();
-    TextStream ss(text);
-    return ParseFrom(ss, &ss.src_, ss.head_);
+    return ParseCopy(text, std::strlen(text));
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     if (!text) return ZRSharedPtr<ZRJson>();
     if (length == static_cast<size_t>(-1)) return Parse(text);
-    rapidjson::MemoryStream ms(text, length);
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-    return ParseFrom(is, &ms.src_, ms.begin_);
+    // Text of a known length may start with the UTF-8 byte order mark, whose bytes
+    // are passed over one by one.
+    size_t skip = 0;
+    for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+        if (skip < length && static_cast<unsigned char>(text[skip]) == mark) ++skip;
+    return ParseCopy(text + skip, length - skip);
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::ParseJsonString(const char* text, int length) {
@@ -1210,8 +1263,7 @@ CCA_String ZRJson::ToString() const {
     TextOut out;
     rapidjson::Writer<TextOut> w(out);
     ZRJsonBuilder::Write(w, *this);
-    out.text.resize(out.used);
-    return CCA_String(std::move(out.text));
+    return CCA_String(out.Text());
 }
 
 CCA_String ZRJsonFactory::Print(const ZRJson* value) { return value ? value->ToString() : CCA_String("null"); }
