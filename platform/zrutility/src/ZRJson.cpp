@@ -1083,7 +1083,7 @@ public:
 private:
     ZRJson::Arena* Arena() { return m_arena ? m_arena : (m_arena = root->Tree()); }
 
-    ZRJson* Add(ZRJsonType type) {
+    __attribute__((always_inline)) ZRJson* Add(ZRJsonType type) {
         if (m_open.empty()) {
             root->m_type = type;
             return root.get();
@@ -1180,6 +1180,50 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
 }
 
 namespace {
+// The fixed form of a double that has at most 15 significant digits, at most four of
+// them after the point, when that form is shorter than the exponent form; null for
+// any other value. Two decimals of at most 15 digits never read as one double, so the
+// decimal found is the shortest text that reads back as `x`.
+char* ShortFixed(double x, char* out) {
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+    const uint64_t kLimit = 1000000000000000ULL;  // 10^15
+    const double a = std::fabs(x);
+    if (!(a > 0 && a < 1e15)) return nullptr;
+    for (int k = 0; k < 5; ++k) {
+        const double t = a * kScale[k];
+        if (!(t < 1e15)) return nullptr;
+        const uint64_t m = static_cast<uint64_t>(t + 0.5);
+        if (m >= kLimit || static_cast<double>(m) / kScale[k] != a) continue;
+        char digits[20];  // least significant first
+        int n = 0;
+        for (uint64_t v = m; v; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+        int zeros = 0;  // trailing zeros of a whole number
+        while (!k && digits[zeros] == '0') ++zeros;
+        const int significant = n - zeros;
+        const int fixedLength = !k ? n : n > k ? n + 1 : k + 2;
+        const int exponentLength = significant + (significant > 1) + 4;  // d.ddde+XX
+        if (fixedLength >= exponentLength) return nullptr;
+        if (x < 0) *out++ = '-';
+        if (n <= k) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int z = n; z < k; ++z) *out++ = '0';
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            *out++ = digits[i];
+            if (i == k && k) *out++ = '.';
+        }
+        return out;
+    }
+    return nullptr;
+}
+
+char* RealText(double x, char* out, char* end) {
+    char* p = ShortFixed(x, out);
+    return p ? p : std::to_chars(out, end, x).ptr;
+}
+char* RealText(float x, char* out, char* end) { return std::to_chars(out, end, x).ptr; }
+
 // Shortest text that reads back exactly; a whole number keeps ".0" so that it reads
 // back as a real number, not an integer. Non-finite values have no JSON form.
 template <class Out, class Real>
@@ -1189,7 +1233,7 @@ void WriteReal(rapidjson::Writer<Out>& w, Real x) {
         return;
     }
     char buf[48];
-    char* end = std::to_chars(buf, buf + sizeof buf - 2, x).ptr;
+    char* end = RealText(x, buf, buf + sizeof buf - 2);
     if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
         *end++ = '.';
         *end++ = '0';
