@@ -3,6 +3,7 @@
 #include "zrbase/CA_Locale.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -158,7 +159,7 @@ void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& 
 
 // A run of doubles: the nodes made for const readers (null until asked), then the numbers.
 struct RunHead {
-    ZRJson** nodes;
+    std::atomic<ZRJson**> nodes{nullptr};
 };
 double* RunValues(void* data) { return reinterpret_cast<double*>(static_cast<RunHead*>(data) + 1); }
 size_t RunBytes(size_t capacity) { return sizeof(RunHead) + capacity * sizeof(double); }
@@ -375,7 +376,7 @@ ZRJson* ZRJson::Arena::CopyTree(const ZRJson& from) {
             dst->m_small = n && src->IsRun() ? kRun : 0;
             if (dst->m_small == kRun) {
                 dst->m_v.kids.data = Take(RunBytes(n));
-                static_cast<RunHead*>(dst->m_v.kids.data)->nodes = nullptr;
+                ::new (dst->m_v.kids.data) RunHead();
                 std::memcpy(RunValues(dst->m_v.kids.data), RunValues(src->m_v.kids.data), n * sizeof(double));
             } else if (n && src->m_type == ZRJsonType_Array) {
                 auto* to = static_cast<ZRJson**>(Take(n * sizeof(ZRJson*)));
@@ -440,10 +441,10 @@ void ZRJson::ReleaseChildren() {
             arena->Give(node.m_v.str.data, node.m_v.str.length + 1);
         } else if (node.IsRun()) {
             auto& head = *static_cast<RunHead*>(node.m_v.kids.data);
-            if (head.nodes) {
-                for (uint32_t k = 0; k < node.m_v.kids.count; ++k) arena->FreeNode(head.nodes[k]);
-                arena->Give(head.nodes, node.m_v.kids.count * sizeof(ZRJson*));
-                head.nodes = nullptr;
+            if (ZRJson** nodes = head.nodes.load(std::memory_order_relaxed)) {
+                for (uint32_t k = 0; k < node.m_v.kids.count; ++k) arena->FreeNode(nodes[k]);
+                arena->Give(nodes, node.m_v.kids.count * sizeof(ZRJson*));
+                head.nodes.store(nullptr, std::memory_order_relaxed);
             }
         } else if (node.m_type == ZRJsonType_Array) {
             auto* kids = static_cast<ZRJson**>(node.m_v.kids.data);
@@ -727,8 +728,7 @@ int ZRJson::Size() const {
 
 ZRJson* ZRJson::At(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return nullptr;
-    if (IsRun()) Unpack();
-    return static_cast<ZRJson**>(m_v.kids.data)[index];
+    return Unpack()[index];
 }
 
 const ZRJson* ZRJson::At(int index) const {
@@ -752,37 +752,51 @@ size_t ZRJson::KidsBytes() const {
 // read one tree; the numbers stay as they are, so every reader of the run agrees.
 ZRJson* const* ZRJson::RunNodes() const {
     auto& head = *static_cast<RunHead*>(m_v.kids.data);
-    if (ZRJson** nodes = __atomic_load_n(&head.nodes, __ATOMIC_ACQUIRE)) return nodes;
+    if (ZRJson** nodes = head.nodes.load(std::memory_order_acquire)) return nodes;
     std::lock_guard<std::mutex> lock(g_runNodes);
-    ZRJson** nodes = head.nodes;
+    ZRJson** nodes = head.nodes.load(std::memory_order_relaxed);
     if (nodes) return nodes;
     const uint32_t n = m_v.kids.count;
     nodes = static_cast<ZRJson**>(m_arena->Take(n * sizeof(ZRJson*)));
     m_arena->NewDoubles(RunValues(m_v.kids.data), n, nodes);
-    __atomic_store_n(&head.nodes, nodes, __ATOMIC_RELEASE);
+    head.nodes.store(nodes, std::memory_order_release);
     return nodes;
 }
 
-// The run becomes ordinary children, keeping the nodes already handed out.
-void ZRJson::Unpack() {
-    void* run = m_v.kids.data;
-    const size_t runBytes = KidsBytes();
-    ZRJson* const* nodes = m_v.kids.count ? RunNodes() : nullptr;
-    m_small = 0;
-    m_v.kids.data = const_cast<ZRJson**>(nodes);
-    m_v.kids.capacity = m_v.kids.count;
-    m_arena->Give(run, runBytes);
+bool ZRJson::IsBareRun() const {
+    return IsRun() && !static_cast<const RunHead*>(m_v.kids.data)->nodes.load(std::memory_order_relaxed);
 }
 
-int ZRJson::GetIntAt(int index, int def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsInt(def) : def; }
-unsigned ZRJson::GetUIntAt(int index, unsigned def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsUInt(def) : def; }
-float ZRJson::GetFloatAt(int index, float def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsFloat(def) : def; }
-double ZRJson::GetDoubleAt(int index, double def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsDouble(def) : def; }
-bool ZRJson::GetBoolAt(int index, bool def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsBool(def) : def; }
-const char* ZRJson::GetStringAt(int index, const char* def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsString(def) : def; }
+ZRJson** ZRJson::Unpack() {
+    if (IsRun()) {
+        // The run becomes ordinary children, keeping the nodes already handed out.
+        void* run = m_v.kids.data;
+        const size_t runBytes = KidsBytes();
+        ZRJson* const* nodes = m_v.kids.count ? RunNodes() : nullptr;
+        m_small = 0;
+        m_v.kids.data = const_cast<ZRJson**>(nodes);
+        m_v.kids.capacity = m_v.kids.count;
+        m_arena->Give(run, runBytes);
+    }
+    return static_cast<ZRJson**>(m_v.kids.data);
+}
+
+template <class T>
+T ZRJson::ElementAs(int index, T (ZRJson::*as)(T) const, T def) const {
+    ZRJson scratch;
+    const ZRJson* e = Element(index, scratch);
+    return e ? (e->*as)(def) : def;
+}
+
+int ZRJson::GetIntAt(int index, int def) const { return ElementAs(index, &ZRJson::AsInt, def); }
+unsigned ZRJson::GetUIntAt(int index, unsigned def) const { return ElementAs(index, &ZRJson::AsUInt, def); }
+float ZRJson::GetFloatAt(int index, float def) const { return ElementAs(index, &ZRJson::AsFloat, def); }
+double ZRJson::GetDoubleAt(int index, double def) const { return ElementAs(index, &ZRJson::AsDouble, def); }
+bool ZRJson::GetBoolAt(int index, bool def) const { return ElementAs(index, &ZRJson::AsBool, def); }
+const char* ZRJson::GetStringAt(int index, const char* def) const { return ElementAs(index, &ZRJson::AsString, def); }
 
 void ZRJson::PlaceAt(int index, ZRJson* child) {
-    if (IsRun()) Unpack();
+    Unpack();
     Reserve(m_arena, sizeof(ZRJson*));
     ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data);
     const uint32_t n = m_v.kids.count;
@@ -829,13 +843,12 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
     Arena* arena = Tree();
     if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
     if (!count) return;
-    if (IsRun() && static_cast<RunHead*>(m_v.kids.data)->nodes) Unpack();
+    if (!IsBareRun()) Unpack();
     if (!m_v.kids.count && !IsRun()) {
         // An empty array starts a run, as long as what is asked for (past the bound,
         // Reserve below refuses it).
         const uint32_t first = count <= UINT32_MAX ? static_cast<uint32_t>(count) : 0;
-        void* run = arena->Take(RunBytes(first));
-        static_cast<RunHead*>(run)->nodes = nullptr;
+        void* run = ::new (arena->Take(RunBytes(first))) RunHead();
         if (m_v.kids.data) arena->Give(m_v.kids.data, KidsBytes());
         m_v.kids.data = run;
         m_v.kids.capacity = first;
@@ -855,13 +868,13 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
 
 bool ZRJson::RemoveAt(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return false;
-    if (IsRun() && !static_cast<RunHead*>(m_v.kids.data)->nodes) {
+    if (IsBareRun()) {
         double* values = RunValues(m_v.kids.data);
         std::memmove(values + index, values + index + 1, (m_v.kids.count - static_cast<uint32_t>(index) - 1) * sizeof(double));
         --m_v.kids.count;
         return true;
     }
-    if (IsRun()) Unpack();
+    Unpack();
     RemoveChild(static_cast<size_t>(index), sizeof(ZRJson*));
     return true;
 }
