@@ -768,17 +768,19 @@ bool ZRJson::IsBareRun() const {
 }
 
 ZRJson** ZRJson::Unpack() {
-    if (IsRun()) {
-        // The run becomes ordinary children, keeping the nodes already handed out.
-        void* run = m_v.kids.data;
-        const size_t runBytes = KidsBytes();
-        ZRJson* const* nodes = m_v.kids.count ? RunNodes() : nullptr;
-        m_small = 0;
-        m_v.kids.data = const_cast<ZRJson**>(nodes);
-        m_v.kids.capacity = m_v.kids.count;
-        m_arena->Give(run, runBytes);
-    }
+    if (IsRun()) Unrun();
     return static_cast<ZRJson**>(m_v.kids.data);
+}
+
+// The run becomes ordinary children, keeping the nodes already handed out.
+void ZRJson::Unrun() {
+    void* run = m_v.kids.data;
+    const size_t runBytes = KidsBytes();
+    ZRJson* const* nodes = m_v.kids.count ? RunNodes() : nullptr;
+    m_small = 0;
+    m_v.kids.data = const_cast<ZRJson**>(nodes);
+    m_v.kids.capacity = m_v.kids.count;
+    m_arena->Give(run, runBytes);
 }
 
 template <class T>

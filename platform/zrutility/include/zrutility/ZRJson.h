@@ -196,6 +196,7 @@ private:
     ZRJson* const* RunNodes() const;
     // The elements' nodes for a writer: a run becomes ordinary children first.
     ZRJson** Unpack();
+    void Unrun();
     // Element `index`; an element of a run is given as `scratch`, filled with its number.
     const ZRJson* Element(int index, ZRJson& scratch) const;
     // `as` of element `index`, `def` when there is none.
