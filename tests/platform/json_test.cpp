@@ -2,11 +2,13 @@
 #include <link.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +76,84 @@ TEST(Json, NumbersPrintShortestAndReadBackExactly) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetDoubleAt(0), v) << j->ToString().c_str();
     }
+}
+
+// The printed text of a double is what std::to_chars gives as its shortest form
+// (".0" added to a whole number), whichever way it is found.
+std::string ShortestText(double v) {
+    char buf[64];
+    std::string text(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string PrintedDouble(double v) {
+    ZRJson a(ZRJsonType_Array);
+    a.AppendDouble(v);
+    const std::string text = a.ToString().c_str();
+    return text.substr(1, text.size() - 2);
+}
+
+TEST(Json, DoublesPrintTheirShortestText) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    // Fixed and exponent forms at the points where the shorter one changes.
+    const Case cases[] = {
+        {25.4, "25.4"},        {-0.25, "-0.25"},          {1000.0, "1000.0"},       {10000.0, "10000.0"},
+        {100000.0, "1e+05"},   {0.001, "0.001"},          {0.0001, "1e-04"},        {0.00015, "0.00015"},
+        {2.5e-5, "2.5e-05"},   {12345.6789, "12345.6789"}, {-0.0, "-0.0"},           {0.0, "0.0"},
+        {1e15, "1e+15"},       {123456789012345.0, "123456789012345.0"},            {0.1 + 0.2, "0.30000000000000004"},
+        {999999999999999.9, "999999999999999.9"},          {1234567890123.45, "1234567890123.45"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PrintedDouble(c.value), c.text) << c.text;
+    // Decimals of up to 17 digits at many scales, and their neighbours one unit apart.
+    std::mt19937_64 rng(11);
+    for (int k = 0; k < 20000; ++k) {
+        const uint64_t mantissa = rng() % 100000000000000000ULL >> (rng() % 57);
+        const double v = std::stod(std::to_string(mantissa) + "e" + std::to_string(static_cast<int>(rng() % 30) - 12));
+        for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)})
+            ASSERT_EQ(PrintedDouble(x), ShortestText(x)) << mantissa;
+    }
+}
+
+// Text of a known length is read as far as its first NUL, after a byte order mark;
+// the caller's text is never written to.
+TEST(Json, TextOfAKnownLengthReadsInACopy) {
+    struct Case {
+        std::string text;
+        bool parsed;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF[1,\"a\"]", true, "[1,\"a\"]"},
+        {std::string("[1]\0[2]", 7), true, "[1]"},
+        {std::string("[\"a\0b\"]", 7), false, ""},
+        {"[\"\\u00e9\\n\",\"\\ud83d\\ude00\"]", true, "[\"\xC3\xA9\\n\",\"\xF0\x9F\x98\x80\"]"},
+        {"[1] x", false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string before = c.text;
+        auto j = ZRJsonFactory::Parse(c.text.data(), c.text.size());
+        EXPECT_EQ(c.text, before);
+        ASSERT_EQ(static_cast<bool>(j), c.parsed) << c.printed;
+        if (j) {
+            EXPECT_EQ(std::string(j->ToString().c_str()), c.printed);
+        }
+    }
+    // The text up to its NUL takes no byte order mark.
+    EXPECT_FALSE(ZRJsonFactory::Parse("\xEF\xBB\xBF[1]"));
+    // Long texts read the same as short ones.
+    std::string wide = "[";
+    for (int k = 0; k < 3000; ++k) wide += (k ? ",\"" : "\"") + std::to_string(k) + "\\t\"";
+    wide += "]";
+    const std::string before = wide;
+    auto j = ZRJsonFactory::Parse(wide.data(), wide.size());
+    ASSERT_TRUE(j);
+    EXPECT_EQ(wide, before);
+    EXPECT_STREQ(j->GetStringAt(2999), "2999\t");
+    EXPECT_EQ(std::string(j->ToString().c_str()), wide);
 }
 
 // Numbers read as the C library reads them, correctly rounded, whatever the

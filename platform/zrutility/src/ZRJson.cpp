@@ -3,6 +3,7 @@
 #include "zrbase/CA_Locale.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -13,8 +14,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "rapidjson/encodedstream.h"
-#include "rapidjson/memorystream.h"
 #include "rapidjson/reader.h"
 #include "rapidjson/writer.h"
 #include "zrbase/CA_Memory.h"
@@ -40,11 +39,12 @@ const size_t kMaxSmallRequest = 256;
 const size_t kClasses = kMaxSmallRequest / 8 + 1;  // free lists by size: 8, 16, ... 256 bytes
 
 size_t Round8(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
-bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
 // A decimal of at most 15 significant digits times a power of ten within 10^22:
 // both are exact doubles, so one multiplication or division rounds it correctly.
-// False for any other text (the general reading takes it).
+// False for any other text (the general reading takes it), and at once for a text
+// longer than such a decimal's plain form.
 bool ReadShortDecimal(const char* p, const char* end, double& out) {
+    if (end - p > 17) return false;
     static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const bool negative = p < end && *p == '-';
@@ -159,7 +159,7 @@ void MakeString(Arena* arena, const char* v, size_t len, Value& value, uint8_t& 
 
 // A run of doubles: the nodes made for const readers (null until asked), then the numbers.
 struct RunHead {
-    ZRJson** nodes;
+    std::atomic<ZRJson**> nodes{nullptr};
 };
 double* RunValues(void* data) { return reinterpret_cast<double*>(static_cast<RunHead*>(data) + 1); }
 size_t RunBytes(size_t capacity) { return sizeof(RunHead) + capacity * sizeof(double); }
@@ -376,7 +376,7 @@ ZRJson* ZRJson::Arena::CopyTree(const ZRJson& from) {
             dst->m_small = n && src->IsRun() ? kRun : 0;
             if (dst->m_small == kRun) {
                 dst->m_v.kids.data = Take(RunBytes(n));
-                static_cast<RunHead*>(dst->m_v.kids.data)->nodes = nullptr;
+                ::new (dst->m_v.kids.data) RunHead();
                 std::memcpy(RunValues(dst->m_v.kids.data), RunValues(src->m_v.kids.data), n * sizeof(double));
             } else if (n && src->m_type == ZRJsonType_Array) {
                 auto* to = static_cast<ZRJson**>(Take(n * sizeof(ZRJson*)));
@@ -441,10 +441,10 @@ void ZRJson::ReleaseChildren() {
             arena->Give(node.m_v.str.data, node.m_v.str.length + 1);
         } else if (node.IsRun()) {
             auto& head = *static_cast<RunHead*>(node.m_v.kids.data);
-            if (head.nodes) {
-                for (uint32_t k = 0; k < node.m_v.kids.count; ++k) arena->FreeNode(head.nodes[k]);
-                arena->Give(head.nodes, node.m_v.kids.count * sizeof(ZRJson*));
-                head.nodes = nullptr;
+            if (ZRJson** nodes = head.nodes.load(std::memory_order_relaxed)) {
+                for (uint32_t k = 0; k < node.m_v.kids.count; ++k) arena->FreeNode(nodes[k]);
+                arena->Give(nodes, node.m_v.kids.count * sizeof(ZRJson*));
+                head.nodes.store(nullptr, std::memory_order_relaxed);
             }
         } else if (node.m_type == ZRJsonType_Array) {
             auto* kids = static_cast<ZRJson**>(node.m_v.kids.data);
@@ -728,8 +728,7 @@ int ZRJson::Size() const {
 
 ZRJson* ZRJson::At(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return nullptr;
-    if (IsRun()) Unpack();
-    return static_cast<ZRJson**>(m_v.kids.data)[index];
+    return Unpack()[index];
 }
 
 const ZRJson* ZRJson::At(int index) const {
@@ -753,19 +752,28 @@ size_t ZRJson::KidsBytes() const {
 // read one tree; the numbers stay as they are, so every reader of the run agrees.
 ZRJson* const* ZRJson::RunNodes() const {
     auto& head = *static_cast<RunHead*>(m_v.kids.data);
-    if (ZRJson** nodes = __atomic_load_n(&head.nodes, __ATOMIC_ACQUIRE)) return nodes;
+    if (ZRJson** nodes = head.nodes.load(std::memory_order_acquire)) return nodes;
     std::lock_guard<std::mutex> lock(g_runNodes);
-    ZRJson** nodes = head.nodes;
+    ZRJson** nodes = head.nodes.load(std::memory_order_relaxed);
     if (nodes) return nodes;
     const uint32_t n = m_v.kids.count;
     nodes = static_cast<ZRJson**>(m_arena->Take(n * sizeof(ZRJson*)));
     m_arena->NewDoubles(RunValues(m_v.kids.data), n, nodes);
-    __atomic_store_n(&head.nodes, nodes, __ATOMIC_RELEASE);
+    head.nodes.store(nodes, std::memory_order_release);
     return nodes;
 }
 
+bool ZRJson::IsBareRun() const {
+    return IsRun() && !static_cast<const RunHead*>(m_v.kids.data)->nodes.load(std::memory_order_relaxed);
+}
+
+ZRJson** ZRJson::Unpack() {
+    if (IsRun()) Unrun();
+    return static_cast<ZRJson**>(m_v.kids.data);
+}
+
 // The run becomes ordinary children, keeping the nodes already handed out.
-void ZRJson::Unpack() {
+void ZRJson::Unrun() {
     void* run = m_v.kids.data;
     const size_t runBytes = KidsBytes();
     ZRJson* const* nodes = m_v.kids.count ? RunNodes() : nullptr;
@@ -775,15 +783,22 @@ void ZRJson::Unpack() {
     m_arena->Give(run, runBytes);
 }
 
-int ZRJson::GetIntAt(int index, int def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsInt(def) : def; }
-unsigned ZRJson::GetUIntAt(int index, unsigned def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsUInt(def) : def; }
-float ZRJson::GetFloatAt(int index, float def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsFloat(def) : def; }
-double ZRJson::GetDoubleAt(int index, double def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsDouble(def) : def; }
-bool ZRJson::GetBoolAt(int index, bool def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsBool(def) : def; }
-const char* ZRJson::GetStringAt(int index, const char* def) const { ZRJson s; const ZRJson* e = Element(index, s); return e ? e->AsString(def) : def; }
+template <class T>
+T ZRJson::ElementAs(int index, T (ZRJson::*as)(T) const, T def) const {
+    ZRJson scratch;
+    const ZRJson* e = Element(index, scratch);
+    return e ? (e->*as)(def) : def;
+}
+
+int ZRJson::GetIntAt(int index, int def) const { return ElementAs(index, &ZRJson::AsInt, def); }
+unsigned ZRJson::GetUIntAt(int index, unsigned def) const { return ElementAs(index, &ZRJson::AsUInt, def); }
+float ZRJson::GetFloatAt(int index, float def) const { return ElementAs(index, &ZRJson::AsFloat, def); }
+double ZRJson::GetDoubleAt(int index, double def) const { return ElementAs(index, &ZRJson::AsDouble, def); }
+bool ZRJson::GetBoolAt(int index, bool def) const { return ElementAs(index, &ZRJson::AsBool, def); }
+const char* ZRJson::GetStringAt(int index, const char* def) const { return ElementAs(index, &ZRJson::AsString, def); }
 
 void ZRJson::PlaceAt(int index, ZRJson* child) {
-    if (IsRun()) Unpack();
+    Unpack();
     Reserve(m_arena, sizeof(ZRJson*));
     ZRJson** kids = static_cast<ZRJson**>(m_v.kids.data);
     const uint32_t n = m_v.kids.count;
@@ -830,13 +845,12 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
     Arena* arena = Tree();
     if (m_type != ZRJsonType_Array) Reset(ZRJsonType_Array);
     if (!count) return;
-    if (IsRun() && static_cast<RunHead*>(m_v.kids.data)->nodes) Unpack();
+    if (!IsBareRun()) Unpack();
     if (!m_v.kids.count && !IsRun()) {
         // An empty array starts a run, as long as what is asked for (past the bound,
         // Reserve below refuses it).
         const uint32_t first = count <= UINT32_MAX ? static_cast<uint32_t>(count) : 0;
-        void* run = arena->Take(RunBytes(first));
-        static_cast<RunHead*>(run)->nodes = nullptr;
+        void* run = ::new (arena->Take(RunBytes(first))) RunHead();
         if (m_v.kids.data) arena->Give(m_v.kids.data, KidsBytes());
         m_v.kids.data = run;
         m_v.kids.capacity = first;
@@ -856,13 +870,13 @@ void ZRJson::AppendDoubles(const double* values, size_t count) {
 
 bool ZRJson::RemoveAt(int index) {
     if (m_type != ZRJsonType_Array || index < 0 || index >= static_cast<int>(m_v.kids.count)) return false;
-    if (IsRun() && !static_cast<RunHead*>(m_v.kids.data)->nodes) {
+    if (IsBareRun()) {
         double* values = RunValues(m_v.kids.data);
         std::memmove(values + index, values + index + 1, (m_v.kids.count - static_cast<uint32_t>(index) - 1) * sizeof(double));
         --m_v.kids.count;
         return true;
     }
-    if (IsRun()) Unpack();
+    Unpack();
     RemoveChild(static_cast<size_t>(index), sizeof(ZRJson*));
     return true;
 }
@@ -928,20 +942,44 @@ bool ZRJson::Equals(const ZRJson& other) const {
 }
 
 namespace {
-// Printed text, written straight into the string that is handed out.
+// Printed text: a buffer on the stack, then on the heap, grown without filling or
+// copying what is not written yet; handed out at its exact size.
 struct TextOut {
     typedef char Ch;
-    std::string text;
+    char local[2048];
+    char* buf = local;
+    size_t capacity = sizeof local;
     size_t used = 0;
+
+    TextOut() = default;
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+    ~TextOut() {
+        if (buf != local) CA_FreeMemory(buf);
+    }
     void Reserve(size_t n) {
-        if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n + 256));
+        if (capacity - used < n) Grow(n);
+    }
+    void Grow(size_t n) {
+        const size_t want = std::max(capacity * 2, used + n);
+        if (buf == local) {
+            char* heap = static_cast<char*>(HeapOrThrow(want));
+            std::memcpy(heap, local, used);
+            buf = heap;
+        } else {
+            char* moved = static_cast<char*>(CA_ReallocMemory(buf, want));
+            if (!moved) throw std::bad_alloc();
+            buf = moved;
+        }
+        capacity = want;
     }
     void Put(char c) {
         Reserve(1);
-        text[used++] = c;
+        buf[used++] = c;
     }
-    void PutUnsafe(char c) { text[used++] = c; }
+    void PutUnsafe(char c) { buf[used++] = c; }
     void Flush() {}
+    std::string Text() const { return std::string(buf, used); }
 };
 }  // namespace
 
@@ -962,40 +1000,58 @@ public:
 
     std::unique_ptr<ZRJson> root{new ZRJson()};
 
-    // `cursor` is the reader's position in the text that starts at `begin`.
-    ZRJsonBuilder(const char* const* cursor, const char* begin) : m_cursor(cursor), m_begin(begin) {
+    ZRJsonBuilder() {
         m_pending.reserve(64);
         m_open.reserve(16);
     }
 
     bool Null() { Add(ZRJsonType_Null); return true; }
     bool Bool(bool b) { Add(ZRJsonType_Bool)->m_v.b = b; return true; }
-    bool Int(int i) { Add(ZRJsonType_Int)->m_v.i = i; return true; }
-    bool Uint(unsigned u) {
-        if (u <= static_cast<unsigned>(INT_MAX)) return Int(static_cast<int>(u));
-        Add(ZRJsonType_UInt)->m_v.u = u;
-        return true;
-    }
-    bool Int64(int64_t i) { Add(ZRJsonType_Int64)->m_v.i64 = i; return true; }
-    bool Uint64(uint64_t u) {
-        if (u <= static_cast<uint64_t>(INT64_MAX)) return Int64(static_cast<int64_t>(u));
-        Add(ZRJsonType_UInt64)->m_v.u64 = u;
-        return true;
-    }
-    // Integers arrive with their kind from the reader. Any other number is read here,
-    // once, from its text, which ends at the reader's position: correctly rounded in
-    // the C locale (the reader's own conversion misreads some). A number beyond the
-    // range of a double has no value and fails the parse.
-    bool Double(double) {
-        const char* end = *m_cursor;
-        const char* begin = end;
-        while (begin > m_begin && IsNumberChar(begin[-1])) --begin;
+    // Numbers arrive as their text and are read here, once. Integers take the
+    // narrowest kind of their sign that holds them (beyond 64 bits they are read as
+    // reals); any other number is read correctly rounded in the C locale. A number
+    // beyond the range of a double has no value and fails the parse.
+    bool RawNumber(const Ch* s, rapidjson::SizeType len, bool) {
+        const char* end = s + len;
+        const bool negative = *s == '-';
+        const char* p = s + negative;
+        uint64_t mag = 0;
+        bool fits = true;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+            const uint64_t digit = static_cast<uint64_t>(*p - '0');
+            fits = fits && mag <= (UINT64_MAX - digit) / 10;
+            mag = mag * 10 + digit;
+        }
+        if (p == end && fits) {
+            if (negative) {
+                if (mag <= static_cast<uint64_t>(INT_MAX) + 1) {
+                    Add(ZRJsonType_Int)->m_v.i = static_cast<int32_t>(0 - static_cast<uint32_t>(mag));
+                    return true;
+                }
+                if (mag <= static_cast<uint64_t>(INT64_MAX) + 1) {
+                    Add(ZRJsonType_Int64)->m_v.i64 = static_cast<int64_t>(0 - mag);
+                    return true;
+                }
+            } else if (mag <= static_cast<uint64_t>(INT_MAX)) {
+                Add(ZRJsonType_Int)->m_v.i = static_cast<int32_t>(mag);
+                return true;
+            } else if (mag <= UINT_MAX) {
+                Add(ZRJsonType_UInt)->m_v.u = static_cast<uint32_t>(mag);
+                return true;
+            } else if (mag <= static_cast<uint64_t>(INT64_MAX)) {
+                Add(ZRJsonType_Int64)->m_v.i64 = static_cast<int64_t>(mag);
+                return true;
+            } else {
+                Add(ZRJsonType_UInt64)->m_v.u64 = mag;
+                return true;
+            }
+        }
         double d = 0;
-        if (!ReadShortDecimal(begin, end, d)) {
-            auto r = std::from_chars(begin, end, d);
+        if (!ReadShortDecimal(s, end, d)) {
+            auto r = std::from_chars(s, end, d);
             if (r.ec != std::errc() || r.ptr != end) {
                 // Out of range: an underflow reads as zero or a subnormal, an overflow fails.
-                const std::string text(begin, end);
+                const std::string text(s, end);
                 char* stop = nullptr;
                 d = CA_StrToDouble(text.c_str(), &stop);
                 if (text.empty() || stop != text.c_str() + text.size() || std::isinf(d)) return false;
@@ -1004,7 +1060,12 @@ public:
         Add(ZRJsonType_Double)->m_v.d = d;
         return true;
     }
-    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return false; }  // numbers are not read as text
+    // The reader hands every number over as text.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
     bool String(const Ch* s, rapidjson::SizeType len, bool) {
         ZRJson* v = Add(ZRJsonType_String);
         MakeString(len > kShortMax ? Arena() : nullptr, s, len, v->m_v, v->m_small);
@@ -1037,7 +1098,7 @@ public:
 private:
     ZRJson::Arena* Arena() { return m_arena ? m_arena : (m_arena = root->Tree()); }
 
-    ZRJson* Add(ZRJsonType type) {
+    __attribute__((always_inline)) ZRJson* Add(ZRJsonType type) {
         if (m_open.empty()) {
             root->m_type = type;
             return root.get();
@@ -1063,8 +1124,6 @@ private:
         return data;
     }
 
-    const char* const* m_cursor;
-    const char* m_begin;
     ZRJson::Arena* m_arena = nullptr;
     std::vector<ZRJson*> m_open;
     std::vector<Slot> m_pending;
@@ -1074,23 +1133,30 @@ private:
 
 namespace {
 // Recursive parsing is bounded by the builder, which refuses containers beyond kMaxDepth.
-const unsigned kParseFlags = rapidjson::kParseDefaultFlags;
+// The reader works in place on a private copy of the text (strings are decoded where
+// they stand) and hands numbers over as text.
+const unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Text up to its NUL, read in place: the builder reads numbers at the stream's
-// position, so the reader must not work on a copy of it.
-struct TextStream : rapidjson::StringStream {
-    explicit TextStream(const char* text) : rapidjson::StringStream(text) {}
-};
-
+// Parses `length` bytes of `text`, which the reader sees as ending at the first NUL.
 // Running out of memory is a parse failure like any other: the root frees what was made.
-template <class Stream>
-ZRSharedPtr<ZRJson> ParseFrom(Stream& stream, const char* const* cursor, const char* begin) {
+ZRSharedPtr<ZRJson> ParseCopy(const char* text, size_t length) {
+    char local[4096];
+    char* copy = local;
     try {
-        ZRJsonBuilder b(cursor, begin);
-        rapidjson::Reader reader;
-        if (reader.Parse<kParseFlags>(stream, b).IsError()) return ZRSharedPtr<ZRJson>();
-        return ZRSharedPtr<ZRJson>(b.root.release());
+        if (length >= sizeof local) copy = static_cast<char*>(HeapOrThrow(length + 1));
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+        ZRSharedPtr<ZRJson> result;
+        {
+            ZRJsonBuilder b;
+            rapidjson::InsituStringStream stream(copy);
+            rapidjson::Reader reader;
+            if (!reader.Parse<kParseFlags>(stream, b).IsError()) result = ZRSharedPtr<ZRJson>(b.root.release());
+        }
+        if (copy != local) CA_FreeMemory(copy);
+        return result;
     } catch (const std::bad_alloc&) {
+        if (copy != local) CA_FreeMemory(copy);
         return ZRSharedPtr<ZRJson>();
     }
 }
@@ -1098,16 +1164,18 @@ ZRSharedPtr<ZRJson> ParseFrom(Stream& stream, const char* const* cursor, const c
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text) {
     if (!text) return ZRSharedPtr<ZRJson>();
-    TextStream ss(text);
-    return ParseFrom(ss, &ss.src_, ss.head_);
+    return ParseCopy(text, std::strlen(text));
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::Parse(const char* text, size_t length) {
     if (!text) return ZRSharedPtr<ZRJson>();
     if (length == static_cast<size_t>(-1)) return Parse(text);
-    rapidjson::MemoryStream ms(text, length);
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-    return ParseFrom(is, &ms.src_, ms.begin_);
+    // Text of a known length may start with the UTF-8 byte order mark, whose bytes
+    // are passed over one by one.
+    size_t skip = 0;
+    for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+        if (skip < length && static_cast<unsigned char>(text[skip]) == mark) ++skip;
+    return ParseCopy(text + skip, length - skip);
 }
 
 ZRSharedPtr<ZRJson> ZRJsonFactory::ParseJsonString(const char* text, int length) {
@@ -1127,6 +1195,50 @@ ZRSharedPtr<ZRJson> ZRJsonFactory::Copy(const ZRJson* value) {
 }
 
 namespace {
+// The fixed form of a double that has at most 15 significant digits, at most four of
+// them after the point, when that form is shorter than the exponent form; null for
+// any other value. Two decimals of at most 15 digits never read as one double, so the
+// decimal found is the shortest text that reads back as `x`.
+char* ShortFixed(double x, char* out) {
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+    const uint64_t kLimit = 1000000000000000ULL;  // 10^15
+    const double a = std::fabs(x);
+    if (!(a > 0 && a < 1e15)) return nullptr;
+    for (int k = 0; k < 5; ++k) {
+        const double t = a * kScale[k];
+        if (!(t < 1e15)) return nullptr;
+        const uint64_t m = static_cast<uint64_t>(t + 0.5);
+        if (m >= kLimit || static_cast<double>(m) / kScale[k] != a) continue;
+        char digits[20];  // least significant first
+        int n = 0;
+        for (uint64_t v = m; v; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+        int zeros = 0;  // trailing zeros of a whole number
+        while (!k && digits[zeros] == '0') ++zeros;
+        const int significant = n - zeros;
+        const int fixedLength = !k ? n : n > k ? n + 1 : k + 2;
+        const int exponentLength = significant + (significant > 1) + 4;  // d.ddde+XX
+        if (fixedLength >= exponentLength) return nullptr;
+        if (x < 0) *out++ = '-';
+        if (n <= k) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int z = n; z < k; ++z) *out++ = '0';
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            *out++ = digits[i];
+            if (i == k && k) *out++ = '.';
+        }
+        return out;
+    }
+    return nullptr;
+}
+
+char* RealText(double x, char* out, char* end) {
+    char* p = ShortFixed(x, out);
+    return p ? p : std::to_chars(out, end, x).ptr;
+}
+char* RealText(float x, char* out, char* end) { return std::to_chars(out, end, x).ptr; }
+
 // Shortest text that reads back exactly; a whole number keeps ".0" so that it reads
 // back as a real number, not an integer. Non-finite values have no JSON form.
 template <class Out, class Real>
@@ -1136,7 +1248,7 @@ void WriteReal(rapidjson::Writer<Out>& w, Real x) {
         return;
     }
     char buf[48];
-    char* end = std::to_chars(buf, buf + sizeof buf - 2, x).ptr;
+    char* end = RealText(x, buf, buf + sizeof buf - 2);
     if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
         *end++ = '.';
         *end++ = '0';
@@ -1210,8 +1322,7 @@ CCA_String ZRJson::ToString() const {
     TextOut out;
     rapidjson::Writer<TextOut> w(out);
     ZRJsonBuilder::Write(w, *this);
-    out.text.resize(out.used);
-    return CCA_String(std::move(out.text));
+    return CCA_String(out.Text());
 }
 
 CCA_String ZRJsonFactory::Print(const ZRJson* value) { return value ? value->ToString() : CCA_String("null"); }

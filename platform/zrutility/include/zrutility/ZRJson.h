@@ -190,11 +190,18 @@ private:
     // something asks for an element's node; a reader through a const tree gets nodes
     // made beside the run, a writer turns the run into ordinary children.
     bool IsRun() const { return m_type == ZRJsonType_Array && m_small == kRun; }
+    // A run none of whose nodes has been handed out yet.
+    bool IsBareRun() const;
     size_t KidsBytes() const;
     ZRJson* const* RunNodes() const;
-    void Unpack();
+    // The elements' nodes for a writer: a run becomes ordinary children first.
+    ZRJson** Unpack();
+    void Unrun();
     // Element `index`; an element of a run is given as `scratch`, filled with its number.
     const ZRJson* Element(int index, ZRJson& scratch) const;
+    // `as` of element `index`, `def` when there is none.
+    template <class T>
+    T ElementAs(int index, T (ZRJson::*as)(T) const, T def) const;
 
     Arena* m_arena;
     union Value {
