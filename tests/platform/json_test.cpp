@@ -480,16 +480,19 @@ TEST(Json, FreedNodesStayPoisonedForTheSanitizer) {
 #endif
 
 TEST(Json, AllocationFailureWhileParsingGivesNull) {
-    // More nodes than the per-thread block cache holds, so the heap is asked.
+    // More nodes than the per-thread block cache holds, so the heap is asked. A new
+    // thread starts with an empty cache, whatever earlier tests left in this one's.
     const std::string text = ArrayOf(5000);
-    for (long okCount : {0L, 1L, 2L, 700L}) {
-        CA_SetAllocFailAfter(okCount);
-        ZRSharedPtr<ZRJson> j = ZRJsonFactory::Parse(text.c_str());
-        ZRSharedPtr<ZRJson> k = ZRJsonFactory::Parse(text.c_str(), text.size());
-        CA_SetAllocFailAfter(-1);
-        EXPECT_FALSE(j) << okCount;
-        EXPECT_FALSE(k) << okCount;
-    }
+    std::thread([&text] {
+        for (long okCount : {0L, 1L, 2L, 700L}) {
+            CA_SetAllocFailAfter(okCount);
+            ZRSharedPtr<ZRJson> j = ZRJsonFactory::Parse(text.c_str());
+            ZRSharedPtr<ZRJson> k = ZRJsonFactory::Parse(text.c_str(), text.size());
+            CA_SetAllocFailAfter(-1);
+            EXPECT_FALSE(j) << okCount;
+            EXPECT_FALSE(k) << okCount;
+        }
+    }).join();
     EXPECT_TRUE(ZRJsonFactory::Parse(text.c_str()));
 }
 
