@@ -746,8 +746,15 @@ private:
     template <typename Upright>
     size_t WalkTexts(size_t from, Upright upright) {
         const auto& texts = m_p->m_page.texts;
+        // A record is asked for a few places ahead, its glyphs (whose addresses are
+        // in it) nearer.
+        constexpr size_t kRecordAhead = 6, kGlyphsAhead = 3;
+        for (size_t r = from; r < std::min(texts.size(), from + kGlyphsAhead); ++r)
+            if (texts[r]) Prefetch(*texts[r]);
+        for (size_t r = from; r < std::min(texts.size(), from + kRecordAhead); ++r) __builtin_prefetch(texts[r].get());
         for (size_t r = from; r < texts.size(); ++r) {
-            if (r + 1 < texts.size() && texts[r + 1]) Prefetch(*texts[r + 1]);
+            if (r + kRecordAhead < texts.size()) __builtin_prefetch(texts[r + kRecordAhead].get());
+            if (r + kGlyphsAhead < texts.size() && texts[r + kGlyphsAhead]) Prefetch(*texts[r + kGlyphsAhead]);
             const ShadowTextObjectData* t = texts[r].get();
             if (!t) continue;
             float dx, dy;
