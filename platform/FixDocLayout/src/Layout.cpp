@@ -1280,19 +1280,33 @@ CCA_String TextLayout::Paragraph::GetTextA() const {
     return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
 // The lines' codes are in the text, between blanks only: dropping its blanks gives them
-// without reading the lines again.
+// without reading the lines again. The converter encodes unit by unit, and a blank
+// (below U+0021, U+00A0, U+3000) as bytes that no other unit gives, so the blanks are
+// dropped from its UTF-8.
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
-    const size_t n = static_cast<size_t>(m_text.GetLength());
-    const wchar_t* text = m_text.c_str();
-    thread_local std::wstring kept;  // reused from paragraph to paragraph
-    if (kept.size() < n) kept.resize(n);
-    wchar_t* const start = &kept[0];
-    wchar_t* out = start;
+    const CCA_String utf8 = GetTextA();
+    const std::string& in = utf8.str();
+    const size_t n = in.size();
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(in[i]); };
+    std::string out(n, '\0');
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        *out = text[i];
-        out += !IsBlank(static_cast<uint32_t>(text[i]));
+        const unsigned char c = byte(i);
+        if (c >= 0x80) {
+            if (c == 0xC2 && i + 1 < n && byte(i + 1) == 0xA0) {
+                i += 1;
+                continue;
+            }
+            if (c == 0xE3 && i + 2 < n && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
+                i += 2;
+                continue;
+            }
+        }
+        out[kept] = static_cast<char>(c);
+        kept += c > 0x20;
     }
-    return CCA_StringConverter::unicode_to_valid_utf8(start, static_cast<int>(out - start));
+    out.resize(kept);
+    return CCA_String(std::move(out));
 }
 size_t TextLayout::Paragraph::CharCount() const {
     size_t chars = 0;
