@@ -481,6 +481,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       return s + "\xE6\x96\x87\xE5\xAD\x97";
                                   }()},
                       NoBlankCase{std::wstring(30, L'x'), std::wstring(L"a\xA0") + wchar_t(0xD800) + L"b",
-                                  std::string(30, 'x') + "a\xEF\xBF\xBD" "b"}));
+                                  std::string(30, 'x') + "a\xEF\xBF\xBD" "b"},
+                      // Characters encoded like the blanks but for their last bytes stay.
+                      NoBlankCase{std::wstring(30, L'y'), std::wstring(L"\xA1\x3001\x80\x3040 \x3000") + L'\0' + L"z\x3000",
+                                  std::string(30, 'y') + "\xC2\xA1\xE3\x80\x81\xC2\x80\xE3\x81\x80z"}));
 
 }  // namespace
