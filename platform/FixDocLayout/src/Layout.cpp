@@ -144,6 +144,27 @@ void Prefetch(const ShadowTextObjectData& t) {
     for (size_t i = 0; i < b; i += 64) __builtin_prefetch(boxes + i);
 }
 
+// Walking text records, a record is asked for this many places ahead, its glyphs
+// (whose addresses are in it) this many.
+constexpr size_t kRecordAhead = 6, kGlyphsAhead = 3;
+
+// Asks for the start of the pages after the `i`th of `pages`: the record list of the
+// page after next and the first records of the next, so that a page's walk does not
+// wait for them.
+template <typename Pages>
+void PrefetchPagesAfter(const Pages& pages, size_t i, size_t end) {
+    if (i + 2 < end) {
+        const ShadowTextList& texts = pages[i + 2].texts;
+        const char* list = reinterpret_cast<const char*>(texts.data());
+        const size_t bytes = std::min<size_t>(texts.size(), 4 * kRecordAhead) * sizeof(texts[0]);
+        for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(list + b);
+    }
+    if (i + 1 < end) {
+        const ShadowTextList& texts = pages[i + 1].texts;
+        for (size_t r = 0; r < std::min(texts.size(), kRecordAhead); ++r) __builtin_prefetch(texts[r].get());
+    }
+}
+
 bool IsChineseNumeral(wchar_t c) { return std::wcschr(L"〇零一二三四五六七八九十百千两", c) != nullptr && c != 0; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -746,9 +767,6 @@ private:
     template <typename Upright>
     size_t WalkTexts(size_t from, Upright upright) {
         const auto& texts = m_p->m_page.texts;
-        // A record is asked for a few places ahead, its glyphs (whose addresses are
-        // in it) nearer.
-        constexpr size_t kRecordAhead = 6, kGlyphsAhead = 3;
         for (size_t r = from; r < std::min(texts.size(), from + kGlyphsAhead); ++r)
             if (texts[r]) Prefetch(*texts[r]);
         for (size_t r = from; r < std::min(texts.size(), from + kRecordAhead); ++r) __builtin_prefetch(texts[r].get());
@@ -1407,7 +1425,10 @@ void ParseRange(Document& document, const extractParamas& params, std::vector<Pa
     if (first < 0 || count <= 0 || static_cast<size_t>(first) >= document.size()) return;
     const size_t end = std::min(document.size(), static_cast<size_t>(first) + static_cast<size_t>(count));
     const size_t start = parsers.size();
-    for (size_t i = static_cast<size_t>(first); i < end; ++i) parsers.push_back(take(document[i]));
+    for (size_t i = static_cast<size_t>(first); i < end; ++i) {
+        PrefetchPagesAfter(document, i, end);
+        parsers.push_back(take(document[i]));
+    }
     if (!linkPages || !params.continuation) return;
     for (size_t i = start; i + 1 < parsers.size(); ++i) LayoutBuilder::Link(*parsers[i], parsers[i + 1]);
 }
