@@ -339,6 +339,7 @@ GapText::ShadowPageData InPieces(const GapText::ShadowPageData& page) {
             const size_t end = std::min(t->codes.size(), i + 7);
             piece->codes.assign(t->codes.begin() + static_cast<long>(i), t->codes.begin() + static_cast<long>(end));
             piece->boxes.assign(t->boxes.begin() + static_cast<long>(i), t->boxes.begin() + static_cast<long>(end));
+            piece->ctm = t->ctm;
             out.texts.push_back(std::move(piece));
         }
     return out;
@@ -347,6 +348,17 @@ GapText::ShadowPageData InPieces(const GapText::ShadowPageData& page) {
 GapText::ShadowPageData Reversed(const GapText::ShadowPageData& page) {
     GapText::ShadowPageData out(page);
     std::reverse(out.texts.begin(), out.texts.end());
+    return out;
+}
+
+// Each record's glyphs from right to left: every glyph is where it was, but no line
+// comes in order of x.
+GapText::ShadowPageData Backwards(const GapText::ShadowPageData& page) {
+    GapText::ShadowPageData out(page);
+    for (auto& t : out.texts) {
+        std::reverse(t->codes.begin(), t->codes.end());
+        std::reverse(t->boxes.begin(), t->boxes.end());
+    }
     return out;
 }
 
@@ -360,11 +372,15 @@ GapText::ShadowPageData EdgesSwapped(const GapText::ShadowPageData& page) {
 class LayoutArrangements : public ::testing::TestWithParam<Arrangement> {};
 
 // However a page's glyphs are given (a record a line, a line in several records,
-// records out of reading order, boxes with their edges swapped), its lines come out
-// the same, characters and boxes alike, and stay readable after the records are gone.
+// records out of reading order, lines from right to left, boxes with their edges
+// swapped), its lines come out the same, characters and boxes alike, text at an angle
+// among them included, and stay readable after the records are gone.
 TEST_P(LayoutArrangements, GiveTheSameLines) {
-    const GapText::ShadowPageData page = LayoutPage(
+    GapText::ShadowPageData page = LayoutPage(
         {{L"1.1 Scope", 20, 40}, {Full(L'y'), 20, 60}, {Full(L'z'), 20, 66}, {L"end", 20, 72}, {L"[1] note", 20, 250, 3}});
+    auto angled = zrtest::TextRecord(zrtest::LayoutLine{L"drawn at an angle", 40, 150, 4});
+    angled->ctm = CCA_Matrix(0.8f, 0.6f, -0.6f, 0.8f, 0, 0);
+    page.texts.insert(page.texts.begin() + 2, std::move(angled));
     GapText::PageParser reference(page, AllOn());
     GapText::PageParser parser(GetParam().arrange(page), AllOn());
     EXPECT_EQ(zrtest::Describe(parser), zrtest::Describe(reference));
@@ -379,6 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Records, LayoutArrangements,
                                                return GapText::ShadowPageData(p);
                                            }},
                                            Arrangement{"InPieces", InPieces}, Arrangement{"Reversed", Reversed},
+                                           Arrangement{"Backwards", Backwards},
                                            Arrangement{"EdgesSwapped", EdgesSwapped}),
                          [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
@@ -464,6 +481,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       return s + "\xE6\x96\x87\xE5\xAD\x97";
                                   }()},
                       NoBlankCase{std::wstring(30, L'x'), std::wstring(L"a\xA0") + wchar_t(0xD800) + L"b",
-                                  std::string(30, 'x') + "a\xEF\xBF\xBD" "b"}));
+                                  std::string(30, 'x') + "a\xEF\xBF\xBD" "b"},
+                      // Characters encoded like the blanks but for their last bytes stay.
+                      NoBlankCase{std::wstring(30, L'y'), std::wstring(L"\xA1\x3001\x80\x3040 \x3000") + L'\0' + L"z\x3000",
+                                  std::string(30, 'y') + "\xC2\xA1\xE3\x80\x81\xC2\x80\xE3\x81\x80z"}));
 
 }  // namespace

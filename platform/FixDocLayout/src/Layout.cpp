@@ -144,6 +144,27 @@ void Prefetch(const ShadowTextObjectData& t) {
     for (size_t i = 0; i < b; i += 64) __builtin_prefetch(boxes + i);
 }
 
+// Walking text records, a record is asked for this many places ahead, its glyphs
+// (whose addresses are in it) this many.
+constexpr size_t kRecordAhead = 6, kGlyphsAhead = 3;
+
+// Asks for the start of the pages after the `i`th of `pages`: the record list of the
+// page after next and the first records of the next, so that a page's walk does not
+// wait for them.
+template <typename Pages>
+void PrefetchPagesAfter(const Pages& pages, size_t i, size_t end) {
+    if (i + 2 < end) {
+        const ShadowTextList& texts = pages[i + 2].texts;
+        const char* list = reinterpret_cast<const char*>(texts.data());
+        const size_t bytes = std::min<size_t>(texts.size(), 4 * kRecordAhead) * sizeof(texts[0]);
+        for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(list + b);
+    }
+    if (i + 1 < end) {
+        const ShadowTextList& texts = pages[i + 1].texts;
+        for (size_t r = 0; r < std::min(texts.size(), kRecordAhead); ++r) __builtin_prefetch(texts[r].get());
+    }
+}
+
 bool IsChineseNumeral(wchar_t c) { return std::wcschr(L"〇零一二三四五六七八九十百千两", c) != nullptr && c != 0; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -394,6 +415,21 @@ bool OrderLines(std::vector<LineKey>& keys, std::vector<uint32_t>& order) {
     return inOrder;
 }
 
+// Appends a line for each key, the keys' glyphs following each other in key order:
+// `read(line, start, count)` says where the characters of glyphs `start` to
+// `start + count - 1` are read.
+template <typename Read>
+void LinesOfRuns(const std::vector<LineKey>& keys, std::vector<LineData>& lines, Read read) {
+    size_t start = 0;
+    for (const LineKey& key : keys) {
+        LineData& line = lines.emplace_back();
+        line.box = key.box;
+        line.size = key.size;
+        read(line, start, key.count);
+        start += key.count;
+    }
+}
+
 // Groups the glyphs of [first, last) into lines appended to `lines`: top to
 // bottom, each line's characters by x. A glyph joins a line whose baseline lies
 // within a share of the smaller of the two heights, so a tall glyph never draws
@@ -442,14 +478,9 @@ void BuildLines(Glyph* first, Glyph* last, std::vector<LineData>& lines) {
         for (size_t i = 0; i < n; ++i) lineOf[i] = lineRank[index[i]];
     } else {
         // Already by line and by x: each line is the run of its glyphs.
-        Glyph* g = first;
-        for (const LineKey& key : keys) {
-            LineData& line = lines.emplace_back();
-            line.glyphs = GlyphSpan{g, g + key.count};
-            line.box = key.box;
-            line.size = key.size;
-            g += key.count;
-        }
+        LinesOfRuns(keys, lines, [&](LineData& line, size_t start, size_t count) {
+            line.glyphs = GlyphSpan{first + start, first + start + count};
+        });
         return;
     }
     for (size_t i = 0; i < n;) {
@@ -527,47 +558,8 @@ std::wstring LinesText(std::vector<Glyph>& glyphs) {
     return text;
 }
 
-double Median(std::vector<float>& values) {
-    if (values.empty()) return 0;
-    const size_t mid = values.size() / 2;
-    // Most pages hold a few heights: counted, they give the median without a selection.
-    constexpr size_t kFew = 8;
-    float distinct[kFew];
-    size_t counts[kFew] = {};
-    size_t kinds = 0;
-    for (size_t i = 0; i < values.size();) {
-        const float v = values[i];
-        size_t end = i + 1;  // a run of one height, counted at once
-        while (end < values.size() && values[end] == v) ++end;
-        size_t k = 0;
-        while (k < kinds && !(distinct[k] == v)) ++k;
-        if (k == kinds) {
-            if (kinds == kFew) break;
-            distinct[kinds++] = v;
-        }
-        counts[k] += end - i;
-        i = end;
-    }
-    size_t counted = 0;
-    for (size_t k = 0; k < kinds; ++k) counted += counts[k];
-    if (counted == values.size()) {
-        size_t below = 0;
-        for (;;) {
-            size_t least = 0;
-            for (size_t k = 1; k < kinds; ++k)
-                if (distinct[k] < distinct[least]) least = k;
-            below += counts[least];
-            if (mid < below) return distinct[least];
-            distinct[least] = distinct[--kinds];
-            counts[least] = counts[kinds];
-        }
-    }
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
-    return values[mid];
-}
-
-// The value Median gives for the list holding each value of `counted` as many times
-// as counted; 0 for none.
+// The median of a list holding each value of `counted` as many times as counted: the
+// value at the middle position (the upper one of two) in order; 0 for none.
 double CountedMedian(std::vector<std::pair<float, size_t>>& counted) {
     size_t total = 0;
     for (const auto& c : counted) total += c.second;
@@ -580,6 +572,19 @@ double CountedMedian(std::vector<std::pair<float, size_t>>& counted) {
         if (mid < below) return c.first;
     }
     return counted.back().first;
+}
+
+// The same for the list `values`, counted in `counted` run by run (most pages hold a
+// few heights, in long runs).
+double Median(const std::vector<float>& values, std::vector<std::pair<float, size_t>>& counted) {
+    counted.clear();
+    for (size_t i = 0; i < values.size();) {
+        size_t end = i + 1;
+        while (end < values.size() && values[end] == values[i]) ++end;
+        counted.emplace_back(values[i], end - i);
+        i = end;
+    }
+    return CountedMedian(counted);
 }
 
 // Positions within the tolerance of each other merged, in order.
@@ -710,17 +715,18 @@ public:
         m_lines.clear();
         m_glyphs.clear();
         m_rotated.clear();
-        if (!LinesInPlace()) {
+        m_pieces.clear();
+        std::vector<Grid> grids;
+        if (m_params->tables) grids = FindGrids(m_p->m_page.paths);
+        if (!LinesInPlace(grids)) {
             m_lines.clear();
-            m_glyphs.clear();
-            m_rotated.clear();
             Collect();
-            if (m_params->tables && TakeTables()) {
+            if (!grids.empty() && TakeTables(grids)) {
                 m_heights.clear();
                 for (const Glyph& g : m_glyphs)
                     if (IsVisible(g)) m_heights.push_back(g.box.Height());
             }
-            m_p->m_bodyHeight = Median(m_heights);
+            m_p->m_bodyHeight = Median(m_heights, m_counted);
             // Upright lines first, text at an angle after them; the list has room for
             // both, so the runs stay where they are.
             m_glyphs.reserve(m_glyphs.size() + m_rotated.size());
@@ -754,16 +760,40 @@ private:
         size_t start, count;
     };
 
+    // Walks the text records from `from` on, each asked for ahead of its use: those
+    // drawn at an angle go to the rotated glyphs, the others' glyphs (codes, boxes,
+    // count) to `upright`, which stops the walk by returning false. Gives the record
+    // it stopped at, the number of records when it went through.
+    template <typename Upright>
+    size_t WalkTexts(size_t from, Upright upright) {
+        const auto& texts = m_p->m_page.texts;
+        for (size_t r = from; r < std::min(texts.size(), from + kGlyphsAhead); ++r)
+            if (texts[r]) Prefetch(*texts[r]);
+        for (size_t r = from; r < std::min(texts.size(), from + kRecordAhead); ++r) __builtin_prefetch(texts[r].get());
+        for (size_t r = from; r < texts.size(); ++r) {
+            if (r + kRecordAhead < texts.size()) __builtin_prefetch(texts[r + kRecordAhead].get());
+            if (r + kGlyphsAhead < texts.size() && texts[r + kGlyphsAhead]) Prefetch(*texts[r + kGlyphsAhead]);
+            const ShadowTextObjectData* t = texts[r].get();
+            if (!t) continue;
+            float dx, dy;
+            if (Rotated(t->ctm, dx, dy)) {
+                AddRotated(*t, dx, dy);
+                continue;
+            }
+            const size_t n = std::min(t->codes.size(), t->boxes.size());
+            if (n != 0 && !upright(t->codes.data(), t->boxes.data(), n)) return r;
+        }
+        return texts.size();
+    }
+
     // The upright lines of a page whose glyphs need no reordering, read from the
     // records in place: no areas to leave out, no ruled table, every box finite with
     // its edges in order, the glyphs already by middle and each line a run of them by
-    // x. Gives the same lines as Collect and BuildLines; a line over several records
-    // is copied to the glyph list. False (with what was done left to be cleared) for
-    // any other page.
-    bool LinesInPlace() {
-        if (!m_params->ignoreAreas.empty()) return false;
-        if (m_params->tables && !FindGrids(m_p->m_page.paths).empty()) return false;
-        m_pieces.clear();
+    // x. Gives the same lines as Collect and BuildLines. False for any other page, with
+    // the records walked so far in the pieces and m_walked the first one not walked.
+    bool LinesInPlace(const std::vector<Grid>& grids) {
+        m_walked = 0;
+        if (!m_params->ignoreAreas.empty() || !grids.empty()) return false;
         m_counted.clear();
         LineMaker maker(m_keys);
         LineMaker::Run run{};
@@ -778,22 +808,20 @@ private:
             else
                 m_counted.emplace_back(band.Height(), visible);
         };
-        const auto& texts = m_p->m_page.texts;
-        for (size_t r = 0; r < texts.size(); ++r) {
-            if (r + 1 < texts.size() && texts[r + 1]) Prefetch(*texts[r + 1]);
-            const ShadowTextObjectData* t = texts[r].get();
-            if (!t) continue;
-            float dx, dy;
-            if (Rotated(t->ctm, dx, dy)) {
-                AddRotated(*t, dx, dy);
-                continue;
+        // A glyph that opens a run after another run: false when it lies above that
+        // run's middle.
+        const auto opens = [&](const CCA_GRect& b) {
+            if (open) {
+                close();
+                if (b.top + b.bottom < band.top + band.bottom) return false;  // not by middle
             }
-            const size_t n = std::min(t->codes.size(), t->boxes.size());
-            if (n == 0) continue;
-            const uint32_t* codes = t->codes.data();
-            const CCA_GRect* boxes = t->boxes.data();
-            m_pieces.push_back(Piece{codes, boxes, total, n});
-            total += n;
+            band = b;
+            run = maker.Open(b);
+            open = true;
+            visible = 0;
+            return true;
+        };
+        const auto upright = [&](const uint32_t* codes, const CCA_GRect* boxes, size_t n) {
             size_t shown = 0;
             if (OneBand(codes, boxes, n, shown)) {
                 // The whole record at once: it goes on with the open run or opens one.
@@ -801,83 +829,99 @@ private:
                 if (open && b.top == band.top && b.bottom == band.bottom) {
                     run.AddInOrder(boxes, n);
                 } else {
-                    if (open) {
-                        close();
-                        if (b.top + b.bottom < band.top + band.bottom) return false;  // not by middle
-                    }
-                    band = b;
-                    run = maker.Open(b);
+                    if (!opens(b)) return false;
                     run.AddInOrder(boxes + 1, n - 1);
-                    open = true;
-                    visible = 0;
                 }
                 visible += shown;
-                continue;
-            }
-            bool ready = true;
-            for (size_t i = 0; i < n; ++i) {
-                const CCA_GRect& b = boxes[i];
-                ready = ready & Ready(b);
-                if (open && b.top == band.top && b.bottom == band.bottom) {
-                    run.Add(b);
-                } else {
-                    if (!ready) return false;
-                    if (open) {
-                        close();
-                        if (b.top + b.bottom < band.top + band.bottom) return false;  // not by middle
-                    }
-                    band = b;
-                    run = maker.Open(b);
-                    open = true;
-                    visible = 0;
+            } else {
+                bool ready = true;
+                for (size_t i = 0; i < n; ++i) {
+                    const CCA_GRect& b = boxes[i];
+                    ready = ready & Ready(b);
+                    if (open && b.top == band.top && b.bottom == band.bottom)
+                        run.Add(b);
+                    else if (!ready || !opens(b))
+                        return false;
+                    visible += IsVisible(codes[i], b);
                 }
-                visible += IsVisible(codes[i], b);
+                if (!ready) return false;
             }
-            if (!ready) return false;
-        }
+            m_pieces.push_back(Piece{codes, boxes, total, n});
+            total += n;
+            return true;
+        };
+        m_walked = WalkTexts(0, upright);
+        if (m_walked < m_p->m_page.texts.size()) return false;
         if (open) close();
         if (!OrderLines(m_keys, m_order) || !maker.Contiguous()) return false;
         m_p->m_bodyHeight = CountedMedian(m_counted);
-        // Room for the copied lines and the text at an angle, so the runs stay where they are.
-        m_glyphs.reserve(total + m_rotated.size());
-        size_t start = 0;
-        const Piece* piece = m_pieces.data();
-        for (const LineKey& key : m_keys) {
-            LineData& line = m_lines.emplace_back();
-            line.box = key.box;
-            line.size = key.size;
-            while (piece->start + piece->count <= start) ++piece;
-            const size_t offset = start - piece->start;
-            if (offset + key.count <= piece->count) {
-                line.codes = piece->codes + offset;
-                line.boxes = piece->boxes + offset;
-                line.count = key.count;
-            } else {
-                Glyph* first = m_glyphs.data() + m_glyphs.size();
-                for (size_t done = 0; done < key.count;) {
-                    while (piece->start + piece->count <= start + done) ++piece;
-                    const size_t at = start + done - piece->start;
-                    const size_t take = std::min(key.count - done, piece->count - at);
-                    for (size_t i = at; i < at + take; ++i) m_glyphs.push_back(Glyph{piece->codes[i], piece->boxes[i]});
-                    done += take;
-                }
-                line.glyphs = GlyphSpan{first, m_glyphs.data() + m_glyphs.size()};
-            }
-            start += key.count;
-        }
+        LinesFromPieces();
+        // Room for the text at an angle, so its runs stay where they are.
+        m_glyphs.reserve(m_rotated.size());
         return true;
     }
 
-    // Lines whose glyphs are in the glyph list get copies of them in the parser's lists.
+    // Where glyph `at` of the walked records lies; `at` never goes back.
+    struct PieceCursor {
+        const Piece* piece;
+        const Piece& Seek(size_t at) {
+            while (piece->start + piece->count <= at) ++piece;
+            return *piece;
+        }
+    };
+
+    // The lines of the keys, whose glyphs follow each other through the pieces: a line
+    // within one piece reads its characters there, one over several gets a copy in the
+    // parser's lists, which keep room for the text at an angle after the copies, so
+    // that these stay where they are.
+    void LinesFromPieces() {
+        size_t copied = 0, start = 0;
+        PieceCursor count{m_pieces.data()};
+        for (const LineKey& key : m_keys) {
+            const Piece& piece = count.Seek(start);
+            if (start - piece.start + key.count > piece.count) copied += key.count;
+            start += key.count;
+        }
+        std::vector<uint32_t>& codes = m_p->m_codes;
+        std::vector<CCA_GRect>& boxes = m_p->m_boxes;
+        if (copied > 0) {
+            codes.reserve(copied + m_rotated.size());
+            boxes.reserve(copied + m_rotated.size());
+        }
+        PieceCursor cursor{m_pieces.data()};
+        LinesOfRuns(m_keys, m_lines, [&](LineData& line, size_t start, size_t n) {
+            const Piece& piece = cursor.Seek(start);
+            const size_t offset = start - piece.start;
+            line.count = n;
+            if (offset + n <= piece.count) {
+                line.codes = piece.codes + offset;
+                line.boxes = piece.boxes + offset;
+                return;
+            }
+            line.codes = codes.data() + codes.size();
+            line.boxes = boxes.data() + boxes.size();
+            for (size_t done = 0; done < n;) {
+                const Piece& from = cursor.Seek(start + done);
+                const size_t at = start + done - from.start;
+                const size_t take = std::min(n - done, from.count - at);
+                codes.insert(codes.end(), from.codes + at, from.codes + at + take);
+                boxes.insert(boxes.end(), from.boxes + at, from.boxes + at + take);
+                done += take;
+            }
+        });
+    }
+
+    // Lines whose glyphs are in the glyph list get copies of them in the parser's lists,
+    // after the lines copied there already (for which the lists keep room).
     void Place() {
         size_t copied = 0;
         for (const LineData& line : m_lines)
             if (!line.codes) copied += line.glyphs.size();
         std::vector<uint32_t>& codes = m_p->m_codes;
         std::vector<CCA_GRect>& boxes = m_p->m_boxes;
-        codes.resize(copied);
-        boxes.resize(copied);
-        size_t at = 0;
+        size_t at = codes.size();
+        codes.resize(at + copied);
+        boxes.resize(at + copied);
         for (LineData& line : m_lines) {
             if (line.codes) continue;
             line.codes = codes.data() + at;
@@ -891,6 +935,9 @@ private:
         }
     }
 
+    // The page's upright glyphs in the glyph list, with the heights of the visible
+    // ones: the records that LinesInPlace walked from its pieces (whose boxes are
+    // finite and ordered, with no areas to leave out), the rest from the records.
     void Collect() {
         m_glyphs.clear();
         m_heights.clear();
@@ -899,19 +946,12 @@ private:
         for (const auto& t : m_p->m_page.texts) total += t ? t->codes.size() : 0;
         m_glyphs.reserve(total);
         m_heights.reserve(total);
-        const auto& texts = m_p->m_page.texts;
-        for (size_t r = 0; r < texts.size(); ++r) {
-            if (r + 1 < texts.size() && texts[r + 1]) Prefetch(*texts[r + 1]);
-            const auto& t = texts[r];
-            if (!t) continue;
-            const size_t n = std::min(t->codes.size(), t->boxes.size());
-            float dx, dy;
-            if (Rotated(t->ctm, dx, dy)) {
-                AddRotated(*t, dx, dy);
-                continue;
+        for (const Piece& piece : m_pieces)
+            for (size_t i = 0; i < piece.count; ++i) {
+                const Glyph& g = m_glyphs.emplace_back(Glyph{piece.codes[i], piece.boxes[i]});
+                if (IsVisible(g)) m_heights.push_back(g.box.Height());
             }
-            const uint32_t* codes = t->codes.data();
-            const CCA_GRect* boxes = t->boxes.data();
+        WalkTexts(m_walked, [&](const uint32_t* codes, const CCA_GRect* boxes, size_t n) {
             for (size_t i = 0; i < n; ++i) {
                 const CCA_GRect& b = boxes[i];
                 if (!Finite(b)) continue;
@@ -928,7 +968,8 @@ private:
                 }
                 if (IsVisible(g)) m_heights.push_back(g.box.Height());
             }
-        }
+            return true;
+        });
     }
 
     // The glyphs of a record drawn at an angle, kept apart from upright text.
@@ -949,7 +990,6 @@ private:
         return false;
     }
 
-    // True when some glyphs went to tables.
     // The rows of a table of one ruled band: one for each row of text lines in it
     // (lines overlapping vertically share one). False when it holds fewer than two.
     bool RowsFromText(Grid& grid) const {
@@ -975,9 +1015,10 @@ private:
         return true;
     }
 
-    bool TakeTables() {
+    // True when some glyphs went to tables.
+    bool TakeTables(std::vector<Grid>& grids) {
         const size_t before = m_glyphs.size();
-        for (Grid& grid : FindGrids(m_p->m_page.paths)) {
+        for (Grid& grid : grids) {
             if (grid.ys.size() == 2 && !RowsFromText(grid)) continue;
             const int rows = static_cast<int>(grid.ys.size()) - 1, cols = static_cast<int>(grid.xs.size()) - 1;
             std::vector<std::vector<Glyph>> cells(static_cast<size_t>(rows * cols));
@@ -1175,6 +1216,7 @@ private:
     std::vector<LineData> m_lines;
     std::vector<Para> m_paras;
     std::vector<Piece> m_pieces;
+    size_t m_walked = 0;  // the first record that LinesInPlace did not walk
     std::vector<LineKey> m_keys;
     std::vector<uint32_t> m_order;
     std::vector<std::pair<float, size_t>> m_counted;  // heights of visible glyphs, with their numbers
@@ -1256,31 +1298,33 @@ CCA_String TextLayout::Paragraph::GetTextA() const {
     return CCA_StringConverter::unicode_to_valid_utf8(m_text.c_str(), m_text.GetLength());
 }
 // The lines' codes are in the text, between blanks only: dropping its blanks gives them
-// without reading the lines again. Text of ASCII alone is its own UTF-8.
+// without reading the lines again. The converter encodes unit by unit, and a blank
+// (below U+0021, U+00A0, U+3000) as bytes that no other unit gives, so the blanks are
+// dropped from its UTF-8.
 CCA_String TextLayout::Paragraph::GetTextANoBlank() const {
-    const size_t n = static_cast<size_t>(m_text.GetLength());
-    const wchar_t* text = m_text.c_str();
-    std::string ascii(n, '\0');
-    char* out = &ascii[0];
-    uint32_t units = 0;
+    const CCA_String utf8 = GetTextA();
+    const std::string& in = utf8.str();
+    const size_t n = in.size();
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(in[i]); };
+    std::string out(n, '\0');
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t c = static_cast<uint32_t>(text[i]);
-        units |= c;
-        *out = static_cast<char>(c);
-        out += !IsBlank(c);
+        const unsigned char c = byte(i);
+        if (c >= 0x80) {
+            if (c == 0xC2 && i + 1 < n && byte(i + 1) == 0xA0) {
+                i += 1;
+                continue;
+            }
+            if (c == 0xE3 && i + 2 < n && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
+                i += 2;
+                continue;
+            }
+        }
+        out[kept] = static_cast<char>(c);
+        kept += c > 0x20;
     }
-    if (units < 0x80) {
-        ascii.resize(static_cast<size_t>(out - &ascii[0]));
-        return CCA_String(std::move(ascii));
-    }
-    std::wstring shown(n, L'\0');
-    wchar_t* const start = &shown[0];
-    wchar_t* wide = start;
-    for (size_t i = 0; i < n; ++i) {
-        *wide = text[i];
-        wide += !IsBlank(static_cast<uint32_t>(text[i]));
-    }
-    return CCA_StringConverter::unicode_to_valid_utf8(start, static_cast<int>(wide - start));
+    out.resize(kept);
+    return CCA_String(std::move(out));
 }
 size_t TextLayout::Paragraph::CharCount() const {
     size_t chars = 0;
@@ -1381,7 +1425,10 @@ void ParseRange(Document& document, const extractParamas& params, std::vector<Pa
     if (first < 0 || count <= 0 || static_cast<size_t>(first) >= document.size()) return;
     const size_t end = std::min(document.size(), static_cast<size_t>(first) + static_cast<size_t>(count));
     const size_t start = parsers.size();
-    for (size_t i = static_cast<size_t>(first); i < end; ++i) parsers.push_back(take(document[i]));
+    for (size_t i = static_cast<size_t>(first); i < end; ++i) {
+        PrefetchPagesAfter(document, i, end);
+        parsers.push_back(take(document[i]));
+    }
     if (!linkPages || !params.continuation) return;
     for (size_t i = start; i + 1 < parsers.size(); ++i) LayoutBuilder::Link(*parsers[i], parsers[i + 1]);
 }

@@ -12,6 +12,31 @@ std::vector<std::unique_ptr<T>> DeepCopy(const std::vector<std::unique_ptr<T>>& 
     return out;
 }
 
+// Drops text records in order. A page's records are cold by the time it is dropped and
+// each free reads the headers around its block: the blocks of records a few places on
+// are asked for ahead, the record itself further on, as the blocks' addresses are in it.
+void FreeTexts(ShadowTextList& texts) {
+    constexpr size_t kRecordsAhead = 8, kBlocksAhead = 4;
+    const size_t n = texts.size();
+    const auto block = [](const void* data, size_t bytes) {
+        if (!data) return;
+        const char* p = static_cast<const char*>(data);
+        __builtin_prefetch(p - 8, 1);
+        __builtin_prefetch(p, 1);
+        __builtin_prefetch(p + bytes, 1);
+    };
+    for (size_t r = 0; r < n; ++r) {
+        if (r + kRecordsAhead < n) __builtin_prefetch(texts[r + kRecordsAhead].get(), 1);
+        if (r + kBlocksAhead < n)
+            if (const ShadowTextObjectData* t = texts[r + kBlocksAhead].get()) {
+                block(t->codes.data(), t->codes.capacity() * sizeof(uint32_t));
+                block(t->boxes.data(), t->boxes.capacity() * sizeof(CCA_GRect));
+            }
+        texts[r].reset();
+    }
+    texts.clear();
+}
+
 }  // namespace
 
 ShadowPageData::ShadowPageData() = default;
@@ -27,8 +52,19 @@ ShadowPageData& ShadowPageData::operator=(const ShadowPageData& other) {
     if (this != &other) *this = ShadowPageData(other);
     return *this;
 }
-ShadowPageData& ShadowPageData::operator=(ShadowPageData&& other) noexcept = default;
-ShadowPageData::~ShadowPageData() = default;
+ShadowPageData& ShadowPageData::operator=(ShadowPageData&& other) noexcept {
+    if (this != &other) {
+        FreeTexts(texts);
+        width = other.width;
+        height = other.height;
+        texts = std::move(other.texts);
+        images = std::move(other.images);
+        paths = std::move(other.paths);
+        svgs = std::move(other.svgs);
+    }
+    return *this;
+}
+ShadowPageData::~ShadowPageData() { FreeTexts(texts); }
 
 extractParamas::~extractParamas() = default;
 
