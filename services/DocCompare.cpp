@@ -5,6 +5,8 @@
 // edits around them.
 #include <cwctype>
 #include <locale.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -133,8 +135,8 @@ struct SideText {
     int32_t End(int p) const { return side.paragraphChar[static_cast<size_t>(p) + 1]; }
 
 private:
-    std::vector<uint64_t> m_hash;
-    std::vector<int32_t> m_keyStart;
+    ZRDiffVector<uint64_t> m_hash;
+    ZRDiffVector<int32_t> m_keyStart;
 };
 
 // Calls `fn` with the codes of both sides as arrays of their units.
@@ -251,7 +253,7 @@ struct RunText {
 // not compared here: a match of ids is checked against the texts where it is used.
 class ParagraphIds {
 public:
-    std::vector<int32_t> ids[2];  // per paragraph from begin[s]
+    ZRDiffVector<int32_t> ids[2];  // per paragraph from begin[s]
 
     ParagraphIds(const SideText& a, const SideText& b, const int begin[2], const int end[2]) : m_a(a), m_b(b) {
         constexpr int kAhead = 16;
@@ -313,7 +315,7 @@ private:
 
     // A table of half as many slots again as `entries`, holding the ids placed so far.
     void Resize(size_t entries) {
-        std::vector<uint64_t> old(std::max<size_t>(16, entries + entries / 2));
+        ZRDiffVector<uint64_t> old(std::max<size_t>(16, entries + entries / 2));
         old.swap(m_table);
         for (const uint64_t slot : old) {
             if (slot == 0) continue;
@@ -330,9 +332,9 @@ private:
 
     const SideText& m_a;
     const SideText& m_b;
-    std::vector<uint64_t> m_table;
+    ZRDiffVector<uint64_t> m_table;
     size_t m_used = 0;
-    std::vector<uint64_t> m_sides;
+    ZRDiffVector<uint64_t> m_sides;
 };
 
 // Positions of a sequence kept for the search, one bit each, and the walk from a
@@ -356,7 +358,7 @@ private:
         m_p = static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
     }
 
-    std::vector<uint64_t> m_bits;
+    ZRDiffVector<uint64_t> m_bits;
     int m_k = -1, m_p = -1;
 };
 
@@ -413,7 +415,7 @@ bool Unrelated(const Span& a, int n, const Span& b, int m) {
     if (n < kLongRun || m < kLongRun) return false;
     int bits = 12;
     while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
-    std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
+    ZRDiffVector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
     const int shift = 64 - bits;
     a.Grams(SIZE_MAX, [&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
@@ -725,6 +727,19 @@ void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], 
 
 }  // namespace
 
+void* ZRDiffAllocate(size_t bytes) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    if (bytes < kHugePage / 2) return malloc(bytes ? bytes : 1);
+    if (bytes > SIZE_MAX - kHugePage) return nullptr;
+    const size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* block = nullptr;
+    if (posix_memalign(&block, kHugePage, size) != 0) return nullptr;
+    madvise(block, size, MADV_HUGEPAGE);  // a request: small pages where it is refused
+    return block;
+}
+
+void ZRDiffFree(void* block) { free(block); }
+
 CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
     CCA_GRect r = c[first].box;
     for (int k = first + 1; k <= end; ++k) r.Union(c[k].box);
@@ -766,7 +781,7 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
         KeptPlaces places[2];
         size_t keptCount[2] = {0, 0};
         for (int s = 0; s < 2; ++s) {
-            std::vector<int32_t>& id = ids.ids[s];
+            ZRDiffVector<int32_t>& id = ids.ids[s];
             places[s].Reset(id.size());
             size_t& n = keptCount[s];
             for (size_t k = 0; k < id.size(); ++k) {
