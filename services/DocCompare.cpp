@@ -640,8 +640,8 @@ private:
     }
 
     // Records waiting for their places and boxes, filled kPending at a time: each
-    // stage of the batch (line place, line record, its characters, their boxes)
-    // is one loop of loads that do not wait on each other.
+    // stage of the batch (line place, then its characters' boxes) is one loop of
+    // loads that do not wait on each other.
     struct Pending {
         int record, doc;
         bool whole;
@@ -652,19 +652,16 @@ private:
 
     void FillPending() {
         const size_t n = m_pendingCount;
-        const ZRDiffTextLine* line[kPending];
+        const ZRDiffChar* chars[kPending];
         for (size_t k = 0; k < n; ++k) {
             const Pending& p = m_pending[k];
-            const ZRDiffSide& side = m_sides[p.doc]->side;
-            const ZRDiffLinePlace& place = side.linePlaces[p.line];
+            const ZRDiffLinePlace& place = m_sides[p.doc]->side.linePlaces[p.line];
             ZRDocDiffResult& r = m_out.At(p.record);
             r.PageIndex = place.pageIndex;
             r.Line = place.lineOnPage;
             if (p.whole) r.Rect = place.charsBox;
-            line[k] = p.whole ? nullptr : side.lines[p.line].get();
+            chars[k] = p.whole ? nullptr : place.chars;
         }
-        const ZRDiffChar* chars[kPending];
-        for (size_t k = 0; k < n; ++k) chars[k] = line[k] ? line[k]->chars.data() : nullptr;
         for (size_t k = 0; k < n; ++k)
             if (chars[k]) m_out.At(m_pending[k].record).Rect = ZRDiffCharsBox(chars[k], m_pending[k].first, m_pending[k].end);
         m_pendingCount = 0;

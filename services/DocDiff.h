@@ -71,8 +71,10 @@ struct ZRDiffTextLine {
 struct ZRDiffLinePlace {
     int32_t pageIndex = -1;
     int32_t lineOnPage = 0;
-    CCA_GRect charsBox;  // ZRDiffCharsBox of all its characters
+    CCA_GRect charsBox;                 // ZRDiffCharsBox of all its characters
+    const ZRDiffChar* chars = nullptr;  // the line record's characters
 };
+static_assert(sizeof(ZRDiffLinePlace) <= 32, "two line places to a cache line");
 
 // The union of the boxes of `chars[first..end]` from the first one on, empty boxes
 // left out (the first box itself when all are empty).
