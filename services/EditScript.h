@@ -102,9 +102,12 @@ private:
         // sum of its end's coordinates (the backward one counted from the far end).
         int fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0, fSum = 0;
         int bx0 = n, by0 = m, bx1 = n, by1 = m, bSum = 0;
+        // Both ways in one pass over the diagonals, in the order of two passes: the
+        // forward paths meet those of the last step back as they are found; the
+        // paths back meet the forward ones of this step once all are there.
         for (int d = 0; d <= maxd; ++d) {
             // Below every path: the diagonals past the ends take the inner neighbour.
-            vf[-d - 1] = vf[d + 1] = -1;
+            vf[-d - 1] = vf[d + 1] = vb[-d - 1] = vb[d + 1] = -1;
             for (int k = -d; k <= d; k += 2) {
                 int x = std::max(vf[k + 1], vf[k - 1] + 1);
                 int y = x - k;
@@ -119,22 +122,26 @@ private:
                 fx1 = better ? x : fx1;
                 fy1 = better ? y : fy1;
                 fSum = better ? x + y : fSum;
+
+                int u = std::max(vb[k + 1], vb[k - 1] + 1);
+                int v = u - k;
+                const int su = u, sv = v;
+                while (u < n && v < m && eq(a0 + n - 1 - u, b0 + m - 1 - v)) ++u, ++v;
+                vb[k] = u;
+                const bool closer = (u <= n) & (v <= m) & (u + v > bSum);
+                bx0 = closer ? n - u : bx0;
+                by0 = closer ? m - v : by0;
+                bx1 = closer ? n - su : bx1;
+                by1 = closer ? m - sv : by1;
+                bSum = closer ? u + v : bSum;
             }
-            vb[-d - 1] = vb[d + 1] = -1;
+            if (odd) continue;
             for (int k = -d; k <= d; k += 2) {
-                int x = std::max(vb[k + 1], vb[k - 1] + 1);
-                int y = x - k;
-                const int sx = x, sy = y;
-                while (x < n && y < m && eq(a0 + n - 1 - x, b0 + m - 1 - y)) ++x, ++y;
-                vb[k] = x;
-                const int kf = delta - k;
-                if (!odd && kf >= -d && kf <= d && x + vf[kf] >= n) return Snake{n - x, m - y, n - sx, m - sy};
-                const bool better = (x <= n) & (y <= m) & (x + y > bSum);
-                bx0 = better ? n - x : bx0;
-                by0 = better ? m - y : by0;
-                bx1 = better ? n - sx : bx1;
-                by1 = better ? m - sy : by1;
-                bSum = better ? x + y : bSum;
+                const int kf = delta - k, u = vb[k];
+                if (kf >= -d && kf <= d && u + vf[kf] >= n) {
+                    const int su = std::max(vb[k + 1], vb[k - 1] + 1);
+                    return Snake{n - u, m - (u - k), n - su, m - (su - k)};
+                }
             }
         }
         const Snake bestF{fx0, fy0, fx1, fy1}, bestB{bx0, by0, bx1, by1};
