@@ -108,12 +108,14 @@ private:
         for (int d = 0; d <= maxd; ++d) {
             // Below every path: the diagonals past the ends take the inner neighbour.
             vf[-d - 1] = vf[d + 1] = vb[-d - 1] = vb[d + 1] = -1;
+            int farF = 0, farB = 0;  // the farthest each way in this step
             for (int k = -d; k <= d; k += 2) {
                 int x = std::max(vf[k + 1], vf[k - 1] + 1);
                 int y = x - k;
                 const int sx = x, sy = y;
                 while (x < n && y < m && eq(a0 + x, b0 + y)) ++x, ++y;
                 vf[k] = x;
+                farF = std::max(farF, x);
                 const int kb = delta - k;
                 if (odd && kb >= -(d - 1) && kb <= d - 1 && x + vb[kb] >= n) return Snake{sx, sy, x, y};
                 const bool better = (x <= n) & (y <= m) & (x + y > fSum);
@@ -128,6 +130,7 @@ private:
                 const int su = u, sv = v;
                 while (u < n && v < m && eq(a0 + n - 1 - u, b0 + m - 1 - v)) ++u, ++v;
                 vb[k] = u;
+                farB = std::max(farB, u);
                 const bool closer = (u <= n) & (v <= m) & (u + v > bSum);
                 bx0 = closer ? n - u : bx0;
                 by0 = closer ? m - v : by0;
@@ -135,7 +138,7 @@ private:
                 by1 = closer ? m - sv : by1;
                 bSum = closer ? u + v : bSum;
             }
-            if (odd) continue;
+            if (odd || farF + farB < n) continue;  // no path back meets a forward one
             for (int k = -d; k <= d; k += 2) {
                 const int kf = delta - k, u = vb[k];
                 if (kf >= -d && kf <= d && u + vf[kf] >= n) {
