@@ -661,6 +661,7 @@ private:
             r.Line = place.lineOnPage;
             if (p.whole) r.Rect = place.charsBox;
             chars[k] = p.whole ? nullptr : place.chars;
+            if (chars[k]) __builtin_prefetch(chars[k] + p.first);
         }
         for (size_t k = 0; k < n; ++k)
             if (chars[k]) m_out.At(m_pending[k].record).Rect = ZRDiffCharsBox(chars[k], m_pending[k].first, m_pending[k].end);
