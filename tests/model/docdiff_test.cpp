@@ -1,6 +1,7 @@
 // Document comparison on fake documents of text: the preparation (loads, layout
 // passes, closes, cancel, failures), paragraphs from line flags, and the
 // comparison step's difference records.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -155,6 +156,29 @@ TEST(DiffCodeArray, KeepsEveryCodeWhileItWidens) {
     EXPECT_EQ(array.size(), 0u);
     array.push_back(0x100);  // straight to 16-bit units
     EXPECT_EQ(array[0], 0x100u);
+}
+
+// Blocks of every size are whole and writable to their end; those of 1 MB and more
+// start on a huge-page boundary; a vector keeps its elements as it grows past that.
+TEST(DiffAllocate, BlocksOnBothSidesOfTheHugePageSize) {
+    constexpr size_t kMB = size_t{1} << 20;
+    for (const size_t bytes : {size_t{0}, size_t{1}, kMB - 1, kMB, 5 * kMB + 3}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(ZRDiffAllocate(bytes));
+        ASSERT_NE(block, nullptr);
+        if (bytes >= kMB) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (2 * kMB), 0u);
+        }
+        for (size_t i = 0; i < bytes; ++i) block[i] = static_cast<unsigned char>(i);
+        if (bytes > 0) {
+            EXPECT_EQ(block[bytes - 1], static_cast<unsigned char>(bytes - 1));
+        }
+        ZRDiffFree(block);
+    }
+    EXPECT_EQ(ZRDiffAllocate(SIZE_MAX - 1), nullptr);
+    ZRDiffVector<uint32_t> grown;
+    for (uint32_t i = 0; i < (3 << 20) / sizeof(uint32_t); ++i) grown.push_back(i * 7);
+    for (uint32_t i = 0; i < grown.size(); i += 4093) ASSERT_EQ(grown[i], i * 7);
 }
 
 TEST(DiffComparisonRects, RecordRectIsTheUnionOfItsCharacters) {
@@ -440,6 +464,7 @@ TEST_F(DiffPreparation, ParagraphsFollowTheLineFlags) {
     ASSERT_EQ(side.linePlaces.size(), side.lines.size());
     EXPECT_EQ(side.linePlaces[3].pageIndex, 1);
     EXPECT_EQ(side.linePlaces[4].lineOnPage, 1);
+    EXPECT_EQ(side.linePlaces[3].chars, side.lines[3]->chars.data());
     EXPECT_EQ(side.lineChar, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(side.paragraphLine, (std::vector<int32_t>{0, 2, 5, 6}));
     EXPECT_EQ(side.paragraphChar, (std::vector<int32_t>{0, 2, 5, 6}));
