@@ -368,22 +368,49 @@ class GramSample {
 public:
     static constexpr int kGram = 8;
 
+    explicit GramSample(const Matching& matching) : m_matching(matching) {
+        for (uint32_t code = 0; code < 256; ++code) m_byte[code] = code < 128 ? Mixed(code) : kUnknown;
+    }
+
     // Calls `fn` with the picked hashes of the keys of `codes[0..count)`.
     template <typename Code, typename Fn>
-    static void Each(const Matching& matching, const Code* codes, size_t count, Fn fn) {
-        uint64_t h = 0;
-        size_t n = 0;
-        for (size_t c = 0; c < count; ++c) {
-            const uint32_t key = matching.Key(codes[c]);
-            if (key == 0) continue;
-            // Each key moves the others 64 / kGram bits up: h holds the last kGram.
-            h = h << (64 / kGram) ^ (key * kMix) >> 32;
-            if (++n >= kGram && (h >> 60) == 0) fn(h * kMix);
-        }
+    void Each(const Code* codes, size_t count, Fn fn) {
+        if constexpr (sizeof(Code) == 1)
+            Each(codes, count, [this](Code c) { return m_byte[c]; }, fn);
+        else
+            Each(codes, count, [this](Code c) { return Mixed(c); }, fn);
     }
 
 private:
     static constexpr uint64_t kMix = 0x9e3779b97f4a7c15ull;
+    static constexpr uint64_t kKept = 1ull << 32;
+    static constexpr uint64_t kUnknown = 1;  // a byte not looked up yet
+
+    // The code's key mixed into its low 32 bits, with kKept set; 0 when ignored.
+    uint64_t Mixed(uint32_t code) const {
+        const uint32_t key = m_matching.Key(code);
+        return key == 0 ? 0 : ((key * kMix) >> 32 | kKept);
+    }
+
+    template <typename Code, typename Mix, typename Fn>
+    void Each(const Code* codes, size_t count, Mix mix, Fn fn) {
+        uint64_t h = 0;
+        size_t n = 0;
+        for (size_t c = 0; c < count; ++c) {
+            uint64_t mixed = mix(codes[c]);
+            if (mixed < kKept) {
+                if (mixed == 0) continue;
+                mixed = m_byte[codes[c]] = Mixed(codes[c]);  // only bytes are ever unknown
+                if (mixed == 0) continue;
+            }
+            // Each key moves the others 64 / kGram bits up: h holds the last kGram.
+            h = h << (64 / kGram) ^ static_cast<uint32_t>(mixed);
+            if (++n >= kGram && (h >> 60) == 0) fn(h * kMix);
+        }
+    }
+
+    const Matching& m_matching;
+    uint64_t m_byte[256];
 };
 
 // The keys and codes of paragraphs [p0, p1) of a side.
@@ -400,8 +427,9 @@ struct Span {
         const size_t count = static_cast<size_t>(side.side.paragraphChar[static_cast<size_t>(p1)]) - first;
         const size_t windows = count > most ? std::max<size_t>(1, most / kWindow) : 1;
         const size_t width = windows > 1 ? kWindow : count, step = windows > 1 ? count / windows : count;
+        GramSample sample(side.matching);
         side.side.codes.Visit([&](const auto* codes) {
-            for (size_t w = 0; w < windows; ++w) GramSample::Each(side.matching, codes + first + w * step, width, fn);
+            for (size_t w = 0; w < windows; ++w) sample.Each(codes + first + w * step, width, fn);
         });
     }
 };
