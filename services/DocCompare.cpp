@@ -392,6 +392,9 @@ private:
         return key == 0 ? 0 : ((key * kMix) >> 32 | kKept);
     }
 
+    // Looks up a byte not met yet (only bytes are ever unknown).
+    uint64_t Learn(uint32_t code) { return code < 256 ? (m_byte[code] = Mixed(code)) : Mixed(code); }
+
     template <typename Code, typename Mix, typename Fn>
     void Each(const Code* codes, size_t count, Mix mix, Fn fn) {
         uint64_t h = 0;
@@ -400,7 +403,7 @@ private:
             uint64_t mixed = mix(codes[c]);
             if (mixed < kKept) {
                 if (mixed == 0) continue;
-                mixed = m_byte[codes[c]] = Mixed(codes[c]);  // only bytes are ever unknown
+                mixed = Learn(codes[c]);
                 if (mixed == 0) continue;
             }
             // Each key moves the others 64 / kGram bits up: h holds the last kGram.

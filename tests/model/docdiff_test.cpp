@@ -201,6 +201,47 @@ TEST(DiffComparisonRuns, UnrelatedTextsAreOneChangeWithoutBlowingUp) {
     }
 }
 
+// Long runs of letters beyond ASCII (bytes and wider units): a copy with one letter of
+// every line changed shares its text and gives records of a few letters; unrelated
+// lines are whole changes.
+TEST(DiffComparisonRuns, LongRunsBeyondAsciiAreJudgedByTheirText) {
+    struct Alphabet {
+        wchar_t first;
+        unsigned letters;
+    };
+    for (const Alphabet alphabet : {Alphabet{L'a', 26}, Alphabet{0xE0, 23}, Alphabet{0x4E00, 400}}) {
+        SCOPED_TRACE(static_cast<unsigned>(alphabet.first));
+        unsigned long long state = 12345;
+        const auto next = [&] {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<unsigned>(state >> 33);
+        };
+        const auto letter = [&] { return static_cast<wchar_t>(alphabet.first + next() % alphabet.letters); };
+        std::vector<KitPage> self(5), edited(5), unrelated(5);
+        for (int page = 0; page < 5; ++page)
+            for (int line = 0; line < 40; ++line) {
+                std::wstring text(50, L' '), other(50, L' ');
+                for (wchar_t& c : text) c = letter();
+                for (wchar_t& c : other) c = letter();
+                std::wstring changed = text;
+                wchar_t& c = changed[next() % 50];
+                c = static_cast<wchar_t>(alphabet.first + (c - alphabet.first + 1) % alphabet.letters);
+                self[page].push_back(KitLine{text, false});
+                edited[page].push_back(KitLine{changed, false});
+                unrelated[page].push_back(KitLine{other, false});
+            }
+        TextDocument a(self), b(edited), c(unrelated);
+        CCA_ArrayTemplate<ZRDocDiffResult> results;
+        ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+        EXPECT_GE(results.GetSize(), 2 * 200);
+        EXPECT_LE(results.GetSize(), 2 * 210);  // edits close across a line break join
+        for (const ZRDocDiffResult& r : results) EXPECT_LE(r.Count, 3) << Describe(r);
+        ASSERT_EQ(a.doc.DiffDocument(&c.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+        EXPECT_EQ(results.GetSize(), 2 * 200);
+        for (const ZRDocDiffResult& r : results) EXPECT_EQ(r.Count, 50) << Describe(r);
+    }
+}
+
 TEST(DiffComparisonRuns, ScatteredEditsInALargeDocument) {
     std::vector<KitPage> pages = zrtest::KitPages(20, 40, 50, 5, 7);
     std::vector<KitPage> edited = pages;
