@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,16 @@ public:
     // True when each of the codes that `codes` tells is its own key.
     bool KeysAreCodes(uint8_t codes) const {
         return codes == ZRDiffCodes_Lower || (codes == ZRDiffCodes_Cased && m_case);
+    }
+    // How many of the paragraphs that `codes[0..n)` tell (ZRDiffCodes) lead with
+    // keys that are their codes.
+    size_t LeadingKeysAreCodes(const uint8_t* codes, size_t n) const {
+        const auto first = [&](uint8_t value) {
+            const void* at = n > 0 ? std::memchr(codes, value, n) : nullptr;
+            return at ? static_cast<size_t>(static_cast<const uint8_t*>(at) - codes) : n;
+        };
+        const size_t other = first(ZRDiffCodes_Other);
+        return m_case ? other : std::min(other, first(ZRDiffCodes_Cased));
     }
 
 private:
@@ -88,8 +99,7 @@ struct SideText {
         const size_t paragraphs = static_cast<size_t>(Paragraphs());
         const bool hashed = s.paragraphHash.size() == paragraphs && s.paragraphCodes.size() == paragraphs;
         const auto own = [&](size_t p) { return hashed && matching.KeysAreCodes(s.paragraphCodes[p]); };
-        size_t p = 0;
-        while (p < paragraphs && own(p)) ++p;
+        size_t p = hashed ? matching.LeadingKeysAreCodes(s.paragraphCodes.data(), paragraphs) : 0;
         if (p == paragraphs) {  // hashed as they were written
             hash = s.paragraphHash.data();
             keyStart = s.paragraphChar.data();
