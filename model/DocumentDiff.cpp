@@ -96,8 +96,10 @@ private:
                     m_codes = std::max(m_codes, Codes(code));
                 }
                 const int count = static_cast<int>(record->chars.size());
-                m_side.linePlaces.push_back(ZRDiffLinePlace{
-                    page.index, lineOnPage, count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect()});
+                m_side.linePlaces.push_back(
+                    ZRDiffLinePlace{page.index, lineOnPage,
+                                    count > 0 ? ZRDiffCharsBox(record->chars.data(), 0, count - 1) : CCA_GRect(),
+                                    record->chars.data()});
                 m_side.lineChar.push_back(record->firstChar);
                 if (!record->continues) CloseParagraph();
                 m_side.lines.push_back(std::move(record));

@@ -5,9 +5,12 @@
 // edits around them.
 #include <cwctype>
 #include <locale.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -40,6 +43,16 @@ public:
     // True when each of the codes that `codes` tells is its own key.
     bool KeysAreCodes(uint8_t codes) const {
         return codes == ZRDiffCodes_Lower || (codes == ZRDiffCodes_Cased && m_case);
+    }
+    // How many of the paragraphs that `codes[0..n)` tell (ZRDiffCodes) lead with
+    // keys that are their codes.
+    size_t LeadingKeysAreCodes(const uint8_t* codes, size_t n) const {
+        const auto first = [&](uint8_t value) {
+            const void* at = n > 0 ? std::memchr(codes, value, n) : nullptr;
+            return at ? static_cast<size_t>(static_cast<const uint8_t*>(at) - codes) : n;
+        };
+        const size_t other = first(ZRDiffCodes_Other);
+        return m_case ? other : std::min(other, first(ZRDiffCodes_Cased));
     }
 
 private:
@@ -86,8 +99,7 @@ struct SideText {
         const size_t paragraphs = static_cast<size_t>(Paragraphs());
         const bool hashed = s.paragraphHash.size() == paragraphs && s.paragraphCodes.size() == paragraphs;
         const auto own = [&](size_t p) { return hashed && matching.KeysAreCodes(s.paragraphCodes[p]); };
-        size_t p = 0;
-        while (p < paragraphs && own(p)) ++p;
+        size_t p = hashed ? matching.LeadingKeysAreCodes(s.paragraphCodes.data(), paragraphs) : 0;
         if (p == paragraphs) {  // hashed as they were written
             hash = s.paragraphHash.data();
             keyStart = s.paragraphChar.data();
@@ -133,8 +145,8 @@ struct SideText {
     int32_t End(int p) const { return side.paragraphChar[static_cast<size_t>(p) + 1]; }
 
 private:
-    std::vector<uint64_t> m_hash;
-    std::vector<int32_t> m_keyStart;
+    ZRDiffVector<uint64_t> m_hash;
+    ZRDiffVector<int32_t> m_keyStart;
 };
 
 // Calls `fn` with the codes of both sides as arrays of their units.
@@ -251,7 +263,7 @@ struct RunText {
 // not compared here: a match of ids is checked against the texts where it is used.
 class ParagraphIds {
 public:
-    std::vector<int32_t> ids[2];  // per paragraph from begin[s]
+    ZRDiffVector<int32_t> ids[2];  // per paragraph from begin[s]
 
     ParagraphIds(const SideText& a, const SideText& b, const int begin[2], const int end[2]) : m_a(a), m_b(b) {
         constexpr int kAhead = 16;
@@ -313,7 +325,7 @@ private:
 
     // A table of half as many slots again as `entries`, holding the ids placed so far.
     void Resize(size_t entries) {
-        std::vector<uint64_t> old(std::max<size_t>(16, entries + entries / 2));
+        ZRDiffVector<uint64_t> old(std::max<size_t>(16, entries + entries / 2));
         old.swap(m_table);
         for (const uint64_t slot : old) {
             if (slot == 0) continue;
@@ -330,9 +342,9 @@ private:
 
     const SideText& m_a;
     const SideText& m_b;
-    std::vector<uint64_t> m_table;
+    ZRDiffVector<uint64_t> m_table;
     size_t m_used = 0;
-    std::vector<uint64_t> m_sides;
+    ZRDiffVector<uint64_t> m_sides;
 };
 
 // Positions of a sequence kept for the search, one bit each, and the walk from a
@@ -356,7 +368,7 @@ private:
         m_p = static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
     }
 
-    std::vector<uint64_t> m_bits;
+    ZRDiffVector<uint64_t> m_bits;
     int m_k = -1, m_p = -1;
 };
 
@@ -366,22 +378,52 @@ class GramSample {
 public:
     static constexpr int kGram = 8;
 
+    explicit GramSample(const Matching& matching) : m_matching(matching) {
+        for (uint32_t code = 0; code < 256; ++code) m_byte[code] = code < 128 ? Mixed(code) : kUnknown;
+    }
+
     // Calls `fn` with the picked hashes of the keys of `codes[0..count)`.
     template <typename Code, typename Fn>
-    static void Each(const Matching& matching, const Code* codes, size_t count, Fn fn) {
-        uint64_t h = 0;
-        size_t n = 0;
-        for (size_t c = 0; c < count; ++c) {
-            const uint32_t key = matching.Key(codes[c]);
-            if (key == 0) continue;
-            // Each key moves the others 64 / kGram bits up: h holds the last kGram.
-            h = h << (64 / kGram) ^ (key * kMix) >> 32;
-            if (++n >= kGram && (h >> 60) == 0) fn(h * kMix);
-        }
+    void Each(const Code* codes, size_t count, Fn fn) {
+        if constexpr (sizeof(Code) == 1)
+            Each(codes, count, [this](Code c) { return m_byte[c]; }, fn);
+        else
+            Each(codes, count, [this](Code c) { return Mixed(c); }, fn);
     }
 
 private:
     static constexpr uint64_t kMix = 0x9e3779b97f4a7c15ull;
+    static constexpr uint64_t kKept = 1ull << 32;
+    static constexpr uint64_t kUnknown = 1;  // a byte not looked up yet
+
+    // The code's key mixed into its low 32 bits, with kKept set; 0 when ignored.
+    uint64_t Mixed(uint32_t code) const {
+        const uint32_t key = m_matching.Key(code);
+        return key == 0 ? 0 : ((key * kMix) >> 32 | kKept);
+    }
+
+    // Looks up a byte not met yet (only bytes are ever unknown).
+    uint64_t Learn(uint32_t code) { return code < 256 ? (m_byte[code] = Mixed(code)) : Mixed(code); }
+
+    template <typename Code, typename Mix, typename Fn>
+    void Each(const Code* codes, size_t count, Mix mix, Fn fn) {
+        uint64_t h = 0;
+        size_t n = 0;
+        for (size_t c = 0; c < count; ++c) {
+            uint64_t mixed = mix(codes[c]);
+            if (mixed < kKept) {
+                if (mixed == 0) continue;
+                mixed = Learn(codes[c]);
+                if (mixed == 0) continue;
+            }
+            // Each key moves the others 64 / kGram bits up: h holds the last kGram.
+            h = h << (64 / kGram) ^ static_cast<uint32_t>(mixed);
+            if (++n >= kGram && (h >> 60) == 0) fn(h * kMix);
+        }
+    }
+
+    const Matching& m_matching;
+    uint64_t m_byte[256];
 };
 
 // The keys and codes of paragraphs [p0, p1) of a side.
@@ -398,8 +440,9 @@ struct Span {
         const size_t count = static_cast<size_t>(side.side.paragraphChar[static_cast<size_t>(p1)]) - first;
         const size_t windows = count > most ? std::max<size_t>(1, most / kWindow) : 1;
         const size_t width = windows > 1 ? kWindow : count, step = windows > 1 ? count / windows : count;
+        GramSample sample(side.matching);
         side.side.codes.Visit([&](const auto* codes) {
-            for (size_t w = 0; w < windows; ++w) GramSample::Each(side.matching, codes + first + w * step, width, fn);
+            for (size_t w = 0; w < windows; ++w) sample.Each(codes + first + w * step, width, fn);
         });
     }
 };
@@ -413,7 +456,7 @@ bool Unrelated(const Span& a, int n, const Span& b, int m) {
     if (n < kLongRun || m < kLongRun) return false;
     int bits = 12;
     while (bits < 28 && (1 << bits) < n) ++bits;  // about 16 bits a sampled gram
-    std::vector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
+    ZRDiffVector<uint64_t> seen(static_cast<size_t>(1) << (bits - 6));
     const int shift = 64 - bits;
     a.Grams(SIZE_MAX, [&](uint64_t g) {
         const uint64_t bit = (g << 4) >> shift;
@@ -638,8 +681,8 @@ private:
     }
 
     // Records waiting for their places and boxes, filled kPending at a time: each
-    // stage of the batch (line place, line record, its characters, their boxes)
-    // is one loop of loads that do not wait on each other.
+    // stage of the batch (line place, then its characters' boxes) is one loop of
+    // loads that do not wait on each other.
     struct Pending {
         int record, doc;
         bool whole;
@@ -650,19 +693,17 @@ private:
 
     void FillPending() {
         const size_t n = m_pendingCount;
-        const ZRDiffTextLine* line[kPending];
+        const ZRDiffChar* chars[kPending];
         for (size_t k = 0; k < n; ++k) {
             const Pending& p = m_pending[k];
-            const ZRDiffSide& side = m_sides[p.doc]->side;
-            const ZRDiffLinePlace& place = side.linePlaces[p.line];
+            const ZRDiffLinePlace& place = m_sides[p.doc]->side.linePlaces[p.line];
             ZRDocDiffResult& r = m_out.At(p.record);
             r.PageIndex = place.pageIndex;
             r.Line = place.lineOnPage;
             if (p.whole) r.Rect = place.charsBox;
-            line[k] = p.whole ? nullptr : side.lines[p.line].get();
+            chars[k] = p.whole ? nullptr : place.chars;
+            if (chars[k]) __builtin_prefetch(chars[k] + p.first);
         }
-        const ZRDiffChar* chars[kPending];
-        for (size_t k = 0; k < n; ++k) chars[k] = line[k] ? line[k]->chars.data() : nullptr;
         for (size_t k = 0; k < n; ++k)
             if (chars[k]) m_out.At(m_pending[k].record).Rect = ZRDiffCharsBox(chars[k], m_pending[k].first, m_pending[k].end);
         m_pendingCount = 0;
@@ -725,6 +766,19 @@ void Walk(const SideText& a, const SideText& b, int i, int j, const int end[2], 
 
 }  // namespace
 
+void* ZRDiffAllocate(size_t bytes) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    if (bytes < kHugePage / 2) return malloc(bytes ? bytes : 1);
+    if (bytes > SIZE_MAX - kHugePage) return nullptr;
+    const size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* block = nullptr;
+    if (posix_memalign(&block, kHugePage, size) != 0) return nullptr;
+    madvise(block, size, MADV_HUGEPAGE);  // a request: small pages where it is refused
+    return block;
+}
+
+void ZRDiffFree(void* block) { free(block); }
+
 CCA_GRect ZRDiffCharsBox(const ZRDiffChar* c, int first, int end) {
     CCA_GRect r = c[first].box;
     for (int k = first + 1; k <= end; ++k) r.Union(c[k].box);
@@ -766,7 +820,7 @@ void CompareDiffSides(const ZRDiffSide& self, const ZRDiffSide& other, const ZRD
         KeptPlaces places[2];
         size_t keptCount[2] = {0, 0};
         for (int s = 0; s < 2; ++s) {
-            std::vector<int32_t>& id = ids.ids[s];
+            ZRDiffVector<int32_t>& id = ids.ids[s];
             places[s].Reset(id.size());
             size_t& n = keptCount[s];
             for (size_t k = 0; k < id.size(); ++k) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "api/ZRInternal.h"
@@ -17,6 +19,34 @@
 class IG_Document;
 class IG_TaskMonitor;
 class IG_TextPage;
+
+// Storage of the comparison's large arrays: a block of 1 MB or more takes whole
+// huge pages, asked for as such (one page fault and one TLB entry for 2 MB); a
+// smaller one comes from malloc. Either is given back with ZRDiffFree.
+ZR_INTERNAL_API void* ZRDiffAllocate(size_t bytes);
+ZR_INTERNAL_API void ZRDiffFree(void* block);
+
+template <typename T>
+struct ZRDiffAllocator {
+    using value_type = T;
+    ZRDiffAllocator() = default;
+    template <typename U>
+    ZRDiffAllocator(const ZRDiffAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        void* block = ZRDiffAllocate(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { ZRDiffFree(block); }
+    template <typename U>
+    bool operator==(const ZRDiffAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator!=(const ZRDiffAllocator<U>&) const { return false; }
+};
+
+template <typename T>
+using ZRDiffVector = std::vector<T, ZRDiffAllocator<T>>;
 
 // A recorded character: its code and its box as the text page gives it.
 struct ZRDiffChar {
@@ -41,8 +71,10 @@ struct ZRDiffTextLine {
 struct ZRDiffLinePlace {
     int32_t pageIndex = -1;
     int32_t lineOnPage = 0;
-    CCA_GRect charsBox;  // ZRDiffCharsBox of all its characters
+    CCA_GRect charsBox;                 // ZRDiffCharsBox of all its characters
+    const ZRDiffChar* chars = nullptr;  // the line record's characters
 };
+static_assert(sizeof(ZRDiffLinePlace) <= 32, "two line places to a cache line");
 
 // The union of the boxes of `chars[first..end]` from the first one on, empty boxes
 // left out (the first box itself when all are empty).

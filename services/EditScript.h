@@ -98,31 +98,56 @@ private:
         if (m_vf.size() < size) m_vf.resize(size), m_vb.resize(size);
         int* vf = m_vf.data() + off;
         int* vb = m_vb.data() + off;
-        vf[1] = vb[1] = 0;
-        Snake bestF{0, 0, 0, 0}, bestB{n, m, n, m};
+        // The best snake so far each way: where it starts and where it ends, the
+        // sum of its end's coordinates (the backward one counted from the far end).
+        int fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0, fSum = 0;
+        int bx0 = n, by0 = m, bx1 = n, by1 = m, bSum = 0;
+        // Both ways in one pass over the diagonals, in the order of two passes: the
+        // forward paths meet those of the last step back as they are found; the
+        // paths back meet the forward ones of this step once all are there.
         for (int d = 0; d <= maxd; ++d) {
+            // Below every path: the diagonals past the ends take the inner neighbour.
+            vf[-d - 1] = vf[d + 1] = vb[-d - 1] = vb[d + 1] = -1;
+            int farF = 0, farB = 0;  // the farthest each way in this step
             for (int k = -d; k <= d; k += 2) {
-                int x = (k == -d || (k != d && vf[k - 1] < vf[k + 1])) ? vf[k + 1] : vf[k - 1] + 1;
+                int x = std::max(vf[k + 1], vf[k - 1] + 1);
                 int y = x - k;
                 const int sx = x, sy = y;
                 while (x < n && y < m && eq(a0 + x, b0 + y)) ++x, ++y;
                 vf[k] = x;
+                farF = std::max(farF, x);
                 const int kb = delta - k;
                 if (odd && kb >= -(d - 1) && kb <= d - 1 && x + vb[kb] >= n) return Snake{sx, sy, x, y};
-                if (x <= n && y <= m && x + y > bestF.x1 + bestF.y1) bestF = Snake{sx, sy, x, y};
+                const bool better = (x <= n) & (y <= m) & (x + y > fSum);
+                fx0 = better ? sx : fx0;
+                fy0 = better ? sy : fy0;
+                fx1 = better ? x : fx1;
+                fy1 = better ? y : fy1;
+                fSum = better ? x + y : fSum;
+
+                int u = std::max(vb[k + 1], vb[k - 1] + 1);
+                int v = u - k;
+                const int su = u, sv = v;
+                while (u < n && v < m && eq(a0 + n - 1 - u, b0 + m - 1 - v)) ++u, ++v;
+                vb[k] = u;
+                farB = std::max(farB, u);
+                const bool closer = (u <= n) & (v <= m) & (u + v > bSum);
+                bx0 = closer ? n - u : bx0;
+                by0 = closer ? m - v : by0;
+                bx1 = closer ? n - su : bx1;
+                by1 = closer ? m - sv : by1;
+                bSum = closer ? u + v : bSum;
             }
+            if (odd || farF + farB < n) continue;  // no path back meets a forward one
             for (int k = -d; k <= d; k += 2) {
-                int x = (k == -d || (k != d && vb[k - 1] < vb[k + 1])) ? vb[k + 1] : vb[k - 1] + 1;
-                int y = x - k;
-                const int sx = x, sy = y;
-                while (x < n && y < m && eq(a0 + n - 1 - x, b0 + m - 1 - y)) ++x, ++y;
-                vb[k] = x;
-                const int kf = delta - k;
-                if (!odd && kf >= -d && kf <= d && x + vf[kf] >= n) return Snake{n - x, m - y, n - sx, m - sy};
-                if (x <= n && y <= m && x + y > (n - bestB.x0) + (m - bestB.y0))
-                    bestB = Snake{n - x, m - y, n - sx, m - sy};
+                const int kf = delta - k, u = vb[k];
+                if (kf >= -d && kf <= d && u + vf[kf] >= n) {
+                    const int su = std::max(vb[k + 1], vb[k - 1] + 1);
+                    return Snake{n - u, m - (u - k), n - su, m - (su - k)};
+                }
             }
         }
+        const Snake bestF{fx0, fy0, fx1, fy1}, bestB{bx0, by0, bx1, by1};
         // Cut off: split where a path got farthest, so that both sides shrink.
         const Snake& s = bestF.x1 + bestF.y1 >= (n - bestB.x0) + (m - bestB.y0) ? bestF : bestB;
         if ((s.x0 == n && s.y0 == m) || (s.x1 == 0 && s.y1 == 0)) return Snake{n / 2, m / 2, n / 2, m / 2};

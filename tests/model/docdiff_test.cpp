@@ -1,6 +1,7 @@
 // Document comparison on fake documents of text: the preparation (loads, layout
 // passes, closes, cancel, failures), paragraphs from line flags, and the
 // comparison step's difference records.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -157,6 +158,29 @@ TEST(DiffCodeArray, KeepsEveryCodeWhileItWidens) {
     EXPECT_EQ(array[0], 0x100u);
 }
 
+// Blocks of every size are whole and writable to their end; those of 1 MB and more
+// start on a huge-page boundary; a vector keeps its elements as it grows past that.
+TEST(DiffAllocate, BlocksOnBothSidesOfTheHugePageSize) {
+    constexpr size_t kMB = size_t{1} << 20;
+    for (const size_t bytes : {size_t{0}, size_t{1}, kMB - 1, kMB, 5 * kMB + 3}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(ZRDiffAllocate(bytes));
+        ASSERT_NE(block, nullptr);
+        if (bytes >= kMB) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (2 * kMB), 0u);
+        }
+        for (size_t i = 0; i < bytes; ++i) block[i] = static_cast<unsigned char>(i);
+        if (bytes > 0) {
+            EXPECT_EQ(block[bytes - 1], static_cast<unsigned char>(bytes - 1));
+        }
+        ZRDiffFree(block);
+    }
+    EXPECT_EQ(ZRDiffAllocate(SIZE_MAX - 1), nullptr);
+    ZRDiffVector<uint32_t> grown;
+    for (uint32_t i = 0; i < (3 << 20) / sizeof(uint32_t); ++i) grown.push_back(i * 7);
+    for (uint32_t i = 0; i < grown.size(); i += 4093) ASSERT_EQ(grown[i], i * 7);
+}
+
 TEST(DiffComparisonRects, RecordRectIsTheUnionOfItsCharacters) {
     TextDocument a(Pages({{L"abcdef"}})), b(Pages({{L"abXYef"}}));
     CCA_ArrayTemplate<ZRDocDiffResult> results;
@@ -174,6 +198,47 @@ TEST(DiffComparisonRuns, UnrelatedTextsAreOneChangeWithoutBlowingUp) {
     for (const ZRDocDiffResult& r : results) {
         EXPECT_EQ(r.Group, 0);
         EXPECT_EQ(r.Type, ZRDocDiffType_Changed);
+    }
+}
+
+// Long runs of letters beyond ASCII (bytes and wider units): a copy with one letter of
+// every line changed shares its text and gives records of a few letters; unrelated
+// lines are whole changes.
+TEST(DiffComparisonRuns, LongRunsBeyondAsciiAreJudgedByTheirText) {
+    struct Alphabet {
+        wchar_t first;
+        unsigned letters;
+    };
+    for (const Alphabet alphabet : {Alphabet{L'a', 26}, Alphabet{0xE0, 23}, Alphabet{0x4E00, 400}}) {
+        SCOPED_TRACE(static_cast<unsigned>(alphabet.first));
+        unsigned long long state = 12345;
+        const auto next = [&] {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<unsigned>(state >> 33);
+        };
+        const auto letter = [&] { return static_cast<wchar_t>(alphabet.first + next() % alphabet.letters); };
+        std::vector<KitPage> self(5), edited(5), unrelated(5);
+        for (int page = 0; page < 5; ++page)
+            for (int line = 0; line < 40; ++line) {
+                std::wstring text(50, L' '), other(50, L' ');
+                for (wchar_t& c : text) c = letter();
+                for (wchar_t& c : other) c = letter();
+                std::wstring changed = text;
+                wchar_t& c = changed[next() % 50];
+                c = static_cast<wchar_t>(alphabet.first + (c - alphabet.first + 1) % alphabet.letters);
+                self[page].push_back(KitLine{text, false});
+                edited[page].push_back(KitLine{changed, false});
+                unrelated[page].push_back(KitLine{other, false});
+            }
+        TextDocument a(self), b(edited), c(unrelated);
+        CCA_ArrayTemplate<ZRDocDiffResult> results;
+        ASSERT_EQ(a.doc.DiffDocument(&b.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+        EXPECT_GE(results.GetSize(), 2 * 200);
+        EXPECT_LE(results.GetSize(), 2 * 210);  // edits close across a line break join
+        for (const ZRDocDiffResult& r : results) EXPECT_LE(r.Count, 3) << Describe(r);
+        ASSERT_EQ(a.doc.DiffDocument(&c.doc, results, Options(nullptr), nullptr), ZRDocDiffResult_Done);
+        EXPECT_EQ(results.GetSize(), 2 * 200);
+        for (const ZRDocDiffResult& r : results) EXPECT_EQ(r.Count, 50) << Describe(r);
     }
 }
 
@@ -440,6 +505,7 @@ TEST_F(DiffPreparation, ParagraphsFollowTheLineFlags) {
     ASSERT_EQ(side.linePlaces.size(), side.lines.size());
     EXPECT_EQ(side.linePlaces[3].pageIndex, 1);
     EXPECT_EQ(side.linePlaces[4].lineOnPage, 1);
+    EXPECT_EQ(side.linePlaces[3].chars, side.lines[3]->chars.data());
     EXPECT_EQ(side.lineChar, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(side.paragraphLine, (std::vector<int32_t>{0, 2, 5, 6}));
     EXPECT_EQ(side.paragraphChar, (std::vector<int32_t>{0, 2, 5, 6}));
