@@ -16,7 +16,10 @@
 // Targets: CompareStep at most 1.5x DebianDiff at every size on the edited pairs
 // and at most 3x on the unrelated pairs, at most 11x its time for 10x the lines;
 // records at most 1.05x diff's "<" and ">" lines; PageWalk under a quarter of
-// DiffDocument. Run with --benchmark_repetitions to get the median and the least.
+// DiffDocument. Run with --benchmark_repetitions to get the median and the least,
+// under glibc's default malloc settings: a fixed trim threshold (as GLIBC_TUNABLES
+// sets it) also fixes the mmap threshold, so a result array of a megabyte or more is
+// mapped and faulted in again on every call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
