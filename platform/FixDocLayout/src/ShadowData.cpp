@@ -20,10 +20,11 @@ void FreeTexts(ShadowTextList& texts) {
     const size_t n = texts.size();
     const auto block = [](const void* data, size_t bytes) {
         if (!data) return;
-        const char* p = static_cast<const char*>(data);
-        __builtin_prefetch(p - 8, 1);
-        __builtin_prefetch(p, 1);
-        __builtin_prefetch(p + bytes, 1);
+        // The allocator's header sits before the block: its address is made as an integer.
+        const uintptr_t p = reinterpret_cast<uintptr_t>(data);
+        __builtin_prefetch(reinterpret_cast<const void*>(p - 8), 1);
+        __builtin_prefetch(data, 1);
+        __builtin_prefetch(static_cast<const char*>(data) + bytes, 1);
     };
     for (size_t r = 0; r < n; ++r) {
         if (r + kRecordsAhead < n) __builtin_prefetch(texts[r + kRecordsAhead].get(), 1);
